@@ -1,0 +1,33 @@
+# Every source folder becomes one static library of all the .cpp files under it,
+# so adding a file never needs an edit here.
+function(burl_folder_library name folder)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(FILTER _srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${ex}")
+  endforeach()
+  if(NOT _srcs)
+    return()
+  endif()
+  add_library(${name} STATIC ${_srcs})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+endfunction()
+
+# One GoogleTest program per test folder. Suites whose names end in "Scenario"
+# are labelled scenario, "Render" render, everything else unit.
+function(burl_test_folder folder)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
+  if(NOT _srcs)
+    return()
+  endif()
+  set(target test_${folder})
+  add_executable(${target} ${_srcs})
+  target_link_libraries(${target} PRIVATE burl_testsupport ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${target} TEST_FILTER "-*Scenario*.*:*Render*.*" PROPERTIES LABELS unit
+                       DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY "${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${target} TEST_FILTER "*Scenario*.*" PROPERTIES LABELS scenario
+                       DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY "${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${target} TEST_FILTER "*Render*.*" PROPERTIES LABELS render
+                       DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY "${CMAKE_BINARY_DIR}")
+endfunction()

@@ -1,0 +1,77 @@
+#pragma once
+// The engine log. Game code writes plain, warning and error lines; sinks decide
+// where they go (stderr, a file, or a capture that tests read back).
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogType { Normal = 0, Warning = 1, Error = 2, Exception = 3 };
+
+const char* LogTypeName(LogType type);
+
+struct LogLine {
+    LogType type;
+    std::string text;
+};
+
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void Write(const LogLine& line) = 0;
+};
+
+class Log {
+public:
+    static void Info(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Error(std::string_view text);
+    static void Exception(std::string_view text);
+    static void Write(LogType type, std::string_view text);
+
+    static void AddSink(std::shared_ptr<LogSink> sink);
+    static void RemoveSink(const std::shared_ptr<LogSink>& sink);
+    static void ClearSinks();
+    // Lines below this level are dropped before they reach any sink.
+    static void SetMinimumType(LogType type);
+    static LogType MinimumType();
+};
+
+// Writes "[warning] text" style lines to stderr (plain lines have no prefix).
+class StderrLogSink : public LogSink {
+public:
+    void Write(const LogLine& line) override;
+};
+
+// Appends lines to a file, flushing each one so a crash loses nothing.
+class FileLogSink : public LogSink {
+public:
+    explicit FileLogSink(const std::string& path);
+    ~FileLogSink() override;
+    bool IsOpen() const { return file_ != nullptr; }
+    void Write(const LogLine& line) override;
+
+private:
+    std::FILE* file_ = nullptr;
+    std::mutex mutex_;
+};
+
+// Keeps every line so tests can assert exact texts.
+class CaptureLogSink : public LogSink {
+public:
+    void Write(const LogLine& line) override;
+    std::vector<LogLine> Lines() const;
+    std::vector<std::string> Texts() const;
+    bool Contains(std::string_view text) const;
+    int Count(std::string_view text) const;
+    void Clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<LogLine> lines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,250 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace engine {
+
+Scene::Scene() = default;
+Scene::~Scene() { Clear(false); }
+
+GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(this, std::move(name)));
+    GameObject* o = objects_.back().get();
+    if (parent) {
+        o->transform_.parent_ = parent->gameObject();
+        parent->children_.push_back(o);
+    }
+    return o;
+}
+
+std::vector<GameObject*> Scene::RootObjects() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->transform_.parent_) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+    auto slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    for (auto& o : objects_) {
+        if (o->transform_.parent_ || o->IsDestroyPending() || o->name() != rootName) continue;
+        if (slash == std::string_view::npos) return o.get();
+        if (Transform* t = o->transform_.Find(path.substr(slash + 1))) return t->gameObject();
+    }
+    return nullptr;
+}
+
+GameObject* Scene::FindByName(std::string_view name) const {
+    for (auto& o : objects_)
+        if (!o->IsDestroyPending() && o->name() == name) return o.get();
+    return nullptr;
+}
+
+void Scene::CollectTree(GameObject* root, std::vector<GameObject*>& out) const {
+    out.push_back(root);
+    for (auto* c : root->transform_.children_) CollectTree(c, out);
+}
+
+void Scene::WakeIfNeeded(Component* c) {
+    if (c->awoken_ || c->IsDestroyPending()) return;
+    c->awoken_ = true;
+    c->Awake();
+}
+
+void Scene::OnComponentAttached(Component* c) {
+    if (!c->gameObject_->activeInHierarchy()) return;
+    WakeIfNeeded(c);
+    if (c->enabled_ && !c->enabledCalled_ && c->gameObject_->activeInHierarchy()) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+    }
+}
+
+void Scene::OnActivationChanged(GameObject* root) {
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    std::vector<std::pair<Component*, std::weak_ptr<const int>>> comps;
+    for (auto* o : tree)
+        for (auto& c : o->components_) comps.emplace_back(c.get(), c->LifeToken());
+    for (auto& [c, token] : comps) {
+        if (token.expired() || c->IsDestroyPending()) continue;
+        bool active = c->gameObject_->activeInHierarchy();
+        if (active) {
+            WakeIfNeeded(c);
+            if (c->enabled_ && !c->enabledCalled_ && c->gameObject_->activeInHierarchy()) {
+                c->enabledCalled_ = true;
+                c->OnEnable();
+            }
+        } else if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+    }
+}
+
+template <typename Fn>
+void Scene::ForEachLiveComponent(Fn&& fn) {
+    std::vector<std::pair<Component*, std::weak_ptr<const int>>> comps;
+    comps.reserve(objects_.size() * 2);
+    for (auto& o : objects_)
+        for (auto& c : o->components_) comps.emplace_back(c.get(), c->LifeToken());
+    for (auto& [c, token] : comps) {
+        if (token.expired() || c->IsDestroyPending() || c->gameObject_->IsDestroyPending()) continue;
+        fn(c);
+    }
+}
+
+void Scene::RunStarts() {
+    ForEachLiveComponent([](Component* c) {
+        if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        }
+    });
+}
+
+void Scene::RunUpdates() {
+    ForEachLiveComponent([](Component* c) {
+        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+    });
+}
+
+void Scene::RunLateUpdates() {
+    ForEachLiveComponent([](Component* c) {
+        if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    });
+}
+
+void Scene::BroadcastPause(bool paused) {
+    ForEachLiveComponent([paused](Component* c) {
+        if (c->awoken_ && c->gameObject_->activeInHierarchy()) c->OnApplicationPause(paused);
+    });
+}
+
+void Scene::BroadcastQuit() {
+    ForEachLiveComponent([](Component* c) {
+        if (c->awoken_) c->OnApplicationQuit();
+    });
+}
+
+void Scene::Destroy(GameObject* object) {
+    if (!object || object->IsDestroyPending()) return;
+    std::vector<GameObject*> tree;
+    CollectTree(object, tree);
+    for (auto* o : tree) {
+        o->destroyPending_ = true;
+        for (auto& c : o->components_) c->destroyPending_ = true;
+    }
+    pendingDestroy_.push_back(object);
+}
+
+void Scene::Destroy(Component* component) {
+    if (!component || component->IsDestroyPending()) return;
+    component->destroyPending_ = true;
+    pendingComponentDestroy_.push_back(component);
+}
+
+void Scene::DestroyImmediate(GameObject* object) {
+    if (!object) return;
+    pendingDestroy_.erase(std::remove(pendingDestroy_.begin(), pendingDestroy_.end(), object), pendingDestroy_.end());
+    std::vector<GameObject*> tree;
+    CollectTree(object, tree);
+    DestroyNow(tree);
+}
+
+void Scene::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    while (object->transform_.parent_) object = object->transform_.parent_;
+    object->dontDestroyOnLoad_ = true;
+}
+
+void Scene::DestroyNow(const std::vector<GameObject*>& tree) {
+    if (tree.empty()) return;
+    for (auto* o : tree) {
+        o->destroyPending_ = true;
+        for (auto& c : o->components_) c->destroyPending_ = true;
+    }
+    // Forget queued single-component destroys that die with these objects.
+    std::unordered_set<const GameObject*> dying(tree.begin(), tree.end());
+    pendingComponentDestroy_.erase(
+        std::remove_if(pendingComponentDestroy_.begin(), pendingComponentDestroy_.end(),
+                       [&](Component* c) { return dying.count(c->gameObject_) > 0; }),
+        pendingComponentDestroy_.end());
+    for (auto* o : tree)
+        for (auto& c : o->components_)
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+    for (auto* o : tree)
+        for (auto& c : o->components_)
+            if (c->awoken_) c->OnDestroy();
+    GameObject* root = tree.front();
+    if (GameObject* p = root->transform_.parent_) {
+        auto& s = p->transform_.children_;
+        s.erase(std::remove(s.begin(), s.end(), root), s.end());
+    }
+    // Move the dying objects out before deleting, so destructors never see a half-edited list.
+    std::vector<std::unique_ptr<GameObject>> doomed;
+    auto keep = std::stable_partition(objects_.begin(), objects_.end(),
+                                      [&](const std::unique_ptr<GameObject>& o) { return !dying.count(o.get()); });
+    std::move(keep, objects_.end(), std::back_inserter(doomed));
+    objects_.erase(keep, objects_.end());
+    doomed.clear();
+}
+
+void Scene::FlushDestroys() {
+    // OnDestroy may destroy more; loop until nothing is queued.
+    for (int guard = 0; guard < 64 && (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()); ++guard) {
+        auto comps = std::move(pendingComponentDestroy_);
+        pendingComponentDestroy_.clear();
+        for (Component* c : comps) {
+            GameObject* o = c->gameObject_;
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+            auto& v = o->components_;
+            v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+                    v.end());
+        }
+        auto roots = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (GameObject* r : roots) {
+            bool exists = std::any_of(objects_.begin(), objects_.end(), [r](auto& o) { return o.get() == r; });
+            if (!exists) continue;
+            std::vector<GameObject*> tree;
+            CollectTree(r, tree);
+            DestroyNow(tree);
+        }
+    }
+}
+
+void Scene::Clear(bool keepSurvivors) {
+    pendingDestroy_.clear();
+    for (auto* root : RootObjects()) {
+        if (keepSurvivors && root->dontDestroyOnLoad_) continue;
+        bool exists = std::any_of(objects_.begin(), objects_.end(), [root](auto& o) { return o.get() == root; });
+        if (!exists) continue;
+        std::vector<GameObject*> tree;
+        CollectTree(root, tree);
+        DestroyNow(tree);
+    }
+    FlushDestroys();
+}
+
+void Destroy(GameObject* object) {
+    if (object && object->scene()) object->scene()->Destroy(object);
+}
+void Destroy(Component* component) {
+    if (component && component->gameObject() && component->gameObject()->scene())
+        component->gameObject()->scene()->Destroy(component);
+}
+void DontDestroyOnLoad(GameObject* object) {
+    if (object && object->scene()) object->scene()->DontDestroyOnLoad(object);
+}
+
+}  // namespace engine

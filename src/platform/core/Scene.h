@@ -1,0 +1,83 @@
+#pragma once
+// The scene owns every GameObject (a flat list in creation order; the tree is
+// kept in the transforms). Destroys are deferred to the end of the frame.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+
+namespace engine {
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // Objects without a parent, in creation order.
+    std::vector<GameObject*> RootObjects() const;
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+
+    // Finds by slash-separated path from a root ("Canvas/Menu/Start"); inactive objects included.
+    GameObject* Find(std::string_view path) const;
+    // First object with that name anywhere (inactive included).
+    GameObject* FindByName(std::string_view name) const;
+
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& o : objects_) {
+            if (o->IsDestroyPending() || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (auto* t = o->template GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_) {
+            if (o->IsDestroyPending() || (!includeInactive && !o->activeInHierarchy())) continue;
+            for (auto* t : o->template GetComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+
+    void Destroy(GameObject* object);      // object and its children, at the end of the frame
+    void Destroy(Component* component);    // one component, at the end of the frame
+    void DestroyImmediate(GameObject* object);
+    void DontDestroyOnLoad(GameObject* object);
+
+    // Frame phases, called by the engine.
+    void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    void FlushDestroys();
+    void BroadcastPause(bool paused);
+    void BroadcastQuit();
+    // Destroys every object not marked to survive (immediately).
+    void Clear(bool keepSurvivors);
+
+    // Component lifecycle plumbing used by GameObject.
+    void OnComponentAttached(Component* c);
+    void OnActivationChanged(GameObject* root);
+
+private:
+    void CollectTree(GameObject* root, std::vector<GameObject*>& out) const;
+    void DestroyNow(const std::vector<GameObject*>& tree);
+    void WakeIfNeeded(Component* c);
+    template <typename Fn>
+    void ForEachLiveComponent(Fn&& fn);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<Component*> pendingComponentDestroy_;
+};
+
+// Shorthands that act on the current engine's scene.
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+void DontDestroyOnLoad(GameObject* object);
+
+}  // namespace engine
