@@ -2,6 +2,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 
 namespace {
 struct Probe : engine::Component {
@@ -14,18 +16,103 @@ struct Probe : engine::Component {
     void LateUpdate() override { log->push_back("LateUpdate"); }
     void OnDisable() override { log->push_back("OnDisable"); }
     void OnDestroy() override { log->push_back("OnDestroy"); }
+    void OnApplicationPause(bool p) override { log->push_back(p ? "Pause" : "Resume"); }
+    void OnApplicationQuit() override { log->push_back("Quit"); }
 };
+using Log = std::vector<std::string>;
 }  // namespace
 
-TEST(SceneTest, LifecycleOrder) {
+TEST(SceneTest, LifecycleOrderThroughAFrameAndDestroy) {
     engine::Engine e;
-    std::vector<std::string> log;
+    Log log;
     auto* go = e.scene().CreateObject("A");
     go->AddComponent<Probe>(&log);
+    EXPECT_EQ(log, (Log{"Awake", "OnEnable"}));
     e.Step(1.0 / 60);
-    go->SetActive(false);
+    e.SetPaused(true);
+    e.SetPaused(false);
+    engine::WeakRef<engine::GameObject> ref(go);
     engine::Destroy(go);
+    EXPECT_TRUE(ref) << "destroy waits for the end of the frame";
     e.Step(1.0 / 60);
-    std::vector<std::string> want{"Awake", "OnEnable", "Start", "Update", "LateUpdate", "OnDisable", "OnDestroy"};
-    EXPECT_EQ(log, want);
+    EXPECT_EQ(log, (Log{"Awake", "OnEnable", "Start", "Update", "LateUpdate", "Pause", "Resume", "OnDisable",
+                        "OnDestroy"}));
+    EXPECT_EQ(e.scene().Find("A"), nullptr);
+}
+
+TEST(SceneTest, InactiveObjectWakesOnFirstActivationAndDisablesWithParent) {
+    engine::Engine e;
+    Log log;
+    auto* parent = e.scene().CreateObject("P");
+    auto* child = e.scene().CreateObject("C", &parent->transform());
+    parent->SetActive(false);
+    child->AddComponent<Probe>(&log);
+    e.Step(0.1);
+    EXPECT_TRUE(log.empty());
+    parent->SetActive(true);
+    e.Step(0.1);
+    parent->SetActive(false);
+    EXPECT_EQ(log, (Log{"Awake", "OnEnable", "Start", "Update", "LateUpdate", "OnDisable"}));
+    EXPECT_EQ(e.scene().Find("P/C"), child);
+}
+
+TEST(SceneTest, WeakRefReadsNullAfterDestroy) {
+    engine::Engine e;
+    auto* go = e.scene().CreateObject("Blank");
+    auto* child = e.scene().CreateObject("Border", &go->transform());
+    engine::WeakRef<engine::GameObject> ref(child);
+    engine::Destroy(go);
+    EXPECT_TRUE(ref);
+    e.Step(0.1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(ref.get(), nullptr);
+}
+
+TEST(SceneTest, ReloadKeepsSurvivorsAndRebuilds) {
+    engine::Engine e;
+    int builds = 0;
+    engine::SceneManager::ClearBuilders();
+    engine::SceneManager::RegisterBuilder(0, [&](engine::Scene& s) {
+        ++builds;
+        s.CreateObject("Level");
+    });
+    engine::SceneManager::LoadScene(0);
+    auto* sdk = e.scene().CreateObject("Sdk");
+    engine::DontDestroyOnLoad(sdk);
+    auto* oldLevel = e.scene().Find("Level");
+    engine::WeakRef<engine::GameObject> oldRef(oldLevel);
+    e.Step(0.1);
+    engine::SceneManager::LoadScene(0);  // outside a frame: at once
+    EXPECT_EQ(builds, 2);
+    EXPECT_FALSE(oldRef);
+    EXPECT_EQ(e.scene().Find("Sdk"), sdk);
+    EXPECT_NE(e.scene().Find("Level"), nullptr);
+    engine::SceneManager::ClearBuilders();
+}
+
+TEST(SceneTest, TransformWorldPoseFollowsParent) {
+    engine::Engine e;
+    auto* p = e.scene().CreateObject("P");
+    auto* c = e.scene().CreateObject("C", &p->transform());
+    p->transform().SetLocalPosition({1, 2, 3});
+    p->transform().SetLocalEulerAngles({0, 90, 0});
+    c->transform().SetLocalPosition({0, 0, 1});
+    engine::Vec3 w = c->transform().position();
+    EXPECT_NEAR(w.x, 2, 1e-5);
+    EXPECT_NEAR(w.y, 2, 1e-5);
+    EXPECT_NEAR(w.z, 3, 1e-5);
+    c->transform().SetParent(nullptr, true);
+    EXPECT_NEAR(c->transform().localPosition().x, 2, 1e-5);
+    engine::Vec3 eul = p->transform().localEulerAngles();
+    EXPECT_NEAR(eul.y, 90, 1e-3);
+}
+
+TEST(SceneTest, TimeScaleAndFrameCount) {
+    engine::Engine e;
+    engine::Time::SetTimeScale(0.5f);
+    e.Step(0.2);
+    EXPECT_FLOAT_EQ(engine::Time::deltaTime(), 0.1f);
+    EXPECT_FLOAT_EQ(engine::Time::unscaledDeltaTime(), 0.2f);
+    EXPECT_EQ(engine::Time::frameCount(), 1);
+    engine::Time::SetTimeScale(1.0f);
 }

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Burl builds and tests with, skipping those already present.
+set -euo pipefail
+PACKAGES=(
+  cmake ninja-build g++ pkg-config ccache
+  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libgles-dev libegl-dev
+  libglm-dev nlohmann-json3-dev libfmt-dev libcli11-dev
+  libsqlite3-dev libcurl4-openssl-dev libstb-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  xvfb xauth
+)
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "Installing: ${missing[*]}"
+$SUDO apt-get update
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"

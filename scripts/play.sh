@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up and runs Burl: a window when a display is there, otherwise the headless autoplay demo.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+bash scripts/build.sh default
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec ./build/default/burl "$@"
+else
+  exec ./build/default/burl --headless --autoplay --seconds 120 "$@"
+fi
