@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
 
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/storage/MemoryPrefsBackend.h"
+#include "platform/storage/Prefs.h"
 
 namespace burltest {
 
@@ -22,6 +28,9 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     }
     engine::Random::InitState(options_.seed);
     engine_ = std::make_unique<engine::Engine>(clock_);
+    engine::Screen::SetSize(options_.screenWidth, options_.screenHeight);
+    prefs_ = std::make_shared<engine::MemoryPrefsBackend>();
+    engine::Prefs::SetBackend(prefs_);
     engine::SceneManager::ClearBuilders();
     if (options_.build) {
         engine::SceneManager::RegisterBuilder(0, options_.build);
@@ -32,6 +41,8 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
 Harness::~Harness() {
     engine_.reset();
     engine::SceneManager::ClearBuilders();
+    engine::Prefs::SetBackend(nullptr);
+    engine::Screen::Reset();
     engine::Log::ClearSinks();
 }
 
@@ -66,6 +77,45 @@ engine::GameObject* Harness::Find(std::string_view path) {
 
 engine::Vec2 Harness::ViewportToScreen(engine::Vec2 v) const {
     return {v.x * static_cast<float>(options_.screenWidth), v.y * static_cast<float>(options_.screenHeight)};
+}
+
+}  // namespace burltest
+
+namespace burltest {
+
+void Harness::TouchDown(engine::Vec2 viewport, int finger) {
+    engine::Input::QueuePress(ViewportToScreen(viewport), finger);
+}
+void Harness::TouchMove(engine::Vec2 viewport, int finger) {
+    engine::Input::QueueMove(ViewportToScreen(viewport), finger);
+}
+void Harness::TouchUp(engine::Vec2 viewport, int finger) {
+    engine::Input::QueueRelease(ViewportToScreen(viewport), finger);
+}
+
+void Harness::Tap(engine::Vec2 viewport, int finger) {
+    TouchDown(viewport, finger);
+    StepFrame();
+    TouchUp(viewport, finger);
+    StepFrame();
+}
+
+void Harness::Drag(engine::Vec2 from, engine::Vec2 to, double seconds, int finger) {
+    if (!engine::Input::FindTouch(finger)) {
+        TouchDown(from, finger);
+        StepFrame();
+    }
+    int frames = std::max(1, static_cast<int>(std::ceil(seconds / options_.fixedDt - 1e-6)));
+    for (int i = 1; i <= frames; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(frames);
+        TouchMove(from + (to - from) * t, finger);
+        StepFrame();
+    }
+}
+
+void Harness::Hold(engine::Vec2 viewport, double seconds, int finger) {
+    if (!engine::Input::FindTouch(finger)) TouchDown(viewport, finger);
+    StepSeconds(seconds);
 }
 
 }  // namespace burltest

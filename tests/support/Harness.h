@@ -13,6 +13,10 @@
 #include "platform/core/Log.h"
 #include "platform/math/MathTypes.h"
 
+namespace engine {
+class MemoryPrefsBackend;
+}
+
 namespace burltest {
 
 struct HarnessOptions {
@@ -38,6 +42,8 @@ public:
     engine::Scene& scene() { return engine_->scene(); }
     engine::ManualClock& clock() { return *clock_; }
     engine::CaptureLogSink& log() { return *capture_; }
+    // The memory store behind engine::Prefs for this run.
+    engine::MemoryPrefsBackend& prefs() { return *prefs_; }
     double dt() const { return options_.fixedDt; }
 
     void StepFrame();
@@ -70,6 +76,7 @@ private:
     std::shared_ptr<engine::ManualClock> clock_;
     std::shared_ptr<engine::CaptureLogSink> capture_;
     std::shared_ptr<engine::StderrLogSink> echo_;
+    std::shared_ptr<engine::MemoryPrefsBackend> prefs_;
     std::unique_ptr<engine::Engine> engine_;
 };
 

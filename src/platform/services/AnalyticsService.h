@@ -1,0 +1,41 @@
+#pragma once
+// The analytics service: events with typed parameters, the data-collection
+// switch (off while the player has not consented), and the installation id.
+// Backends decide where events go (memory for tests, a JSON-lines file).
+// Main thread only.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/services/AnalyticsTypes.h"
+
+namespace engine {
+
+class AnalyticsService {
+public:
+    virtual ~AnalyticsService() = default;
+
+    // Preference key of the installation id made at first use.
+    static constexpr const char* kInstallationIdKey = "Analytics.InstallationId";
+
+    // Sends one event; while collection is off the event is dropped.
+    void LogEvent(const std::string& name, std::vector<AnalyticsParameter> parameters = {});
+
+    void SetAnalyticsCollectionEnabled(bool enabled) { collectionEnabled_ = enabled; }
+    bool IsAnalyticsCollectionEnabled() const { return collectionEnabled_; }
+
+    // The installation id (made once per install and kept in the preferences);
+    // answered on the main thread before the call returns.
+    void GetAnalyticsInstanceId(std::function<void(std::string)> done);
+
+    int DroppedCount() const { return dropped_; }  // events dropped while collection was off
+
+protected:
+    virtual void Deliver(const AnalyticsEvent& event) = 0;
+
+private:
+    bool collectionEnabled_ = true;
+    int dropped_ = 0;
+};
+
+}  // namespace engine

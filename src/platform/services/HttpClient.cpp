@@ -1,0 +1,310 @@
+#include "platform/services/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <deque>
+#include <fmt/format.h>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
+
+#ifndef BURL_VERSION
+#define BURL_VERSION "dev"
+#endif
+
+namespace engine {
+namespace {
+
+void GlobalInitOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool HasHttpScheme(const std::string& url) {
+    auto starts = [&](const char* prefix) {
+        std::string p(prefix);
+        return url.size() > p.size() && EqualsIgnoreCase(url.substr(0, p.size()), p);
+    };
+    return starts("http://") || starts("https://");
+}
+
+bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
+std::string Trim(std::string s) {
+    auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+    s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
+    s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
+    return s;
+}
+
+}  // namespace
+
+std::string HttpResponse::Header(const std::string& name) const {
+    for (auto& h : headers)
+        if (EqualsIgnoreCase(h.name, name)) return h.value;
+    return {};
+}
+
+struct HttpClient::Impl {
+    struct Transfer {
+        HttpRequest request;
+        Callback onDone;
+        HttpResponse response;
+        CURL* easy = nullptr;
+        curl_slist* headerList = nullptr;
+        char errorBuffer[CURL_ERROR_SIZE] = {};
+        bool tooLarge = false;
+    };
+
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
+    mutable std::mutex mutex;
+    std::deque<std::unique_ptr<Transfer>> queue;  // guarded by mutex
+    bool stopping = false;                        // guarded by mutex
+    std::atomic<int> inFlight{0};
+    CURLM* multi = nullptr;
+    std::thread worker;
+
+    // Worker-thread only.
+    std::map<CURL*, std::unique_ptr<Transfer>> active;
+
+    void Deliver(std::unique_ptr<Transfer> t) {
+        MainThread::Post([alive = alive, cb = std::move(t->onDone), response = std::move(t->response)] {
+            if (alive->load() && cb) cb(response);
+        });
+        inFlight.fetch_sub(1);
+    }
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        size_t n = size * count;
+        if (t->response.body.size() + n > kMaxBodyBytes) {
+            t->tooLarge = true;
+            return 0;  // aborts the transfer
+        }
+        t->response.body.append(data, n);
+        return n;
+    }
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        size_t n = size * count;
+        std::string line(data, n);
+        if (line.rfind("HTTP/", 0) == 0) {
+            t->response.headers.clear();  // a new answer (after a redirect or "100 Continue")
+            return n;
+        }
+        auto colon = line.find(':');
+        if (colon != std::string::npos)
+            t->response.headers.push_back({Trim(line.substr(0, colon)), Trim(line.substr(colon + 1))});
+        return n;
+    }
+
+    bool Start(Transfer& t) {
+        t.easy = curl_easy_init();
+        if (!t.easy) return false;
+        const HttpRequest& r = t.request;
+        CURL* e = t.easy;
+        curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        // Loopback never goes through a proxy set in the environment.
+        curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+        double seconds = (std::isfinite(r.timeoutSeconds) && r.timeoutSeconds > 0) ? r.timeoutSeconds : 30.0;
+        long ms = std::max(1L, static_cast<long>(std::ceil(seconds * 1000.0)));
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms);
+        curl_easy_setopt(e, CURLOPT_USERAGENT, "burl/" BURL_VERSION);
+        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
+        curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+        curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+        switch (r.method) {
+            case HttpMethod::Get: curl_easy_setopt(e, CURLOPT_HTTPGET, 1L); break;
+            case HttpMethod::Head: curl_easy_setopt(e, CURLOPT_NOBODY, 1L); break;
+            case HttpMethod::Post:
+                curl_easy_setopt(e, CURLOPT_POST, 1L);
+                curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+                curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
+                // No waiting for "100 Continue" before sending a larger body.
+                t.headerList = curl_slist_append(t.headerList, "Expect:");
+                break;
+        }
+        for (auto& h : r.headers)
+            t.headerList = curl_slist_append(t.headerList, (h.name + ": " + h.value).c_str());
+        if (t.headerList) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
+        return curl_multi_add_handle(multi, e) == CURLM_OK;
+    }
+
+    void Release(Transfer& t) {
+        if (t.easy) {
+            curl_multi_remove_handle(multi, t.easy);
+            curl_easy_cleanup(t.easy);
+            t.easy = nullptr;
+        }
+        curl_slist_free_all(t.headerList);
+        t.headerList = nullptr;
+    }
+
+    void Finish(CURL* easy, CURLcode result) {
+        auto it = active.find(easy);
+        if (it == active.end()) return;
+        std::unique_ptr<Transfer> t = std::move(it->second);
+        active.erase(it);
+        HttpResponse& resp = t->response;
+        if (result == CURLE_OK) {
+            long status = 0;
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            resp.statusCode = status;
+            resp.ok = status >= 200 && status < 300;
+        } else {
+            resp.ok = false;
+            resp.statusCode = 0;
+            resp.timedOut = result == CURLE_OPERATION_TIMEDOUT;
+            if (t->tooLarge)
+                resp.error = fmt::format("answer larger than {} bytes", kMaxBodyBytes);
+            else
+                resp.error = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(result);
+            resp.body.clear();
+        }
+        Release(*t);
+        Deliver(std::move(t));
+    }
+
+    void Run() {
+        for (;;) {
+            std::deque<std::unique_ptr<Transfer>> incoming;
+            {
+                std::lock_guard lock(mutex);
+                if (stopping) break;
+                incoming.swap(queue);
+            }
+            for (auto& t : incoming) {
+                if (!Start(*t)) {
+                    t->response.error = "could not start the request";
+                    Release(*t);
+                    Deliver(std::move(t));
+                    continue;
+                }
+                CURL* easy = t->easy;
+                active[easy] = std::move(t);
+            }
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+                if (msg->msg == CURLMSG_DONE) Finish(msg->easy_handle, msg->data.result);
+            // Wakes early for socket activity, curl's own timers or a new request.
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+        for (auto& [easy, t] : active) Release(*t);
+        active.clear();
+    }
+};
+
+HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
+    GlobalInitOnce();
+    impl_->multi = curl_multi_init();
+    impl_->worker = std::thread([impl = impl_.get()] { impl->Run(); });
+}
+
+HttpClient::~HttpClient() { Shutdown(); }
+
+void HttpClient::Shutdown() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        if (impl_->stopping && !impl_->worker.joinable()) return;
+        impl_->stopping = true;
+        impl_->alive->store(false);
+        if (impl_->multi) curl_multi_wakeup(impl_->multi);
+    }
+    if (impl_->worker.joinable()) impl_->worker.join();
+    impl_->queue.clear();
+    impl_->inFlight.store(0);
+    if (impl_->multi) curl_multi_cleanup(impl_->multi);
+    impl_->multi = nullptr;
+}
+
+bool HttpClient::IsShutDown() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->stopping;
+}
+
+int HttpClient::InFlightCount() const { return impl_->inFlight.load(); }
+
+void HttpClient::Send(HttpRequest request, Callback onDone) {
+    auto t = std::make_unique<Impl::Transfer>();
+    std::string refusal;
+    if (!HasHttpScheme(request.url)) {
+        refusal = "only http and https addresses can be fetched";
+    } else {
+        for (auto& h : request.headers)
+            if (h.name.empty() || HasLineBreak(h.name) || HasLineBreak(h.value) ||
+                h.name.find(':') != std::string::npos)
+                refusal = "bad request header \"" + h.name + "\"";
+        if (HasLineBreak(request.url)) refusal = "bad address";
+    }
+    t->request = std::move(request);
+    t->onDone = std::move(onDone);
+
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->stopping) {
+        Log::Warning("HttpClient: request after shutdown dropped: " + t->request.url);
+        return;
+    }
+    impl_->inFlight.fetch_add(1);
+    if (!refusal.empty()) {
+        t->response.error = refusal;
+        impl_->Deliver(std::move(t));
+        return;
+    }
+    impl_->queue.push_back(std::move(t));
+    curl_multi_wakeup(impl_->multi);
+}
+
+void HttpClient::Get(const std::string& url, double timeoutSeconds, Callback onDone) {
+    HttpRequest r;
+    r.method = HttpMethod::Get;
+    r.url = url;
+    r.timeoutSeconds = timeoutSeconds;
+    Send(std::move(r), std::move(onDone));
+}
+
+void HttpClient::Head(const std::string& url, double timeoutSeconds, Callback onDone) {
+    HttpRequest r;
+    r.method = HttpMethod::Head;
+    r.url = url;
+    r.timeoutSeconds = timeoutSeconds;
+    Send(std::move(r), std::move(onDone));
+}
+
+void HttpClient::Post(const std::string& url, std::string body, std::vector<HttpHeader> headers,
+                      double timeoutSeconds, Callback onDone) {
+    HttpRequest r;
+    r.method = HttpMethod::Post;
+    r.url = url;
+    r.body = std::move(body);
+    r.headers = std::move(headers);
+    r.timeoutSeconds = timeoutSeconds;
+    Send(std::move(r), std::move(onDone));
+}
+
+}  // namespace engine

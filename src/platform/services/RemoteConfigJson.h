@@ -1,0 +1,18 @@
+#pragma once
+// Reads the remote-values document shared by the file and HTTP backends: one
+// JSON object of key -> value. Strings are taken as they are, numbers and
+// booleans as their JSON text, null is skipped.
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class RemoteConfigJson {
+public:
+    // Nothing (and the reason in error) when the text is not one JSON object.
+    static std::optional<std::map<std::string, std::string>> Parse(std::string_view text, std::string* error);
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#include "platform/services/ScriptedReviewService.h"
+
+#include "platform/services/FrameDelay.h"
+
+namespace engine {
+
+ScriptedReviewService::ScriptedReviewService() = default;
+ScriptedReviewService::~ScriptedReviewService() { *alive_ = false; }
+
+void ScriptedReviewService::RequestReviewFlow(
+    std::function<void(ReviewErrorCode, std::optional<ReviewInfo>)> onDone) {
+    ++requestCalls_;
+    ReviewErrorCode code = requestError_;
+    std::optional<ReviewInfo> info;
+    if (code == ReviewErrorCode::NoError) {
+        info = ReviewInfo{"review-ticket-" + std::to_string(nextTicket_++)};
+        openTickets_.insert(info->id);
+    }
+    FrameDelay::Post(
+        latencyFrames_, [code, info, onDone = std::move(onDone)] {
+            if (onDone) onDone(code, info);
+        },
+        alive_);
+}
+
+void ScriptedReviewService::LaunchReviewFlow(const ReviewInfo& info, std::function<void(ReviewErrorCode)> onDone) {
+    ++launchCalls_;
+    ReviewErrorCode code = launchError_;
+    if (code == ReviewErrorCode::NoError && openTickets_.erase(info.id) == 0) code = ReviewErrorCode::InvalidRequest;
+    if (code == ReviewErrorCode::NoError) ++sheetsShown_;
+    FrameDelay::Post(
+        latencyFrames_, [code, onDone = std::move(onDone)] {
+            if (onDone) onDone(code);
+        },
+        alive_);
+}
+
+}  // namespace engine

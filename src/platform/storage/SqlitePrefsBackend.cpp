@@ -1,0 +1,313 @@
+#include "platform/storage/SqlitePrefsBackend.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <fmt/format.h>
+#include <limits>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+namespace {
+
+// Only static SQL goes through here; every value from outside is bound.
+bool Exec(sqlite3* db, const char* sql, std::string& error) {
+    char* msg = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK) {
+        error = msg ? msg : sqlite3_errstr(rc);
+        sqlite3_free(msg);
+        return false;
+    }
+    return true;
+}
+
+bool IsBusy(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+std::string UtcStamp() {
+    std::time_t t = std::chrono::system_clock::to_time_t(Time::Now());
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+bool Exists(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+}
+
+}  // namespace
+
+SqlitePrefsBackend::SqlitePrefsBackend(const std::filesystem::path& folder) : path_(folder / kFileName) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        Log::Error(fmt::format("Preferences folder {} could not be created ({}); preferences stay in memory",
+                               folder.string(), ec.message()));
+        return;
+    }
+    std::string error;
+    OpenResult r = TryOpen(error);
+    if (r == OpenResult::Busy) {
+        // Another process holds the store; moving it aside would lose good data.
+        Log::Error(fmt::format("Preferences store {} is locked ({}); preferences stay in memory", path_.string(),
+                               error));
+        CloseDb();
+        return;
+    }
+    if (r == OpenResult::Bad) {
+        CloseDb();
+        if (!SetAside()) {
+            Log::Error(fmt::format("Preferences store {} is unusable ({}) and could not be moved aside; "
+                                   "preferences stay in memory",
+                                   path_.string(), error));
+            return;
+        }
+        Log::Error(fmt::format("Preferences store {} is unusable ({}); moved aside to {} and started empty",
+                               path_.string(), error, setAside_.filename().string()));
+        std::string again;
+        if (TryOpen(again) != OpenResult::Ok) {
+            Log::Error(fmt::format("Preferences store {} could not be created ({}); preferences stay in memory",
+                                   path_.string(), again));
+            CloseDb();
+            return;
+        }
+    }
+    LoadRows();
+}
+
+SqlitePrefsBackend::~SqlitePrefsBackend() { CloseDb(); }
+
+void SqlitePrefsBackend::CloseDb() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(erase_);
+    sqlite3_finalize(eraseAll_);
+    upsert_ = erase_ = eraseAll_ = nullptr;
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+SqlitePrefsBackend::OpenResult SqlitePrefsBackend::TryOpen(std::string& error) {
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        return IsBusy(rc) ? OpenResult::Busy : OpenResult::Bad;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+
+    auto fail = [&](const std::string& what) {
+        int code = sqlite3_extended_errcode(db_);
+        error = what;
+        return IsBusy(code) ? OpenResult::Busy : OpenResult::Bad;
+    };
+
+    // WAL keeps readers off the writer's back; FULL syncs the log on every commit.
+    if (!Exec(db_, "PRAGMA journal_mode=WAL", error)) return fail(error);
+    if (!Exec(db_, "PRAGMA synchronous=FULL", error)) return fail(error);
+
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK)
+        return fail(sqlite3_errmsg(db_));
+    std::string verdict;
+    int step = sqlite3_step(check);
+    if (step == SQLITE_ROW) {
+        auto* text = sqlite3_column_text(check, 0);
+        verdict = text ? reinterpret_cast<const char*>(text) : "";
+    } else {
+        verdict = sqlite3_errmsg(db_);
+    }
+    sqlite3_finalize(check);
+    if (verdict != "ok") return fail("integrity check: " + verdict);
+
+    if (!Exec(db_,
+              "CREATE TABLE IF NOT EXISTS prefs ("
+              " key TEXT PRIMARY KEY NOT NULL,"
+              " type INTEGER NOT NULL,"
+              " value)",
+              error))
+        return fail(error);
+
+    const char* upsert =
+        "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+    if (sqlite3_prepare_v2(db_, upsert, -1, &upsert_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "DELETE FROM prefs", -1, &eraseAll_, nullptr) != SQLITE_OK)
+        return fail(sqlite3_errmsg(db_));
+    return OpenResult::Ok;
+}
+
+void SqlitePrefsBackend::LoadRows() {
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &select, nullptr) != SQLITE_OK) {
+        Log::Error(fmt::format("Preferences store {} could not be read: {}", path_.string(), sqlite3_errmsg(db_)));
+        return;
+    }
+    int rc;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const void* keyBytes = sqlite3_column_blob(select, 0);
+        std::string key = keyBytes ? std::string(static_cast<const char*>(keyBytes),
+                                                 static_cast<size_t>(sqlite3_column_bytes(select, 0)))
+                                   : std::string();
+        int type = sqlite3_column_int(select, 1);
+        int storage = sqlite3_column_type(select, 2);
+        bool good = false;
+        PrefValue v;
+        if (type == static_cast<int>(PrefType::Int) && storage == SQLITE_INTEGER) {
+            sqlite3_int64 n = sqlite3_column_int64(select, 2);
+            if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) {
+                v = PrefValue::Int(static_cast<int>(n));
+                good = true;
+            }
+        } else if (type == static_cast<int>(PrefType::Float) && (storage == SQLITE_FLOAT || storage == SQLITE_NULL)) {
+            // SQLite keeps NaN as NULL.
+            double d = storage == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN()
+                                              : sqlite3_column_double(select, 2);
+            v = PrefValue::Float(static_cast<float>(d));
+            good = true;
+        } else if (type == static_cast<int>(PrefType::String) && storage == SQLITE_TEXT) {
+            const void* text = sqlite3_column_blob(select, 2);
+            int bytes = sqlite3_column_bytes(select, 2);
+            v = PrefValue::String(text ? std::string(static_cast<const char*>(text), static_cast<size_t>(bytes))
+                                       : std::string());
+            good = true;
+        }
+        if (good) {
+            values_[key] = std::move(v);
+        } else {
+            Log::Warning(fmt::format("Preferences store: ignoring key \"{}\" with an unreadable value", key));
+        }
+    }
+    if (rc != SQLITE_DONE)
+        Log::Error(fmt::format("Preferences store {} could not be read fully: {}", path_.string(),
+                               sqlite3_errmsg(db_)));
+    sqlite3_finalize(select);
+}
+
+bool SqlitePrefsBackend::SetAside() {
+    std::string base = path_.string() + ".corrupt-" + UtcStamp();
+    std::filesystem::path target = base;
+    for (int n = 1; Exists(target) || Exists(target.string() + "-wal") || Exists(target.string() + "-journal"); ++n)
+        target = base + "-" + std::to_string(n);
+
+    std::error_code ec;
+    if (Exists(path_)) {
+        std::filesystem::rename(path_, target, ec);
+        if (ec) return false;
+    }
+    // The log files belong to the bad file; a stale log next to a fresh store
+    // could be replayed into it.
+    for (const char* suffix : {"-wal", "-journal"}) {
+        std::filesystem::path side = path_.string() + suffix;
+        if (!Exists(side)) continue;
+        std::filesystem::rename(side, target.string() + suffix, ec);
+        if (ec) std::filesystem::remove(side, ec);
+    }
+    std::filesystem::remove(path_.string() + "-shm", ec);
+    setAside_ = target;
+    return true;
+}
+
+std::optional<PrefValue> SqlitePrefsBackend::Get(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+void SqlitePrefsBackend::Set(const std::string& key, const PrefValue& value) {
+    values_[key] = value;
+    pending_[key] = value;
+}
+
+bool SqlitePrefsBackend::Has(const std::string& key) const { return values_.count(key) != 0; }
+
+void SqlitePrefsBackend::Delete(const std::string& key) {
+    values_.erase(key);
+    pending_[key] = std::nullopt;
+}
+
+void SqlitePrefsBackend::DeleteAll() {
+    values_.clear();
+    pending_.clear();
+    clearAll_ = true;
+}
+
+std::vector<PrefEntry> SqlitePrefsBackend::Entries() const {
+    std::vector<PrefEntry> out;
+    out.reserve(values_.size());
+    for (auto& [k, v] : values_) out.push_back({k, v});
+    return out;
+}
+
+bool SqlitePrefsBackend::WritePending(std::string& error) {
+    if (clearAll_) {
+        sqlite3_reset(eraseAll_);
+        if (sqlite3_step(eraseAll_) != SQLITE_DONE) {
+            error = sqlite3_errmsg(db_);
+            return false;
+        }
+    }
+    for (auto& [key, value] : pending_) {
+        sqlite3_stmt* st = value ? upsert_ : erase_;
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (value) {
+            sqlite3_bind_int(st, 2, static_cast<int>(value->type));
+            switch (value->type) {
+                case PrefType::Int: sqlite3_bind_int(st, 3, value->intValue); break;
+                case PrefType::Float: sqlite3_bind_double(st, 3, static_cast<double>(value->floatValue)); break;
+                case PrefType::String:
+                    sqlite3_bind_text(st, 3, value->stringValue.data(), static_cast<int>(value->stringValue.size()),
+                                      SQLITE_TRANSIENT);
+                    break;
+            }
+        }
+        int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        if (rc != SQLITE_DONE) {
+            error = sqlite3_errmsg(db_);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqlitePrefsBackend::Save() {
+    if (!HasPendingChanges()) return true;
+    if (!db_) {
+        if (!warnedMemoryOnly_) {
+            Log::Warning("Preferences are kept in memory only; this flush does not reach the disk");
+            warnedMemoryOnly_ = true;
+        }
+        return false;
+    }
+    std::string error;
+    bool ok = Exec(db_, "BEGIN IMMEDIATE", error);
+    if (ok) ok = WritePending(error);
+    if (ok) ok = Exec(db_, "COMMIT", error);
+    if (!ok) {
+        if (!sqlite3_get_autocommit(db_)) {
+            std::string ignored;
+            Exec(db_, "ROLLBACK", ignored);
+        }
+        Log::Error(fmt::format("Preferences flush to {} failed ({}); nothing was written, changes kept for the "
+                               "next Save",
+                               path_.string(), error));
+        return false;
+    }
+    pending_.clear();
+    clearAll_ = false;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "platform/ui/Selectable.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+
+void Selectable::Awake() {
+    RectTransform::Ensure(gameObject());
+    if (!targetGraphic_) targetGraphic_ = GetComponent<Graphic>();
+}
+
+bool Selectable::IsInteractable() const {
+    return interactable_ && isActiveAndEnabled() && CanvasGroup::Resolve(gameObject()).interactable;
+}
+
+bool Selectable::IsPressed() const {
+    if (!IsInteractable()) return false;
+    return std::any_of(pointers_.begin(), pointers_.end(), [](const auto& p) { return p.second; });
+}
+
+Color Selectable::CurrentTint() const {
+    if (!IsInteractable()) return colors_.disabledColor;
+    if (IsPressed()) return colors_.pressedColor;
+    return colors_.normalColor;
+}
+
+void Selectable::OnPointerDown(const PointerEventData& e) {
+    auto it = std::find_if(pointers_.begin(), pointers_.end(), [&](const auto& p) { return p.first == e.fingerId; });
+    if (it == pointers_.end())
+        pointers_.emplace_back(e.fingerId, true);
+    else
+        it->second = true;
+    onPointerDown.Invoke();
+}
+
+void Selectable::OnPointerUp(const PointerEventData& e) {
+    std::erase_if(pointers_, [&](const auto& p) { return p.first == e.fingerId; });
+    onPointerUp.Invoke();
+}
+
+void Selectable::SetPointerInside(int fingerId, bool inside) {
+    for (auto& p : pointers_)
+        if (p.first == fingerId) p.second = inside;
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+// Base of the widgets a finger can press (buttons, toggles). The event system
+// sends pointer down / up / click; a click is a press and a release on the same
+// widget. A widget reacts only while it is interactable, its object is active,
+// it is enabled and every canvas group above lets it; otherwise it still takes
+// the press (nothing below it reacts) but does nothing with it.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/math/MathTypes.h"
+#include "platform/ui/PointerEventData.h"
+
+namespace engine {
+
+class Graphic;
+
+// Tints the target graphic by state (multiplied with its colour by the renderer).
+struct ColorBlock {
+    Color normalColor = Color::White();
+    Color highlightedColor{0.96f, 0.96f, 0.96f, 1.0f};
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+};
+
+// Sprite names for the states; empty means "keep the image's own sprite".
+struct SpriteState {
+    std::string highlightedSprite;
+    std::string pressedSprite;
+    std::string disabledSprite;
+};
+
+class Selectable : public Component {
+public:
+    bool interactable() const { return interactable_; }
+    void SetInteractable(bool on) { interactable_ = on; }
+    // Interactable, active and enabled, and allowed by the canvas groups above.
+    bool IsInteractable() const;
+    // Held down by a finger that is still over the widget (and the widget is interactable).
+    bool IsPressed() const;
+
+    Graphic* targetGraphic() const { return targetGraphic_; }
+    void SetTargetGraphic(Graphic* g) { targetGraphic_ = g; }
+    const ColorBlock& colors() const { return colors_; }
+    void SetColors(const ColorBlock& c) { colors_ = c; }
+    const SpriteState& spriteState() const { return spriteState_; }
+    void SetSpriteState(SpriteState s) { spriteState_ = std::move(s); }
+    // The tint for the current state: disabled, pressed or normal.
+    Color CurrentTint() const;
+
+    // Raised whatever the interactable state, so hold-to-act buttons can track fingers.
+    Event<> onPointerDown;
+    Event<> onPointerUp;
+
+    // Called by the event system.
+    virtual void OnPointerDown(const PointerEventData& e);
+    virtual void OnPointerUp(const PointerEventData& e);
+    virtual void OnPointerClick(const PointerEventData& e) = 0;
+    void SetPointerInside(int fingerId, bool inside);
+
+    void Awake() override;
+    void OnDisable() override { pointers_.clear(); }
+
+private:
+    bool interactable_ = true;
+    Graphic* targetGraphic_ = nullptr;  // may be null; must live as long as the widget
+    ColorBlock colors_;
+    SpriteState spriteState_;
+    std::vector<std::pair<int, bool>> pointers_;  // fingers down on us and whether each is still inside
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// The finish stage: the piece is presented and handed to the offer screen.
+// What the game flow relies on today: StartGameplay, IsGameplayActive and
+// OnGameplayFinished, raised once per start. The stage's own play is built
+// on top of this.
+#include "game/LevelInstance.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+
+class GameData;
+
+class FinishManager : public engine::Component {
+public:
+    engine::Event<> OnGameplayFinished;
+
+    bool IsGameplayActive() const { return isGameplayActive_; }
+    void StartGameplay(const LevelInstance& levelInstance);
+    // Ends the finish stage; called when the sale is done, the chest room
+    // closes or the finish panel's next button is pressed.
+    void PostFinishGameplay();
+    // Ends the running stage the way its last step does (used while the
+    // stage has no play of its own, and by tests). Does nothing when idle.
+    void FinishGameplayNow();
+
+    LevelInstance currentLevelInstance;  // the level of the last start
+    int startCount = 0;                  // how many times the stage was started
+
+private:
+    bool isGameplayActive_ = false;
+};

@@ -1,0 +1,3 @@
+#include "ui/ChallengePanel.h"
+
+bool ChallengePanel::IsChallengeAccepted = false;

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/core/Log.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture2D.h"
+
+using engine::Color32;
+using engine::FilterMode;
+using engine::Graphics;
+using engine::Material;
+using engine::RenderTexture;
+using engine::Texture2D;
+
+namespace {
+
+// Paint fixture shared by both mask rules: full red in three texels, 40 % green
+// (premultiplied: 102 of 255) in the fourth.
+void FillPaint(RenderTexture& paint) {
+    paint.SetPixel32(0, 0, {255, 0, 0, 255});
+    paint.SetPixel32(1, 0, {255, 0, 0, 255});
+    paint.SetPixel32(0, 1, {255, 0, 0, 255});
+    paint.SetPixel32(1, 1, {0, 102, 0, 102});
+}
+
+// Layer picture: hole alpha 0, 255, 128, 255.
+void FillPicture(Texture2D& picture) {
+    picture.SetPixel32(0, 0, {9, 9, 9, 0});
+    picture.SetPixel32(1, 0, {9, 9, 9, 255});
+    picture.SetPixel32(0, 1, {9, 9, 9, 128});
+    picture.SetPixel32(1, 1, {9, 9, 9, 255});
+}
+
+}  // namespace
+
+TEST(BlitTest, CopyResamplesByTheSourceFilter) {
+    Texture2D src(2, 1);
+    src.SetPixel32(0, 0, {0, 0, 0, 0});
+    src.SetPixel32(1, 0, {200, 100, 40, 255});
+    RenderTexture dst(4, 1);
+
+    src.SetFilterMode(FilterMode::Point);
+    Graphics::Blit(src, dst);
+    EXPECT_EQ(dst.GetPixel32(0, 0), Color32(0, 0, 0, 0));
+    EXPECT_EQ(dst.GetPixel32(1, 0), Color32(0, 0, 0, 0));
+    EXPECT_EQ(dst.GetPixel32(2, 0), Color32(200, 100, 40, 255));
+    EXPECT_EQ(dst.GetPixel32(3, 0), Color32(200, 100, 40, 255));
+
+    // Destination centres fall at source positions -0.25, 0.25, 0.75, 1.25 (clamped at the ends).
+    src.SetFilterMode(FilterMode::Bilinear);
+    Graphics::Blit(src, dst);
+    EXPECT_EQ(dst.GetPixel32(0, 0), Color32(0, 0, 0, 0));
+    EXPECT_EQ(dst.GetPixel32(1, 0), Color32(50, 25, 10, 64));
+    EXPECT_EQ(dst.GetPixel32(2, 0), Color32(150, 75, 30, 191));
+    EXPECT_EQ(dst.GetPixel32(3, 0), Color32(200, 100, 40, 255));
+}
+
+TEST(BlitTest, OnePixelClearTextureWipesAWholeMaskAndBumpsItsVersion) {
+    Texture2D clear(1, 1);
+    RenderTexture mask(5, 3);
+    mask.Fill(Color32{255, 255, 255, 255});
+    const auto before = mask.version();
+    Graphics::Blit(clear, mask);
+    EXPECT_GT(mask.version(), before);
+    for (const Color32& c : mask.GetPixels32()) EXPECT_EQ(c, Color32(0, 0, 0, 0));
+}
+
+TEST(BlitTest, UnknownShaderCopiesAndWarns) {
+    auto capture = std::make_shared<engine::CaptureLogSink>();
+    engine::Log::AddSink(capture);
+    Texture2D src(1, 1);
+    src.SetPixel32(0, 0, {1, 2, 3, 4});
+    RenderTexture dst(2, 2);
+    Material m("Standard");
+    Graphics::Blit(src, dst, &m);
+    engine::Log::RemoveSink(capture);
+    EXPECT_EQ(dst.GetPixel32(1, 1), Color32(1, 2, 3, 4));
+    EXPECT_TRUE(capture->Contains("Blit: no pixel rule for shader \"Standard\", copying instead"));
+}
+
+TEST(BlitTest, AlphaMaskPutsPaintOnThePieceOnlyThroughTheHoles) {
+    RenderTexture paint(2, 2);
+    FillPaint(paint);
+    Texture2D picture(2, 2);
+    FillPicture(picture);
+    RenderTexture canvas(2, 2);
+    canvas.Fill(Color32{100, 150, 200, 255});
+    Material mask(Graphics::kAlphaMaskShader);
+    mask.SetTexture("_Alpha", &picture);
+
+    Graphics::Blit(paint, canvas, &mask);
+
+    EXPECT_EQ(canvas.GetPixel32(0, 0), Color32(100, 150, 200, 255)) << "paper: the piece keeps its colour";
+    EXPECT_EQ(canvas.GetPixel32(1, 0), Color32(255, 0, 0, 255)) << "hole: full paint";
+    // Half hole: 255 * 128/255 + 100 * 127/255 = 177.8; 150 * 127/255 = 74.7; 200 * 127/255 = 99.6.
+    EXPECT_EQ(canvas.GetPixel32(0, 1), Color32(178, 75, 100, 255));
+    // 40 % green over the piece: 100 * 0.6, 102 + 150 * 0.6, 200 * 0.6.
+    EXPECT_EQ(canvas.GetPixel32(1, 1), Color32(60, 192, 120, 255));
+}
+
+TEST(BlitTest, AlphaMaskInvertedKeepsThePaperPaintTintedByColourAndGrain) {
+    RenderTexture paint(2, 2);
+    FillPaint(paint);
+    Texture2D picture(2, 2);
+    FillPicture(picture);
+    Texture2D grain(2, 2);
+    grain.Fill(Color32{255, 255, 255, 255});
+    grain.SetPixel32(0, 0, {64, 255, 255, 255});
+    RenderTexture peel(2, 2);
+    peel.Fill(Color32{10, 20, 30, 40});
+    Material inverted(Graphics::kAlphaMaskInvertedShader);
+    inverted.SetTexture("_Alpha", &picture);
+    inverted.SetTexture("_DetailMap", &grain);
+    inverted.SetColor("_Color", engine::Color(0.4f, 1.0f, 1.0f, 1.0f));
+
+    Graphics::Blit(paint, peel, &inverted);
+
+    // Paper texel: red * 0.4 tint * 64/255 grain = 25.6.
+    EXPECT_EQ(peel.GetPixel32(0, 0), Color32(26, 0, 0, 255));
+    EXPECT_EQ(peel.GetPixel32(1, 0), Color32(10, 20, 30, 40)) << "hole: the paint went to the piece";
+    // Half paper (127/255): red 0.4 * 0.498 + 10/255 * 0.502 -> 55.8; alpha 127 + 40 * 0.502 -> 147.1.
+    EXPECT_EQ(peel.GetPixel32(0, 1), Color32(56, 10, 15, 147));
+    EXPECT_EQ(peel.GetPixel32(1, 1), Color32(10, 20, 30, 40));
+}
+
+TEST(BlitTest, MaskPicturesOfAnotherSizeAreSampled) {
+    // A 2x1 point-filtered picture over a 4x4 target: left half paper, right half hole.
+    Texture2D picture(2, 1);
+    picture.SetFilterMode(FilterMode::Point);
+    picture.SetPixel32(0, 0, {0, 0, 0, 0});
+    picture.SetPixel32(1, 0, {0, 0, 0, 255});
+    Texture2D paint(1, 1);
+    paint.SetPixel32(0, 0, {0, 0, 255, 255});
+    RenderTexture canvas(4, 4);
+    canvas.Fill(Color32{0, 0, 0, 255});
+    RenderTexture peel(4, 4);
+    Material mask(Graphics::kAlphaMaskShader);
+    mask.SetTexture("_Alpha", &picture);
+    Material inverted(Graphics::kAlphaMaskInvertedShader);
+    inverted.SetTexture("_Alpha", &picture);
+
+    Graphics::Blit(paint, canvas, &mask);
+    Graphics::Blit(paint, peel, &inverted);
+
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            const bool hole = x >= 2;
+            EXPECT_EQ(canvas.GetPixel32(x, y), hole ? Color32(0, 0, 255, 255) : Color32(0, 0, 0, 255)) << x << "," << y;
+            EXPECT_EQ(peel.GetPixel32(x, y), hole ? Color32(0, 0, 0, 0) : Color32(0, 0, 255, 255)) << x << "," << y;
+        }
+    }
+}
+
+TEST(BlitTest, MaskWithoutPictureTreatsEverythingAsHole) {
+    RenderTexture paint(1, 1);
+    paint.SetPixel32(0, 0, {0, 102, 0, 102});
+    RenderTexture target(1, 1);
+    target.Fill(Color32{100, 150, 200, 255});
+    Material mask(Graphics::kAlphaMaskShader);
+    Graphics::Blit(paint, target, &mask);
+    EXPECT_EQ(target.GetPixel32(0, 0), Color32(60, 192, 120, 255));
+}
