@@ -35,6 +35,7 @@ public:
 
     // Wired by the scene builder before the object wakes.
     GameData* gameData = nullptr;
+    std::shared_ptr<GameData> gameDataAsset;  // keeps the record alive as long as the scene
     LevelManager* levelManager = nullptr;
     ScrapeManager* scrapeManager = nullptr;
     CutManager* cutManager = nullptr;

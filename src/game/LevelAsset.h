@@ -12,6 +12,7 @@ class GameObject;
 class Material;
 class MeshRenderer;
 class Renderer;
+class Texture2D;
 class Transform;
 }  // namespace engine
 
@@ -29,6 +30,8 @@ public:
 
     // The cut path in the blank's own space (closed; first point not repeated).
     std::vector<engine::Vec3> pathPoints;
+    // The finished piece in its default colours, shown by LastLayer.
+    std::shared_ptr<engine::Texture2D> lastLayerTexture;
 
     // Gives the wooden surfaces a wood; without normal maps a private copy of
     // the material with its "_BumpMap" removed is used.

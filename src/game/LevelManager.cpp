@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/math/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
@@ -297,6 +298,20 @@ void LevelManager::Update() {
 
 void LevelManager::BuildPreview() {
     CurrentLevelPreview = std::make_shared<engine::RenderTexture>(PreviewSize, PreviewSize, 0, "CurrentLevelPreview");
+    if (!previewCamera) return;
+    previewCamera->SetOrthographic(true);
+    previewCamera->SetOrthographicSize(0.5f);
+    previewCamera->SetCullingMask(1u << paintedWoodLayerIndex);
+    previewCamera->SetTargetTexture(CurrentLevelPreview);
 }
 
-void LevelManager::LateUpdate() {}
+void LevelManager::LateUpdate() {
+    // The preview camera faces the blank's top from just in front of it.
+    auto* asset = CurrentLevelInstance.levelAsset.get();
+    if (!asset || !previewCamera) return;
+    auto& blank = asset->transform();
+    engine::Vec3 forward = blank.forward();
+    auto& eye = previewCamera->transform();
+    eye.SetPosition(blank.position() - 2.0f * forward);
+    eye.SetRotation(glm::quatLookAtLH(forward, blank.up()));
+}

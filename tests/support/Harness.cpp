@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/input/Input.h"
+#include "platform/math/Camera.h"
 #include "platform/input/Screen.h"
 
 #include "platform/core/Random.h"
@@ -82,6 +83,14 @@ engine::Vec2 Harness::ViewportToScreen(engine::Vec2 v) const {
 }  // namespace burltest
 
 namespace burltest {
+
+engine::Vec2 Harness::WorldToViewport(engine::Vec3 world) const {
+    engine::Camera* cam = engine::Camera::main();
+    EXPECT_NE(cam, nullptr) << "no main camera to aim a world touch with";
+    if (!cam) return {0.5f, 0.5f};
+    engine::Vec3 v = cam->WorldToViewportPoint(world);
+    return {v.x, v.y};
+}
 
 void Harness::TouchDown(engine::Vec2 viewport, int finger) {
     engine::Input::QueuePress(ViewportToScreen(viewport), finger);

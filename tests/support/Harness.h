@@ -58,6 +58,8 @@ public:
 
     // Touches. Viewport points are 0..1 from the bottom-left of the screen.
     engine::Vec2 ViewportToScreen(engine::Vec2 viewport) const;
+    // The main camera's viewport point of a world point (what a finger on that spot touches).
+    engine::Vec2 WorldToViewport(engine::Vec3 world) const;
     void TouchDown(engine::Vec2 viewport, int finger = 0);
     void TouchMove(engine::Vec2 viewport, int finger = 0);
     void TouchUp(engine::Vec2 viewport, int finger = 0);

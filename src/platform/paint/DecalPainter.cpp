@@ -8,6 +8,9 @@
 namespace engine {
 namespace {
 
+// x / 255 for x < 65536, without a division (checked for every such x).
+inline std::uint8_t Div255(std::uint32_t x) { return static_cast<std::uint8_t>((x * 0x8081u) >> 23); }
+
 float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 // The first and last index i in [lo, hi] whose texel centre i + 0.5 lies in
@@ -83,11 +86,23 @@ Quat DecalPainter::OrientationFromNormal(const Vec3& normal, const Vec3& up) {
 
 void DecalPainter::RefreshBrush(const Texture2D& brush) {
     if (alphaOf_ == &brush && alphaVersion_ == brush.version()) return;
+    // Alpha only, with a border of kPad texels repeating the edge, so the
+    // bilinear tap never needs a bounds check.
     alphaW_ = brush.width();
     alphaH_ = brush.height();
-    alpha_.resize(static_cast<std::size_t>(alphaW_) * alphaH_);
+    const int pw = alphaW_ + 2 * kPad;
+    const int ph = alphaH_ + 2 * kPad;
+    alpha_.assign(static_cast<std::size_t>(pw) * ph, 0);
     const std::uint8_t* p = brush.data();
-    for (std::size_t i = 0; i < alpha_.size(); ++i) alpha_[i] = p[i * 4 + 3];
+    if (alphaW_ > 0 && alphaH_ > 0) {
+        for (int y = 0; y < ph; ++y) {
+            const int sy = std::clamp(y - kPad, 0, alphaH_ - 1);
+            for (int x = 0; x < pw; ++x) {
+                const int sx = std::clamp(x - kPad, 0, alphaW_ - 1);
+                alpha_[static_cast<std::size_t>(y) * pw + x] = p[(static_cast<std::size_t>(sy) * alphaW_ + sx) * 4 + 3];
+            }
+        }
+    }
     alphaOf_ = &brush;
     alphaVersion_ = brush.version();
 }
@@ -101,6 +116,8 @@ bool DecalPainter::Stamp(PaintableTexture& target, Vec2 uv, const Quat& orientat
     if (w <= 0 || h <= 0) return false;
     RefreshBrush(*texture());
     if (alphaW_ <= 0 || alphaH_ <= 0) return false;
+    // Fixed-point brush coordinates below hold up to brushes of 32768 texels a side.
+    if (alphaW_ > 32000 || alphaH_ > 32000) return false;
 
     // Brush axes on the surface, in the surface's (u, v) world directions.
     const Vec3 su = target.surfaceU();
@@ -142,14 +159,17 @@ bool DecalPainter::Stamp(PaintableTexture& target, Vec2 uv, const Quat& orientat
     TexelSpan(cx - extX, cx + extX, 0, w - 1, bx0, bx1);
     if (y0 > y1 || bx0 > bx1) return false;
 
-    const std::uint8_t cr = UnitToByte(color_.r);
-    const std::uint8_t cg = UnitToByte(color_.g);
-    const std::uint8_t cb = UnitToByte(color_.b);
-    const float aw = static_cast<float>(alphaW_);
-    const float ah = static_cast<float>(alphaH_);
-    const std::uint8_t* alpha = alpha_.data();
-    const int maxAX = alphaW_ - 1;
-    const int maxAY = alphaH_ - 1;
+    const std::uint32_t cr = UnitToByte(color_.r);
+    const std::uint32_t cg = UnitToByte(color_.g);
+    const std::uint32_t cb = UnitToByte(color_.b);
+    // Coverage byte A = round(alpha * strength), in fixed point: the brush tap
+    // carries 16 fractional bits and strength 16 more.
+    const std::uint64_t strength16 = static_cast<std::uint64_t>(std::lround(static_cast<double>(strength) * 65536.0));
+    const int pw = alphaW_ + 2 * kPad;
+    const std::uint8_t* alpha = alpha_.data() + static_cast<std::size_t>(kPad) * pw + kPad;
+    // Brush texel coordinate = (b + 1) / 2 * size - 0.5, affine in the mask texel.
+    const double halfW = 0.5 * alphaW_;
+    const double halfH = 0.5 * alphaH_;
 
     std::uint8_t* pixels = target.BeginPaint();
     int delta = 0;
@@ -165,42 +185,36 @@ bool DecalPainter::Stamp(PaintableTexture& target, Vec2 uv, const Quat& orientat
         TexelSpan(lo + cx, hi + cx, bx0, bx1, x0, x1);
         if (x0 > x1) continue;
         const double dx0 = x0 + 0.5 - cx;
-        float bx = static_cast<float>(rowBx + A00 * dx0);
-        float by = static_cast<float>(rowBy + A10 * dx0);
-        const float stepBx = static_cast<float>(A00);
-        const float stepBy = static_cast<float>(A10);
+        const double fx0 = (rowBx + A00 * dx0 + 1.0) * halfW - 0.5;
+        const double fy0 = (rowBy + A10 * dx0 + 1.0) * halfH - 0.5;
+        // 16.16 fixed point; the drift over a row stays far below the border.
+        std::int32_t fx = static_cast<std::int32_t>(std::lround(fx0 * 65536.0));
+        std::int32_t fy = static_cast<std::int32_t>(std::lround(fy0 * 65536.0));
+        const std::int32_t stepX = static_cast<std::int32_t>(std::lround(A00 * halfW * 65536.0));
+        const std::int32_t stepY = static_cast<std::int32_t>(std::lround(A10 * halfH * 65536.0));
         std::uint8_t* p = pixels + (static_cast<std::size_t>(y) * w + x0) * 4;
         const bool sampledRow = (y % PaintableTexture::kSampleStep) == 0;
-        for (int x = x0; x <= x1; ++x, p += 4, bx += stepBx, by += stepBy) {
-            // Bilinear tap of the brush alpha at ((b + 1) / 2) of its size.
-            const float fx = (bx + 1.0f) * 0.5f * aw - 0.5f;
-            const float fy = (by + 1.0f) * 0.5f * ah - 0.5f;
-            const float flx = std::floor(fx);
-            const float fly = std::floor(fy);
-            const float tx = fx - flx;
-            const float ty = fy - fly;
-            const int ix = static_cast<int>(flx);
-            const int iy = static_cast<int>(fly);
-            const int xa = std::clamp(ix, 0, maxAX), xb = std::clamp(ix + 1, 0, maxAX);
-            const int ya = std::clamp(iy, 0, maxAY), yb = std::clamp(iy + 1, 0, maxAY);
-            const std::uint8_t* ra = alpha + static_cast<std::size_t>(ya) * alphaW_;
-            const std::uint8_t* rb = alpha + static_cast<std::size_t>(yb) * alphaW_;
-            const float bottom = ra[xa] + (ra[xb] - ra[xa]) * tx;
-            const float top = rb[xa] + (rb[xb] - rb[xa]) * tx;
-            const float a = bottom + (top - bottom) * ty;  // 0..255
-            int A = static_cast<int>(a * strength + 0.5f);
-            if (A <= 0) continue;
-            if (A > 255) A = 255;
-            const int keep = 255 - A;
-            const int oldRed = p[0];
-            p[0] = static_cast<std::uint8_t>((p[0] * keep + cr * A + 127) / 255);
-            p[1] = static_cast<std::uint8_t>((p[1] * keep + cg * A + 127) / 255);
-            p[2] = static_cast<std::uint8_t>((p[2] * keep + cb * A + 127) / 255);
-            p[3] = static_cast<std::uint8_t>((p[3] * keep + 255 * A + 127) / 255);
+        for (int x = x0; x <= x1; ++x, p += 4, fx += stepX, fy += stepY) {
+            const int ix = fx >> 16;  // floor, also below zero
+            const int iy = fy >> 16;
+            const std::uint32_t tx = (static_cast<std::uint32_t>(fx) >> 8) & 0xFF;
+            const std::uint32_t ty = (static_cast<std::uint32_t>(fy) >> 8) & 0xFF;
+            const std::uint8_t* t = alpha + static_cast<std::ptrdiff_t>(iy) * pw + ix;
+            const std::uint32_t bottom = t[0] * (256 - tx) + t[1] * tx;
+            const std::uint32_t top = t[pw] * (256 - tx) + t[pw + 1] * tx;
+            const std::uint64_t a16 = bottom * (256 - ty) + top * ty;  // alpha * 65536
+            const std::uint32_t A = static_cast<std::uint32_t>((a16 * strength16 + (1ULL << 31)) >> 32);
+            if (A == 0) continue;
+            const std::uint32_t keep = 255 - A;
+            const std::uint32_t oldRed = p[0];
+            p[0] = Div255(p[0] * keep + cr * A + 127);
+            p[1] = Div255(p[1] * keep + cg * A + 127);
+            p[2] = Div255(p[2] * keep + cb * A + 127);
+            p[3] = Div255(p[3] * keep + 255 * A + 127);
             changed = true;
             if (sampledRow && (x % PaintableTexture::kSampleStep) == 0)
                 delta += static_cast<int>(p[0] > PaintableTexture::kScrapedRedAbove) -
-                         static_cast<int>(oldRed > PaintableTexture::kScrapedRedAbove);
+                         static_cast<int>(oldRed > static_cast<std::uint32_t>(PaintableTexture::kScrapedRedAbove));
         }
     }
     target.EndPaint(delta, changed);

@@ -6,7 +6,8 @@
 // turned by the stamp's orientation.
 //
 // Pixel rule, per mask texel the square covers: coverage
-//   k = brush alpha (bilinear) * opacity * pressure * colour alpha, as a byte A;
+//   k = brush alpha (bilinear, 8-bit weights) * opacity * pressure * colour
+//   alpha, rounded to a byte A;
 // then each colour byte becomes round((dst * (255 - A) + colour * A) / 255)
 // and alpha becomes round((dst * (255 - A) + 255 * A) / 255). On a mask that
 // starts transparent this leaves premultiplied paint (colour * coverage,
@@ -58,13 +59,14 @@ public:
 
 private:
     void RefreshBrush(const Texture2D& brush);
+    static constexpr int kPad = 2;  // border texels around the cached brush alpha
 
     WeakRef<Texture2D> brush_;
     float radius_ = 0.1f;
     float opacity_ = 1.0f;
     Color color_ = Color::White();
-    // Alpha of the brush, cached so a stamp reads one byte per tap; rebuilt only
-    // when the brush or its version changes.
+    // Alpha of the brush with a repeated border, cached so a stamp reads one
+    // byte per tap; rebuilt only when the brush or its version changes.
     std::vector<std::uint8_t> alpha_;
     int alphaW_ = 0;
     int alphaH_ = 0;

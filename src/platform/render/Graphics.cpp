@@ -1,8 +1,10 @@
 #include "platform/render/Graphics.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -21,25 +23,96 @@ BlitRule RuleFor(const Material* material) {
     return BlitRule::Copy;
 }
 
+// Byte to 0..1, exactly as b / 255.0f, without a division per channel.
+struct UnitTable {
+    float v[256];
+    UnitTable() {
+        for (int i = 0; i < 256; ++i) v[i] = static_cast<float>(i) / 255.0f;
+    }
+};
+const UnitTable kUnit;
+
+int WrapIndex(int i, int n, TextureWrapMode mode) {
+    if (mode == TextureWrapMode::Repeat) {
+        i %= n;
+        return i < 0 ? i + n : i;
+    }
+    return i < 0 ? 0 : (i >= n ? n - 1 : i);
+}
+
+// Taps and weights along one axis: for each destination index, the two source
+// indices and the weight of the second, as Texture::Sample would pick them at
+// the destination texel centre. Point filtering uses one tap.
+void AxisTaps(int dstSize, int srcSize, FilterMode filter, TextureWrapMode wrap, std::vector<int>& i0,
+              std::vector<int>& i1, std::vector<float>& t) {
+    i0.resize(static_cast<std::size_t>(dstSize));
+    i1.resize(static_cast<std::size_t>(dstSize));
+    t.resize(static_cast<std::size_t>(dstSize));
+    for (int d = 0; d < dstSize; ++d) {
+        const float f = (static_cast<float>(d) + 0.5f) / static_cast<float>(dstSize) * static_cast<float>(srcSize);
+        const auto k = static_cast<std::size_t>(d);
+        if (filter == FilterMode::Point) {
+            i0[k] = i1[k] = WrapIndex(static_cast<int>(std::floor(f)), srcSize, wrap);
+            t[k] = 0.0f;
+        } else {
+            const float s = f - 0.5f;
+            const float fl = std::floor(s);
+            i0[k] = WrapIndex(static_cast<int>(fl), srcSize, wrap);
+            i1[k] = WrapIndex(static_cast<int>(fl) + 1, srcSize, wrap);
+            t[k] = s - fl;
+        }
+    }
+}
+
 // Reads one input at destination texel (x, y): straight from the texel when the
-// sizes match, else filtered at the texel centre.
+// sizes match, else filtered at the texel centre through per-axis tap tables
+// (built once per blit, so the per-pixel cost is four fetches).
 class Input {
 public:
-    Input(const Texture* t, int dw, int dh)
-        : t_(t), same_(t && t->width() == dw && t->height() == dh), w_(t ? t->width() : 0) {}
-    bool present() const { return t_ != nullptr; }
-    Vec4 At(int x, int y, Vec2 uv) const {
-        if (same_) {
-            const std::uint8_t* p = t_->data() + (static_cast<std::size_t>(y) * w_ + x) * 4;
-            return Vec4(p[0], p[1], p[2], p[3]) / 255.0f;
+    Input(const Texture* t, int dw, int dh) : t_(t) {
+        if (!t_) return;
+        same_ = t->width() == dw && t->height() == dh;
+        if (!same_) {
+            AxisTaps(dw, t->width(), t->filterMode(), t->wrapMode(), x0_, x1_, tx_);
+            AxisTaps(dh, t->height(), t->filterMode(), t->wrapMode(), y0_, y1_, ty_);
         }
-        return t_->Sample(uv);
+    }
+    bool present() const { return t_ != nullptr; }
+    void BeginRow(int y) {
+        if (!t_) return;
+        const std::size_t stride = static_cast<std::size_t>(t_->width()) * 4;
+        if (same_) {
+            r0_ = t_->data() + static_cast<std::size_t>(y) * stride;
+            return;
+        }
+        r0_ = t_->data() + static_cast<std::size_t>(y0_[static_cast<std::size_t>(y)]) * stride;
+        r1_ = t_->data() + static_cast<std::size_t>(y1_[static_cast<std::size_t>(y)]) * stride;
+        wy_ = ty_[static_cast<std::size_t>(y)];
+    }
+    [[gnu::always_inline]] Vec4 At(int x) const {
+        if (same_) {
+            const std::uint8_t* p = r0_ + static_cast<std::size_t>(x) * 4;
+            return Vec4(kUnit.v[p[0]], kUnit.v[p[1]], kUnit.v[p[2]], kUnit.v[p[3]]);
+        }
+        const auto k = static_cast<std::size_t>(x);
+        const std::size_t a = static_cast<std::size_t>(x0_[k]) * 4;
+        const std::size_t b = static_cast<std::size_t>(x1_[k]) * 4;
+        const float wx = tx_[k];
+        const Vec4 bottom = Texel(r0_ + a) * (1.0f - wx) + Texel(r0_ + b) * wx;
+        const Vec4 top = Texel(r1_ + a) * (1.0f - wx) + Texel(r1_ + b) * wx;
+        return (bottom * (1.0f - wy_) + top * wy_) * (1.0f / 255.0f);
     }
 
 private:
+    static Vec4 Texel(const std::uint8_t* p) { return Vec4(p[0], p[1], p[2], p[3]); }
+
     const Texture* t_;
-    bool same_;
-    int w_;
+    bool same_ = false;
+    std::vector<int> x0_, x1_, y0_, y1_;
+    std::vector<float> tx_, ty_;
+    const std::uint8_t* r0_ = nullptr;
+    const std::uint8_t* r1_ = nullptr;
+    float wy_ = 0.0f;
 };
 
 }  // namespace
@@ -62,9 +135,9 @@ void Graphics::Blit(const Texture& srcIn, RenderTexture& dst, const Material* ma
     }
     if (src->width() == 0 || src->height() == 0) return;
 
-    const Input paint(src, dw, dh);
-    const Input mask(material ? material->GetTexture("_Alpha") : nullptr, dw, dh);
-    const Input detail(material && rule == BlitRule::AlphaMaskInverted ? material->GetTexture("_DetailMap") : nullptr, dw, dh);
+    Input paint(src, dw, dh);
+    Input mask(material && rule != BlitRule::Copy ? material->GetTexture("_Alpha") : nullptr, dw, dh);
+    Input detail(material && rule == BlitRule::AlphaMaskInverted ? material->GetTexture("_DetailMap") : nullptr, dw, dh);
     Vec3 tint(1.0f);
     if (material && rule == BlitRule::AlphaMaskInverted) {
         const Color c = material->GetColor("_Color", Color::White());
@@ -72,14 +145,13 @@ void Graphics::Blit(const Texture& srcIn, RenderTexture& dst, const Material* ma
     }
 
     std::uint8_t* out = dst.MutableData();
-    const float invW = 1.0f / static_cast<float>(dw);
-    const float invH = 1.0f / static_cast<float>(dh);
     for (int y = 0; y < dh; ++y) {
-        const float v = (static_cast<float>(y) + 0.5f) * invH;
+        paint.BeginRow(y);
+        mask.BeginRow(y);
+        detail.BeginRow(y);
         for (int x = 0; x < dw; ++x) {
-            const Vec2 uv((static_cast<float>(x) + 0.5f) * invW, v);
             std::uint8_t* d = out + (static_cast<std::size_t>(y) * dw + x) * 4;
-            const Vec4 p = paint.At(x, y, uv);
+            const Vec4 p = paint.At(x);
             if (rule == BlitRule::Copy) {
                 d[0] = UnitToByte(p.x);
                 d[1] = UnitToByte(p.y);
@@ -87,23 +159,23 @@ void Graphics::Blit(const Texture& srcIn, RenderTexture& dst, const Material* ma
                 d[3] = UnitToByte(p.w);
                 continue;
             }
-            float m = mask.present() ? mask.At(x, y, uv).w : 1.0f;
+            float m = mask.present() ? mask.At(x).w : 1.0f;
             Vec3 colour(p.x, p.y, p.z);
             if (rule == BlitRule::AlphaMaskInverted) {
                 m = 1.0f - m;
                 Vec3 t = tint;
                 if (detail.present()) {
-                    const Vec4 g = detail.At(x, y, uv);
+                    const Vec4 g = detail.At(x);
                     t *= Vec3(g.x, g.y, g.z);
                 }
                 colour *= t;
             }
             const float k = p.w * m;
             const float keep = 1.0f - k;
-            d[0] = UnitToByte(colour.x * m + d[0] / 255.0f * keep);
-            d[1] = UnitToByte(colour.y * m + d[1] / 255.0f * keep);
-            d[2] = UnitToByte(colour.z * m + d[2] / 255.0f * keep);
-            d[3] = UnitToByte(k + d[3] / 255.0f * keep);
+            d[0] = UnitToByte(colour.x * m + kUnit.v[d[0]] * keep);
+            d[1] = UnitToByte(colour.y * m + kUnit.v[d[1]] * keep);
+            d[2] = UnitToByte(colour.z * m + kUnit.v[d[2]] * keep);
+            d[3] = UnitToByte(k + kUnit.v[d[3]] * keep);
         }
     }
     dst.MarkModified();

@@ -33,12 +33,13 @@ void Mesh::RecalculateBounds() {
         bounds_ = {};
         return;
     }
-    Box b{vertices_[0], vertices_[0]};
+    Vec3 lo = vertices_[0];
+    Vec3 hi = vertices_[0];
     for (const Vec3& v : vertices_) {
-        b.min = glm::min(b.min, v);
-        b.max = glm::max(b.max, v);
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
     }
-    bounds_ = b;
+    bounds_.SetMinMax(lo, hi);
 }
 
 void Mesh::RecalculateNormals() {

@@ -6,21 +6,13 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/math/Bounds.h"
 #include "platform/math/MathTypes.h"
 
 namespace engine {
 
 class Mesh : public Object {
 public:
-    // Axis-aligned box in the mesh's own space.
-    struct Box {
-        Vec3 min{0.0f};
-        Vec3 max{0.0f};
-        Vec3 center() const { return (min + max) * 0.5f; }
-        Vec3 size() const { return max - min; }
-        Vec3 extents() const { return (max - min) * 0.5f; }
-    };
-
     explicit Mesh(std::string name = {}) : Object(std::move(name)) {}
 
     const std::vector<Vec3>& vertices() const { return vertices_; }
@@ -42,12 +34,12 @@ public:
     // Every sub-mesh's indices, in order.
     std::vector<std::uint32_t> AllTriangles() const;
 
-    // From the vertices; an empty mesh has a zero box at the origin.
+    // From the vertices, in the mesh's own space; an empty mesh has a zero box at the origin.
     void RecalculateBounds();
     // Area-weighted face normals averaged per vertex.
     void RecalculateNormals();
-    const Box& bounds() const { return bounds_; }
-    void SetBounds(const Box& b) { bounds_ = b; }
+    const Bounds& bounds() const { return bounds_; }
+    void SetBounds(const Bounds& b) { bounds_ = b; }
 
     // Drops all geometry (keeps the name).
     void Clear();
@@ -64,7 +56,7 @@ private:
     std::vector<Vec2> uv_;
     std::vector<Color> colors_;
     std::vector<std::vector<std::uint32_t>> subMeshes_{1};
-    Box bounds_;
+    Bounds bounds_;
     std::uint64_t version_ = 1;
 };
 

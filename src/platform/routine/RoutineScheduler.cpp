@@ -173,7 +173,8 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     GameObject* go = owner.gameObject();
     if (!go || owner.IsDestroyPending() || go->IsDestroyPending() || !go->activeInHierarchy()) {
         // The routine would be stopped before it ever waits; say so instead of running half of it.
-        Log::Warning("Routine not started: object '" + (go ? go->name() : std::string("?")) + "' is inactive");
+        Log::Warning("Routine not started: object '" + (go ? go->name() : std::string("?")) +
+                     "' is inactive or being destroyed");
         return {};
     }
     return RoutineHandle(Launch(std::move(routine), &owner));

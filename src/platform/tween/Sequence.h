@@ -10,7 +10,9 @@
 //   s.OnComplete([this] { Done(); });
 //
 // The layout is fixed when the sequence starts (its first frame); adding after
-// that is refused with a warning.
+// that is refused with a warning. Tweens inside run on the sequence's clock (its
+// Unscaled setting, not their own). A sequence loops by restarting or by yoyo;
+// incremental loops of a whole timeline restart like LoopType::Restart.
 #include <functional>
 
 #include "platform/tween/Tween.h"

@@ -358,6 +358,9 @@ void GotoSequence(TweenRecord& s, double t) {
         return;
     }
     if (!s.started) {
+        // Earlier items first, so whatever ends at an instant is done before what starts then.
+        std::stable_sort(s.items.begin(), s.items.end(),
+                         [](const SequenceItem& x, const SequenceItem& y) { return x.at < y.at; });
         s.seqLoop = 0;
         s.seqTimeline = -1.0;
         if (!Begin(s)) return;
@@ -413,8 +416,12 @@ void CompleteNow(TweenRecord& r) {
 }
 
 void KillRecord(TweenRecord& r, bool complete) {
+    // A callback fired while this tween is being completed asked to kill it again:
+    // the completion under way finishes it.
+    if (r.completing) return;
     Busy busy;
     if (complete) {
+        r.completing = true;
         CompleteNow(r);
         if (r.killed) return;
     }

@@ -61,6 +61,7 @@ struct TweenRecord {
     double parentLocal = -1.0; // inside a sequence: local time last given by the parent (-1: before its start)
     bool started = false;      // delay over, values captured, OnStart fired
     bool killed = false;
+    bool completing = false;   // a kill with completion is under way (its callbacks may ask again)
     double lastPos = -1.0;     // position after the delay last applied; -1 none (or rewound)
     int completedLoops = 0;
 

@@ -52,6 +52,10 @@ void EventSystem::OnDisable() {
     if (g_current.get() == this) g_current.Reset();
 }
 
+void EventSystem::OnApplicationPause(bool paused) {
+    if (paused) Input::CancelAllTouches();
+}
+
 void EventSystem::Release(Pointer p, const PointerEventData& e, bool mayClick) {
     if (p.dragging)
         if (ScrollRect* d = p.drag.get()) d->OnEndDrag(e);

@@ -8,12 +8,13 @@
 // may take a drag. Moving farther than pixelDragThreshold hands the finger to
 // the scroll view, and the press is let go without a click. On Ended the
 // widget gets pointer-up, and a click when the finger is still over it.
-// Canceled touches let go without a click.
+// Canceled touches let go without a click; pausing the application cancels
+// every touch (the engine has no input hook of its own for that).
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/math/MathTypes.h"
-
-#include <vector>
 
 namespace engine {
 
@@ -47,6 +48,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    // Leaving the foreground takes every finger away: widgets let go without a click.
+    void OnApplicationPause(bool paused) override;
 
 private:
     struct Pointer {

@@ -13,14 +13,21 @@ Vec2 XY(const Vec3& v) { return Vec2(v.x, v.y); }
 
 void ScrollRect::Awake() { RectTransform::Ensure(gameObject()); }
 
+void ScrollRect::SetContent(RectTransform* rt) {
+    content_ = WeakRef<RectTransform>(rt);
+    hasLast_ = false;
+}
+
+void ScrollRect::SetViewport(RectTransform* rt) { viewport_ = WeakRef<RectTransform>(rt); }
+
 RectTransform* ScrollRect::viewport() const {
-    if (viewport_) return viewport_;
+    if (RectTransform* v = viewport_.get()) return v;
     return gameObject() ? GetComponent<RectTransform>() : nullptr;
 }
 
 bool ScrollRect::ViewUsable() const {
     RectTransform* v = viewport();
-    if (!content_ || !v) return false;
+    if (!content() || !v) return false;
     Vec3 s = v->transform().lossyScale();
     return s.x != 0 && s.y != 0 && s.z != 0;
 }
@@ -33,7 +40,7 @@ Rect ScrollRect::ViewBounds() const {
 Rect ScrollRect::ContentBounds() const {
     if (!ViewUsable()) return Rect{};
     Vec3 c[4];
-    content_->GetWorldCorners(c);
+    content()->GetWorldCorners(c);
     Transform& vt = viewport()->transform();
     Vec2 lo = XY(vt.InverseTransformPoint(c[0])), hi = lo;
     for (int i = 1; i < 4; ++i) {
@@ -51,7 +58,7 @@ Vec2 ScrollRect::ScreenToView(Vec2 screen) const {
 Vec2 ScrollRect::ViewDeltaToContentParent(Vec2 d) const {
     Transform& vt = viewport()->transform();
     Vec3 a = vt.TransformPoint(Vec3(0.0f)), b = vt.TransformPoint(Vec3(d, 0.0f));
-    if (Transform* p = content_->transform().parent()) {
+    if (Transform* p = content()->transform().parent()) {
         a = p->InverseTransformPoint(a);
         b = p->InverseTransformPoint(b);
     }
@@ -61,7 +68,7 @@ Vec2 ScrollRect::ViewDeltaToContentParent(Vec2 d) const {
 void ScrollRect::MoveContentBy(Vec2 viewDelta) {
     if (viewDelta == Vec2(0)) return;
     Vec2 d = ViewDeltaToContentParent(viewDelta);
-    Transform& t = content_->transform();
+    Transform& t = content()->transform();
     Vec3 lp = t.localPosition();
     t.SetLocalPosition(Vec3(lp.x + d.x, lp.y + d.y, lp.z));
 }
@@ -113,7 +120,7 @@ void ScrollRect::OnBeginDrag(const PointerEventData& e) {
     if (dragging() || !ViewUsable() || !isActiveAndEnabled()) return;
     dragFinger_ = e.fingerId;
     dragStartView_ = ScreenToView(e.pressPosition);
-    Vec3 lp = content_->transform().localPosition();
+    Vec3 lp = content()->transform().localPosition();
     contentStart_ = Vec2(lp.x, lp.y);
     velocity_ = Vec2(0);
     onBeginDrag.Invoke();
@@ -126,7 +133,7 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
     if (!horizontal_) d.x = 0;
     if (!vertical_) d.y = 0;
     Vec2 target = contentStart_ + ViewDeltaToContentParent(d);
-    Transform& t = content_->transform();
+    Transform& t = content()->transform();
     Vec3 lp = t.localPosition();
     t.SetLocalPosition(Vec3(target.x, target.y, lp.z));
     MoveContentBy(ClampOffset());
@@ -150,7 +157,7 @@ void ScrollRect::OnDisable() {
 void ScrollRect::LateUpdate() {
     if (!ViewUsable()) return;
     float dt = Time::unscaledDeltaTime();
-    Transform& t = content_->transform();
+    Transform& t = content()->transform();
     Vec2 pos(t.localPosition().x, t.localPosition().y);
     if (dt > 0) {
         if (dragging()) {

@@ -8,6 +8,7 @@
 // can follow.
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Object.h"
 #include "platform/math/MathTypes.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/Rect.h"
@@ -23,11 +24,12 @@ public:
         Clamped = 2,       // the content never leaves the viewport's edges
     };
 
-    RectTransform* content() const { return content_; }
-    void SetContent(RectTransform* rt) { content_ = rt; }
+    // The moving box; may be null (then nothing scrolls).
+    RectTransform* content() const { return content_.get(); }
+    void SetContent(RectTransform* rt);
     // The visible box; null means our own box.
     RectTransform* viewport() const;
-    void SetViewport(RectTransform* rt) { viewport_ = rt; }
+    void SetViewport(RectTransform* rt);
     bool horizontal() const { return horizontal_; }
     void SetHorizontal(bool on) { horizontal_ = on; }
     bool vertical() const { return vertical_; }
@@ -80,8 +82,8 @@ private:
     bool ViewUsable() const;
     Vec2 ScreenToView(Vec2 screen) const;
 
-    RectTransform* content_ = nullptr;   // must live as long as the scroll view
-    RectTransform* viewport_ = nullptr;  // may be null
+    WeakRef<RectTransform> content_;
+    WeakRef<RectTransform> viewport_;
     bool horizontal_ = true;
     bool vertical_ = true;
     MovementType movementType_ = MovementType::Clamped;

@@ -31,8 +31,13 @@ ScrollRect* ScrollSnap::scrollRect() const {
 }
 
 void ScrollSnap::SetPagination(Transform* t) {
-    pagination_ = t;
+    pagination_ = WeakRef<GameObject>(t ? t->gameObject() : nullptr);
     SyncPagination();
+}
+
+Transform* ScrollSnap::pagination() const {
+    GameObject* o = pagination_.get();
+    return o ? &o->transform() : nullptr;
 }
 
 int ScrollSnap::pageCount() const { return static_cast<int>(Pages(scrollRect()).size()); }
@@ -81,9 +86,10 @@ void ScrollSnap::SetTarget(int page) {
 }
 
 void ScrollSnap::SyncPagination() {
-    if (!pagination_) return;
-    for (int i = 0; i < pagination_->childCount(); ++i)
-        if (auto* t = pagination_->GetChild(i)->gameObject()->GetComponent<Toggle>()) t->SetIsOnWithoutNotify(i == target_);
+    Transform* strip = pagination();
+    if (!strip) return;
+    for (int i = 0; i < strip->childCount(); ++i)
+        if (auto* t = strip->GetChild(i)->gameObject()->GetComponent<Toggle>()) t->SetIsOnWithoutNotify(i == target_);
 }
 
 void ScrollSnap::GoToPage(int page, bool instant) {

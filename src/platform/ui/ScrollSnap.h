@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class GameObject;
 class ScrollRect;
 class Transform;
 
@@ -22,7 +23,7 @@ public:
     ScrollRect* scrollRect() const;
     void SetScrollRect(ScrollRect* s) { scroll_ = s; }
     // Optional strip of dots: child i's Toggle (if any) is on exactly when page i is the target.
-    Transform* pagination() const { return pagination_; }
+    Transform* pagination() const;
     void SetPagination(Transform* t);
 
     // Fraction of a page a drag must travel to turn the page (default 0.15).
@@ -61,7 +62,7 @@ private:
     WeakRef<ScrollRect> scroll_;
     WeakRef<ScrollRect> subscribed_;
     EventHandle beginHandle_, endHandle_;
-    Transform* pagination_ = nullptr;  // must live as long as the pager
+    WeakRef<GameObject> pagination_;
     float swipeThreshold_ = 0.15f;
     float snapSpeed_ = 12.0f;
     int target_ = 0;

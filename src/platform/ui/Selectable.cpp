@@ -11,8 +11,10 @@ namespace engine {
 
 void Selectable::Awake() {
     RectTransform::Ensure(gameObject());
-    if (!targetGraphic_) targetGraphic_ = GetComponent<Graphic>();
+    if (!targetGraphic_) SetTargetGraphic(GetComponent<Graphic>());
 }
+
+void Selectable::SetTargetGraphic(Graphic* g) { targetGraphic_ = WeakRef<Graphic>(g); }
 
 bool Selectable::IsInteractable() const {
     return interactable_ && isActiveAndEnabled() && CanvasGroup::Resolve(gameObject()).interactable;

@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Object.h"
 #include "platform/math/MathTypes.h"
 #include "platform/ui/PointerEventData.h"
 
@@ -41,8 +42,9 @@ public:
     // Held down by a finger that is still over the widget (and the widget is interactable).
     bool IsPressed() const;
 
-    Graphic* targetGraphic() const { return targetGraphic_; }
-    void SetTargetGraphic(Graphic* g) { targetGraphic_ = g; }
+    // The graphic the renderer tints by state; defaults to the graphic on our object. May be null.
+    Graphic* targetGraphic() const { return targetGraphic_.get(); }
+    void SetTargetGraphic(Graphic* g);
     const ColorBlock& colors() const { return colors_; }
     void SetColors(const ColorBlock& c) { colors_ = c; }
     const SpriteState& spriteState() const { return spriteState_; }
@@ -65,7 +67,7 @@ public:
 
 private:
     bool interactable_ = true;
-    Graphic* targetGraphic_ = nullptr;  // may be null; must live as long as the widget
+    WeakRef<Graphic> targetGraphic_;
     ColorBlock colors_;
     SpriteState spriteState_;
     std::vector<std::pair<int, bool>> pointers_;  // fingers down on us and whether each is still inside

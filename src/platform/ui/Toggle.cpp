@@ -25,8 +25,8 @@ void Toggle::SetGroup(ToggleGroup* group) {
 }
 
 void Toggle::SetGraphic(Graphic* g) {
-    graphic_ = g;
-    if (graphic_) graphic_->SetEnabled(isOn_);
+    graphic_ = WeakRef<Graphic>(g);
+    if (g) g->SetEnabled(isOn_);
 }
 
 void Toggle::Set(bool on, bool notify, bool force) {
@@ -39,7 +39,7 @@ void Toggle::Set(bool on, bool notify, bool force) {
         if (!anotherOn) return;  // the group keeps its last toggle on
     }
     isOn_ = on;
-    if (graphic_) graphic_->SetEnabled(on);
+    if (Graphic* mark = graphic_.get()) mark->SetEnabled(on);
     if (on && g) g->NotifyToggleOn(this, notify);
     if (notify) onValueChanged.Invoke(on);
 }

@@ -23,7 +23,7 @@ public:
     void SetGroup(ToggleGroup* group);
 
     // Shown while on (its component is enabled exactly when the toggle is on); may be null.
-    Graphic* graphic() const { return graphic_; }
+    Graphic* graphic() const { return graphic_.get(); }
     void SetGraphic(Graphic* g);
 
     Event<bool> onValueChanged;
@@ -37,7 +37,7 @@ private:
 
     bool isOn_ = false;
     WeakRef<ToggleGroup> group_;
-    Graphic* graphic_ = nullptr;
+    WeakRef<Graphic> graphic_;
 };
 
 }  // namespace engine

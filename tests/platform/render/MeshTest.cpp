@@ -23,8 +23,8 @@ TEST(MeshTest, BoundsAndNormalsFollowTheGeometry) {
     m.SetTriangles(idx);
     EXPECT_GT(m.version(), v0);
     m.RecalculateBounds();
-    EXPECT_EQ(m.bounds().min, Vec3(-0.5f, -0.03f, -0.5f));
-    EXPECT_EQ(m.bounds().max, Vec3(0.5f, 0.0f, 0.5f));
+    EXPECT_EQ(m.bounds().min(), Vec3(-0.5f, -0.03f, -0.5f));
+    EXPECT_EQ(m.bounds().max(), Vec3(0.5f, 0.0f, 0.5f));
     EXPECT_FLOAT_EQ(m.bounds().center().y, -0.015f);
     m.RecalculateNormals();
     ASSERT_EQ(m.normals().size(), 8u);

@@ -57,3 +57,18 @@ TEST(TextureTest, SamplingByFilterAndWrap) {
     rt.Reinitialize(2, 3);
     EXPECT_EQ(rt.width() * rt.height() * 4, static_cast<int>(rt.byteSize()));
 }
+
+TEST(TextureTest, ReadPixelsCopiesAClippedBlockFromARenderTexture) {
+    RenderTexture rt(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) rt.SetPixel32(x, y, {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 0, 255});
+    Texture2D cpu(4, 4);
+    ASSERT_TRUE(cpu.ReadPixels(rt, 0, 0, 4, 4));
+    EXPECT_EQ(cpu.bytes(), rt.bytes());
+
+    Texture2D small(2, 2);
+    ASSERT_TRUE(small.ReadPixels(rt, 3, 3, 4, 4));  // only (3,3) overlaps
+    EXPECT_EQ(small.GetPixel32(0, 0), Color32(3, 3, 0, 255));
+    EXPECT_EQ(small.GetPixel32(1, 1), Color32(0, 0, 0, 0));
+    EXPECT_FALSE(small.ReadPixels(rt, 4, 0, 2, 2));
+}

@@ -292,7 +292,7 @@ TEST(RoutineTest, AnInactiveOwnerCannotStartARoutine) {
     engine::Log::RemoveSink(capture);
     EXPECT_TRUE(handle.IsNull());
     EXPECT_FALSE(ran);
-    EXPECT_TRUE(capture->Contains("Routine not started: object 'Sleeper' is inactive"));
+    EXPECT_TRUE(capture->Contains("Routine not started: object 'Sleeper' is inactive or being destroyed"));
 }
 
 TEST(RoutineTest, StopByHandleByOwnerAndFromInside) {

@@ -1,0 +1,142 @@
+#include "game/VectorPicture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Texture2D.h"
+
+using engine::Color;
+using engine::Vec2;
+
+namespace {
+constexpr float kSamples[4][2] = {{0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}};
+
+bool InsideEvenOdd(const std::vector<VectorPicture::Polygon>& polygons, Vec2 p) {
+    bool inside = false;
+    for (const auto& poly : polygons) {
+        for (std::size_t i = 0, n = poly.size(), j = n - 1; i < n; j = i++) {
+            const Vec2& a = poly[i];
+            const Vec2& b = poly[j];
+            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+        }
+    }
+    return inside;
+}
+
+void Blend(engine::Texture2D& t, int x, int y, const Color& c, float k) {
+    if (k <= 0.0f) return;
+    Color d = t.GetPixel(x, y);
+    float a = c.a * k;
+    float outA = a + d.a * (1.0f - a);
+    Color out;
+    if (outA <= 0.0f) {
+        out = Color::Clear();
+    } else {
+        out.r = (c.r * a + d.r * d.a * (1.0f - a)) / outA;
+        out.g = (c.g * a + d.g * d.a * (1.0f - a)) / outA;
+        out.b = (c.b * a + d.b * d.a * (1.0f - a)) / outA;
+        out.a = outA;
+    }
+    t.SetPixel(x, y, out);
+}
+
+float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 ab = b - a;
+    float len2 = glm::dot(ab, ab);
+    float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (a + ab * t));
+}
+}  // namespace
+
+std::shared_ptr<engine::Texture2D> VectorPicture::Make(int width, int height, const std::string& name,
+                                                       const Color& background) {
+    auto t = std::make_shared<engine::Texture2D>(width, height, name);
+    t->Fill(background);
+    return t;
+}
+
+float VectorPicture::Coverage(const std::vector<Polygon>& polygons, Vec2 areaMin, Vec2 areaMax, int width, int height,
+                              int x, int y) {
+    Vec2 size = areaMax - areaMin;
+    int hits = 0;
+    for (const auto& s : kSamples) {
+        Vec2 p{areaMin.x + (x + s[0]) / width * size.x, areaMin.y + (y + s[1]) / height * size.y};
+        if (InsideEvenOdd(polygons, p)) ++hits;
+    }
+    return hits / 4.0f;
+}
+
+void VectorPicture::Fill(engine::Texture2D& picture, Vec2 areaMin, Vec2 areaMax, const std::vector<Polygon>& polygons,
+                         const Color& color) {
+    if (polygons.empty()) return;
+    const int w = picture.width(), h = picture.height();
+    Vec2 size = areaMax - areaMin;
+    if (w <= 0 || h <= 0 || size.x <= 0 || size.y <= 0) return;
+    // Scanlines: two sample rows per pixel row, two sample columns per pixel.
+    std::vector<int> hits(static_cast<std::size_t>(w));
+    std::vector<float> crossings;
+    for (int y = 0; y < h; ++y) {
+        std::fill(hits.begin(), hits.end(), 0);
+        bool any = false;
+        for (float sy : {0.25f, 0.75f}) {
+            float py = areaMin.y + (y + sy) / h * size.y;
+            crossings.clear();
+            for (const auto& poly : polygons)
+                for (std::size_t i = 0, n = poly.size(), j = n - 1; i < n; j = i++) {
+                    const Vec2& a = poly[i];
+                    const Vec2& b = poly[j];
+                    if ((a.y > py) != (b.y > py)) crossings.push_back((b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x);
+                }
+            std::sort(crossings.begin(), crossings.end());
+            for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
+                // Sample columns whose position lies in [crossings[k], crossings[k + 1]).
+                float from = (crossings[k] - areaMin.x) / size.x * w;
+                float to = (crossings[k + 1] - areaMin.x) / size.x * w;
+                for (float sx : {0.25f, 0.75f}) {
+                    int first = std::max(0, static_cast<int>(std::ceil(from - sx)));
+                    int last = std::min(w - 1, static_cast<int>(std::ceil(to - sx)) - 1);
+                    for (int x = first; x <= last; ++x) ++hits[static_cast<std::size_t>(x)];
+                    any = any || first <= last;
+                }
+            }
+        }
+        if (!any) continue;
+        for (int x = 0; x < w; ++x)
+            if (hits[static_cast<std::size_t>(x)]) Blend(picture, x, y, color, hits[static_cast<std::size_t>(x)] / 4.0f);
+    }
+}
+
+void VectorPicture::Stroke(engine::Texture2D& picture, Vec2 areaMin, Vec2 areaMax, const Polygon& points, bool closed,
+                           float width, const Color& color) {
+    if (points.size() < 2) return;
+    const int w = picture.width(), h = picture.height();
+    Vec2 size = areaMax - areaMin;
+    float half = width * 0.5f;
+    std::size_t segments = closed ? points.size() : points.size() - 1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int hits = 0;
+            for (const auto& s : kSamples) {
+                Vec2 p{areaMin.x + (x + s[0]) / w * size.x, areaMin.y + (y + s[1]) / h * size.y};
+                for (std::size_t i = 0; i < segments; ++i)
+                    if (SegmentDistance(p, points[i], points[(i + 1) % points.size()]) <= half) {
+                        ++hits;
+                        break;
+                    }
+            }
+            Blend(picture, x, y, color, hits / 4.0f);
+        }
+}
+
+VectorPicture::Polygon VectorPicture::Circle(Vec2 centre, float radius, int segments) {
+    Polygon out;
+    for (int i = 0; i < segments; ++i) {
+        float a = 6.28318530718f * i / segments;
+        out.push_back(centre + Vec2(std::cos(a), std::sin(a)) * radius);
+    }
+    return out;
+}
+
+VectorPicture::Polygon VectorPicture::Rect(Vec2 min, Vec2 max) {
+    return {min, {max.x, min.y}, max, {min.x, max.y}};
+}
