@@ -7,6 +7,8 @@
 
 #include "platform/input/Input.h"
 #include "platform/math/Camera.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Selectable.h"
 #include "platform/input/Screen.h"
 
 #include "platform/core/Random.h"
@@ -125,6 +127,24 @@ void Harness::Drag(engine::Vec2 from, engine::Vec2 to, double seconds, int finge
 void Harness::Hold(engine::Vec2 viewport, double seconds, int finger) {
     if (!engine::Input::FindTouch(finger)) TouchDown(viewport, finger);
     StepSeconds(seconds);
+}
+
+}  // namespace burltest
+
+namespace burltest {
+
+bool Harness::Press(std::string_view path) {
+    engine::GameObject* o = scene().Find(path);
+    if (!o) {
+        ADD_FAILURE() << "nothing to press at " << path;
+        return false;
+    }
+    auto* widget = o->GetComponent<engine::Selectable>();
+    if (!widget) {
+        ADD_FAILURE() << path << " is not a button or toggle";
+        return false;
+    }
+    return engine::EventSystem::Press(widget);
 }
 
 }  // namespace burltest

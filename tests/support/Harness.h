@@ -12,10 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/math/MathTypes.h"
-
-namespace engine {
-class MemoryPrefsBackend;
-}
+#include "platform/storage/MemoryPrefsBackend.h"
 
 namespace burltest {
 

@@ -85,7 +85,7 @@ Quat DecalPainter::OrientationFromNormal(const Vec3& normal, const Vec3& up) {
 }
 
 void DecalPainter::RefreshBrush(const Texture2D& brush) {
-    if (alphaOf_ == &brush && alphaVersion_ == brush.version()) return;
+    if (alphaOf_ == &brush && alphaVersion_ == brush.version() && !alphaLife_.expired()) return;
     // Alpha only, with a border of kPad texels repeating the edge, so the
     // bilinear tap never needs a bounds check.
     alphaW_ = brush.width();
@@ -104,6 +104,7 @@ void DecalPainter::RefreshBrush(const Texture2D& brush) {
         }
     }
     alphaOf_ = &brush;
+    alphaLife_ = brush.LifeToken();
     alphaVersion_ = brush.version();
 }
 
@@ -116,8 +117,8 @@ bool DecalPainter::Stamp(PaintableTexture& target, Vec2 uv, const Quat& orientat
     if (w <= 0 || h <= 0) return false;
     RefreshBrush(*texture());
     if (alphaW_ <= 0 || alphaH_ <= 0) return false;
-    // Fixed-point brush coordinates below hold up to brushes of 32768 texels a side.
-    if (alphaW_ > 32000 || alphaH_ > 32000) return false;
+    // The 16.16 fixed-point brush coordinates below hold brushes up to 16384 texels a side.
+    if (alphaW_ > 16384 || alphaH_ > 16384) return false;
 
     // Brush axes on the surface, in the surface's (u, v) world directions.
     const Vec3 su = target.surfaceU();
@@ -188,17 +189,19 @@ bool DecalPainter::Stamp(PaintableTexture& target, Vec2 uv, const Quat& orientat
         const double fx0 = (rowBx + A00 * dx0 + 1.0) * halfW - 0.5;
         const double fy0 = (rowBy + A10 * dx0 + 1.0) * halfH - 0.5;
         // 16.16 fixed point; the drift over a row stays far below the border.
-        std::int32_t fx = static_cast<std::int32_t>(std::lround(fx0 * 65536.0));
-        std::int32_t fy = static_cast<std::int32_t>(std::lround(fy0 * 65536.0));
-        const std::int32_t stepX = static_cast<std::int32_t>(std::lround(A00 * halfW * 65536.0));
-        const std::int32_t stepY = static_cast<std::int32_t>(std::lround(A10 * halfH * 65536.0));
+        // Stepping is done unsigned so the step past the last texel of a row
+        // (which is never read) cannot overflow.
+        std::uint32_t fx = static_cast<std::uint32_t>(std::llround(fx0 * 65536.0));
+        std::uint32_t fy = static_cast<std::uint32_t>(std::llround(fy0 * 65536.0));
+        const std::uint32_t stepX = static_cast<std::uint32_t>(std::llround(A00 * halfW * 65536.0));
+        const std::uint32_t stepY = static_cast<std::uint32_t>(std::llround(A10 * halfH * 65536.0));
         std::uint8_t* p = pixels + (static_cast<std::size_t>(y) * w + x0) * 4;
         const bool sampledRow = (y % PaintableTexture::kSampleStep) == 0;
         for (int x = x0; x <= x1; ++x, p += 4, fx += stepX, fy += stepY) {
-            const int ix = fx >> 16;  // floor, also below zero
-            const int iy = fy >> 16;
-            const std::uint32_t tx = (static_cast<std::uint32_t>(fx) >> 8) & 0xFF;
-            const std::uint32_t ty = (static_cast<std::uint32_t>(fy) >> 8) & 0xFF;
+            const int ix = static_cast<std::int32_t>(fx) >> 16;  // floor, also below zero
+            const int iy = static_cast<std::int32_t>(fy) >> 16;
+            const std::uint32_t tx = (fx >> 8) & 0xFF;
+            const std::uint32_t ty = (fy >> 8) & 0xFF;
             const std::uint8_t* t = alpha + static_cast<std::ptrdiff_t>(iy) * pw + ix;
             const std::uint32_t bottom = t[0] * (256 - tx) + t[1] * tx;
             const std::uint32_t top = t[pw] * (256 - tx) + t[pw + 1] * tx;

@@ -14,6 +14,7 @@
 // alpha = coverage), which is what the mask blits expect. Texels outside the
 // texture are clipped, never wrapped.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -71,6 +72,7 @@ private:
     int alphaW_ = 0;
     int alphaH_ = 0;
     const Texture2D* alphaOf_ = nullptr;
+    std::weak_ptr<const int> alphaLife_;  // tells a new brush at a dead one's address apart
     std::uint64_t alphaVersion_ = 0;
 };
 

@@ -265,3 +265,18 @@ TEST(PaintableTextureTest, ReadbackHandsOverTheShareOfTheRequestMoment) {
     EXPECT_EQ(handed, 0.0f);
     engine::AsyncGPUReadback::Reset();
 }
+
+TEST(PaintStampTest, ExtremeRadiiStayInsideAndKeepTheCountExact) {
+    PaintableTexture mask(253, 130);
+    mask.Activate();
+    DecalPainter painter;
+    const engine::Quat turned = glm::angleAxis(0.3f, Vec3(0, 1, 0)) * DecalPainter::OrientationFromNormal(kUp);
+    for (float r : {1e-9f, 1e-4f, 0.5f, 3.0f, 1e9f, INFINITY}) {
+        SCOPED_TRACE(r);
+        painter.SetRadius(r);
+        painter.Stamp(mask, {0.3f, 0.6f}, turned);
+        painter.Stamp(mask, {1.0f, 0.0f}, kUp);
+        EXPECT_EQ(mask.SampledCount(), mask.FullRecount());
+    }
+    EXPECT_EQ(mask.SampledCount(), mask.SampleTotal()) << "a radius past the whole texture covers every sample";
+}

@@ -162,7 +162,7 @@ TEST(ParticleSystemTest, DurationLoopAndBursts) {
     rig.ps->main().duration = 1;
     rig.ps->emission().bursts = {{0, 5}, {0.5f, 2}};
     rig.ps->Play();
-    rig.Frames(150);  // 2.5 s: cycles at 0, 1 and 2; the half-second burst twice
+    rig.Frames(140);  // 2.33 s: cycles start at 0, 1 and 2; the half-second burst fired at 0.5 and 1.5
     EXPECT_EQ(rig.ps->particleCount(), 5 * 3 + 2 * 2);
 
     // A one-shot emits for its duration, then stops by itself when its particles are gone.
@@ -186,6 +186,7 @@ TEST(ParticleSystemTest, ChildrenFollowTheParentUnlessToldNot) {
     Rig rig;
     auto* childObject = rig.e.scene().CreateObject("Sparks", &rig.go->transform());
     auto* child = childObject->AddComponent<ParticleSystem>();
+    rig.Frames(1);
     rig.ps->Play();
     EXPECT_TRUE(child->isPlaying());
     rig.ps->Stop(false);

@@ -1,0 +1,123 @@
+#include "support/GameHarness.h"
+
+#include "app/GameScene.h"
+#include "economy/OfferManager.h"
+#include "game/FirebaseController.h"
+#include "game/GameData.h"
+#include "game/GameManager.h"
+#include "game/HapticHelper.h"
+#include "game/LevelManager.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/services/RemoteConfigServiceFactory.h"
+#include "platform/storage/MemoryPrefsBackend.h"
+#include "platform/storage/Prefs.h"
+#include "sdk/Kelm.h"
+#include "stages/CutManager.h"
+#include "stages/FinishManager.h"
+#include "stages/PaintManager.h"
+#include "stages/ScrapeManager.h"
+#include "stages/SignatureManager.h"
+#include "ui/ChallengePanel.h"
+
+namespace burltest {
+namespace {
+// Statics a real process starts with; every launch in a test starts from them.
+void ResetProcessState() {
+    FirebaseController::ResetToDefaults();
+    ChallengePanel::IsChallengeAccepted = false;
+    LevelManager::SRChooseLevel = false;
+    LevelManager::DebugChosenLevel = [] { return 0; };
+    GameManager::LoadingFinishedEvent.Clear();
+    Kelm::Core::Kelm::instance = nullptr;
+    Kelm::Core::Kelm::holdStartUpForTests = false;
+    HapticHelper::SetService(nullptr);
+}
+
+template <typename T>
+T* FindIn(const engine::Scene& scene) {
+    return scene.FindObjectOfType<T>(true);
+}
+}  // namespace
+
+GameHarness::GameHarness(GameHarnessOptions options) : options_(std::move(options)) {
+    ResetProcessState();
+    if (options_.remoteConfigSpec) {
+        remoteConfig_ = engine::MakeRemoteConfigService(*options_.remoteConfigSpec, nullptr);
+    } else {
+        auto backend = std::make_unique<engine::RemoteConfigScriptedBackend>();
+        backend->dependencyStatus = options_.dependency;
+        if (options_.remoteValues)
+            backend->autoAnswer = engine::RemoteConfigFetchResult::Success(*options_.remoteValues);
+        backend_ = backend.get();
+        remoteConfig_ = std::make_unique<engine::RemoteConfigService>(std::move(backend));
+    }
+
+    HarnessOptions ho;
+    ho.seed = options_.seed;
+    ho.fixedDt = options_.fixedDt;
+    ho.echoLog = options_.echoLog;
+    harness_ = std::make_unique<Harness>(ho);  // no scene yet: the device's preferences go in first
+    for (const auto& entry : options_.prefsAtStart) harness_->prefs().Set(entry.key, entry.value);
+
+    Kelm::Core::Kelm::holdStartUpForTests = options_.holdConsent;
+    GameServices services;
+    services.remoteConfig = remoteConfig_.get();
+    services.analytics = &analytics_;
+    services.haptics = &haptics_;
+    services.withFpsCalculator = options_.withFpsCalculator;
+    engine::SceneManager::RegisterBuilder(0, [services](engine::Scene& scene) { BuildGameScene(scene, services); });
+    engine::SceneManager::LoadScene(0);
+}
+
+GameHarness::~GameHarness() {
+    harness_.reset();
+    ResetProcessState();
+}
+
+GameManager* GameHarness::game() const { return GameManager::Instance(); }
+LevelManager* GameHarness::levels() const { return FindIn<LevelManager>(harness_->scene()); }
+GameData& GameHarness::data() const { return *game()->gameData; }
+FirebaseController* GameHarness::fetcher() const { return FindIn<FirebaseController>(harness_->scene()); }
+ScrapeManager* GameHarness::scrape() const { return FindIn<ScrapeManager>(harness_->scene()); }
+CutManager* GameHarness::cut() const { return FindIn<CutManager>(harness_->scene()); }
+PaintManager* GameHarness::paint() const { return FindIn<PaintManager>(harness_->scene()); }
+SignatureManager* GameHarness::signature() const { return FindIn<SignatureManager>(harness_->scene()); }
+FinishManager* GameHarness::finish() const { return FindIn<FinishManager>(harness_->scene()); }
+OfferManager* GameHarness::offers() const { return FindIn<OfferManager>(harness_->scene()); }
+GameState GameHarness::state() const { return game() ? game()->CurrentGameState() : GameState::None; }
+
+bool GameHarness::RunUntilMenu(double timeoutSeconds) {
+    return harness_->RunUntil([this] { return state() == GameState::Menu; }, timeoutSeconds);
+}
+
+void GameHarness::CompleteConsent() {
+    if (auto* kelm = Kelm::Core::Kelm::Instance()) kelm->CompleteInitialConsentFlow();
+}
+
+bool GameHarness::FinishCurrentStage() {
+    switch (state()) {
+        case GameState::Scrape: scrape()->FinishGameplayNow(); return true;
+        case GameState::Cut: cut()->FinishGameplayNow(); return true;
+        case GameState::Paint: paint()->FinishGameplayNow(); return true;
+        case GameState::Signature: signature()->FinishGameplayNow(); return true;
+        case GameState::Finish: finish()->PostFinishGameplay(); return true;
+        default: return false;
+    }
+}
+
+bool GameHarness::PlayLevel() {
+    if (state() != GameState::Menu) return false;
+    game()->StartGameplay();
+    for (int guard = 0; guard < 8 && state() != GameState::Menu; ++guard) {
+        StepFrames(1);
+        if (!FinishCurrentStage()) return false;
+    }
+    StepFrames(1);
+    return state() == GameState::Menu;
+}
+
+std::vector<engine::PrefEntry> GameHarness::Prefs() const { return engine::Prefs::Entries(); }
+
+}  // namespace burltest

@@ -1,0 +1,101 @@
+#pragma once
+// Boots the whole game headless on top of Harness: memory preferences, a
+// scripted remote configuration, memory analytics and recording haptics.
+// One GameHarness is one launch; pass the preferences of a launch to the next
+// to play a second launch on the same device.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/GameState.h"
+#include "platform/services/AnalyticsMemoryBackend.h"
+#include "platform/services/RemoteConfigScriptedBackend.h"
+#include "platform/services/RemoteConfigService.h"
+#include "platform/services/ScriptedHapticsService.h"
+#include "platform/storage/PrefValue.h"
+#include "support/Harness.h"
+
+class GameData;
+class GameManager;
+class LevelManager;
+class FirebaseController;
+class ScrapeManager;
+class CutManager;
+class PaintManager;
+class SignatureManager;
+class FinishManager;
+class OfferManager;
+
+namespace burltest {
+
+struct GameHarnessOptions {
+    std::uint64_t seed = 1;
+    double fixedDt = 1.0 / 60.0;
+    bool echoLog = false;
+    // Preferences on the device before the launch (e.g. the previous launch's).
+    std::vector<engine::PrefEntry> prefsAtStart;
+    // The remote service: its dependency check, and how fetches are answered.
+    engine::RemoteConfigDependencyStatus dependency = engine::RemoteConfigDependencyStatus::Available;
+    // Answer every fetch at once with these values; unset: fetches wait for remote().Answer(...).
+    std::optional<std::map<std::string, std::string>> remoteValues = std::map<std::string, std::string>{};
+    // Use a real backend instead of the scripted one ("" the bundled file, "none", a path or a URL).
+    std::optional<std::string> remoteConfigSpec;
+    // Keep the SDK's consent flow open until CompleteConsent().
+    bool holdConsent = false;
+    bool withFpsCalculator = true;
+};
+
+class GameHarness {
+public:
+    explicit GameHarness(GameHarnessOptions options = {});
+    ~GameHarness();
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
+
+    Harness& h() { return *harness_; }
+    engine::CaptureLogSink& log() { return harness_->log(); }
+    // The scripted backend (not there with remoteConfigSpec).
+    engine::RemoteConfigScriptedBackend& remote() { return *backend_; }
+    engine::RemoteConfigService& remoteConfig() { return *remoteConfig_; }
+    engine::AnalyticsMemoryBackend& analytics() { return analytics_; }
+    engine::ScriptedHapticsService& haptics() { return haptics_; }
+
+    GameManager* game() const;
+    LevelManager* levels() const;
+    GameData& data() const;
+    FirebaseController* fetcher() const;
+    ScrapeManager* scrape() const;
+    CutManager* cut() const;
+    PaintManager* paint() const;
+    SignatureManager* signature() const;
+    FinishManager* finish() const;
+    OfferManager* offers() const;
+    GameState state() const;
+
+    void StepFrames(int n) { harness_->StepFrames(n); }
+    void StepSeconds(double s) { harness_->StepSeconds(s); }
+    // Steps until the menu is shown; false on time-out.
+    bool RunUntilMenu(double timeoutSeconds = 15.0);
+    // Ends the SDK's first consent flow (with holdConsent).
+    void CompleteConsent();
+    // Ends the stage that is running now through its controller; false when
+    // no stage runs.
+    bool FinishCurrentStage();
+    // From the menu: starts the level and finishes every stage; false when it
+    // does not get back to the menu.
+    bool PlayLevel();
+    // Every stored preference now (to start the next launch with).
+    std::vector<engine::PrefEntry> Prefs() const;
+
+private:
+    GameHarnessOptions options_;
+    engine::AnalyticsMemoryBackend analytics_;
+    engine::ScriptedHapticsService haptics_;
+    engine::RemoteConfigScriptedBackend* backend_ = nullptr;
+    std::unique_ptr<engine::RemoteConfigService> remoteConfig_;
+    std::unique_ptr<Harness> harness_;
+};
+
+}  // namespace burltest
