@@ -4,6 +4,7 @@
 #include "platform/core/MainThread.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/render/AsyncGPUReadback.h"
 
 namespace engine {
 namespace {
@@ -21,6 +22,7 @@ Engine::Engine(std::shared_ptr<Clock> clock) {
     frame::ResetInput();
     frame::ResetRoutines();
     frame::ResetTweens();
+    AsyncGPUReadback::Reset();
     scene_ = std::make_unique<Scene>();
 }
 
@@ -28,6 +30,7 @@ Engine::~Engine() {
     // Routines and tweens may point into the scene: drop them first.
     frame::ResetRoutines();
     frame::ResetTweens();
+    AsyncGPUReadback::Reset();
     scene_.reset();
     frame::ResetInput();
     MainThread::Clear();
@@ -45,6 +48,7 @@ void Engine::Step(double unscaledDt) {
     frame::TickTweens();
     scene_->RunLateUpdates();
     if (renderHook_) renderHook_(*scene_);
+    AsyncGPUReadback::Tick();  // read-backs answer after the frame's render
     frame::TickEndOfFrameRoutines();
     scene_->FlushDestroys();
     inFrame_ = false;

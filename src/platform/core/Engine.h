@@ -1,7 +1,8 @@
 #pragma once
 // Owns the scene and runs frames. Order of one Step(dt):
 //   input -> main-thread queue -> Start of new components -> Update -> routines
-//   -> tweens -> LateUpdate -> render -> end-of-frame routines -> deferred destroys
+//   -> tweens -> LateUpdate -> render -> GPU read-back answers -> end-of-frame routines
+//   -> deferred destroys
 //   -> pending scene load.
 #include <functional>
 #include <memory>

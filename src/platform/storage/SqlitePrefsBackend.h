@@ -5,6 +5,8 @@
 // view and remember the change. Save() writes every remembered change in one
 // transaction, so a flush lands whole or not at all, and with synchronous=FULL
 // a flush that returned true survives the process being killed right after.
+// Nothing is flushed behind the caller's back: writes still pending when the
+// backend is destroyed are dropped, as they would be by a crash.
 //
 // A file that cannot be opened or fails its integrity check is logged, moved
 // aside as "prefs.db.corrupt-YYYYMMDD-HHMMSS" (UTC, from the engine clock; a

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "game/FpsCalculator.h"
+#include "game/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/services/RemoteConfigService.h"
+#include "platform/storage/Prefs.h"
+#include "support/GameHarness.h"
+
+namespace {
+using burltest::GameHarness;
+using burltest::GameHarnessOptions;
+
+// Boots at a fixed frame rate with a remote step that takes two seconds, so
+// the meter sees about 80 frames of loading.
+GameHarnessOptions AtFps(int fps, std::vector<engine::PrefEntry> device = {}) {
+    GameHarnessOptions o;
+    o.fixedDt = 1.0 / fps;
+    o.remoteValues.reset();
+    o.prefsAtStart = std::move(device);
+    return o;
+}
+
+void LoadAfterTwoSeconds(GameHarness& g) {
+    g.StepSeconds(2.0);
+    g.remote().Answer(engine::RemoteConfigFetchResult::Success({}));
+    ASSERT_TRUE(g.RunUntilMenu(1.0));
+}
+
+TEST(PerformanceScenario, ThirtyNineFramesPerSecondIsSlowAndStaysSlow) {
+    std::vector<engine::PrefEntry> device;
+    {
+        GameHarness g(AtFps(39));
+        EXPECT_EQ(engine::Time::targetFrameRate(), 1000);
+        LoadAfterTwoSeconds(g);
+        EXPECT_EQ(g.game()->averageFPS, 39);
+        EXPECT_EQ(engine::Prefs::GetInt("FPSCalculated", 0), 2);
+        EXPECT_EQ(engine::Prefs::GetInt("LastFPSForPerformanceCheck", 0), 40);
+        EXPECT_FALSE(engine::Engine::Current()->ShadowsEnabled());
+        EXPECT_TRUE(g.log().Contains("StartFPSCalculator"));
+        EXPECT_TRUE(g.log().Contains("StopFPSCalculator"));
+        EXPECT_TRUE(g.log().Contains("AverageFPS:39"));
+        device = g.Prefs();
+    }
+    {
+        // Next launch, now fast: the verdict was made against this threshold, so it stands,
+        // and shadows go off on the first frame.
+        GameHarness g(AtFps(60, device));
+        g.StepFrames(1);
+        EXPECT_FALSE(engine::Engine::Current()->ShadowsEnabled());
+        LoadAfterTwoSeconds(g);
+        EXPECT_EQ(engine::Prefs::GetInt("FPSCalculated", 0), 2);
+        EXPECT_FALSE(engine::Engine::Current()->ShadowsEnabled());
+        device = g.Prefs();
+    }
+    {
+        // A new threshold from the remote settings: judged again on this launch.
+        GameHarness g(AtFps(60, device));
+        g.StepSeconds(2.0);
+        g.remote().Answer(engine::RemoteConfigFetchResult::Success({{"PerformanceMinFPS", "30"}}));
+        ASSERT_TRUE(g.RunUntilMenu(1.0));
+        EXPECT_EQ(g.game()->averageFPS, 60);
+        // The old verdict already switched shadows off on the first frame; a
+        // good verdict only takes effect from the next launch.
+        EXPECT_FALSE(engine::Engine::Current()->ShadowsEnabled());
+        EXPECT_EQ(engine::Prefs::GetInt("FPSCalculated", 0), 1);
+        EXPECT_EQ(engine::Prefs::GetInt("LastFPSForPerformanceCheck", 0), 30);
+    }
+}
+
+TEST(PerformanceScenario, FortyFramesPerSecondIsFastEnough) {
+    GameHarness g(AtFps(40));
+    LoadAfterTwoSeconds(g);
+    EXPECT_EQ(g.game()->averageFPS, 40);
+    EXPECT_EQ(engine::Prefs::GetInt("FPSCalculated", 0), 1);
+    EXPECT_EQ(engine::Prefs::GetInt("LastFPSForPerformanceCheck", 0), 40);
+    EXPECT_TRUE(engine::Engine::Current()->ShadowsEnabled());
+}
+
+TEST(PerformanceScenario, AnEmptyMeasurementStoresNoVerdict) {
+    // Loading in the very first frame: no time has passed between start and stop.
+    GameHarness g;
+    g.StepFrames(1);
+    ASSERT_EQ(g.state(), GameState::Menu);
+    EXPECT_EQ(g.game()->averageFPS, 0);
+    EXPECT_FALSE(engine::Prefs::HasKey("FPSCalculated"));
+    EXPECT_TRUE(engine::Engine::Current()->ShadowsEnabled());
+}
+
+TEST(PerformanceScenario, WithoutTheMeterThePerformanceCheckIsSkipped) {
+    GameHarnessOptions o = AtFps(20);
+    o.withFpsCalculator = false;
+    GameHarness g(o);
+    LoadAfterTwoSeconds(g);
+    EXPECT_EQ(FpsCalculator::instance, nullptr);
+    EXPECT_FALSE(engine::Prefs::HasKey("FPSCalculated"));
+    EXPECT_TRUE(engine::Engine::Current()->ShadowsEnabled());
+}
+
+TEST(FpsCalculatorTest, ReadingARunningMeterWarnsAndTruncates) {
+    engine::Engine e;
+    auto capture = std::make_shared<engine::CaptureLogSink>();
+    engine::Log::AddSink(capture);
+    auto* meter = e.scene().CreateObject("Meter")->AddComponent<FpsCalculator>();
+    EXPECT_EQ(FpsCalculator::instance, meter);
+    e.Step(0.125);
+    meter->StartFPSCalculator();
+    for (double dt : {0.125, 0.125, 0.125, 0.25}) e.Step(dt);  // 4 frames over 0.625 s: 6.4
+    EXPECT_EQ(meter->GetAverageFPS(), 6);
+    EXPECT_TRUE(capture->Contains("Timer is still running!"));
+    EXPECT_TRUE(capture->Contains("AverageFPS:6"));
+    EXPECT_TRUE(meter->isCalculate);
+    meter->StopFPSCalculator();
+    EXPECT_FALSE(meter->isCalculate);
+    e.Step(0.125);
+    EXPECT_EQ(meter->_frameCountAvg, 4);  // stopped: no more counting
+    engine::Log::RemoveSink(capture);
+}
+
+}  // namespace
