@@ -176,7 +176,7 @@ TEST_F(SaveManagerTest, SavedDyeUnlocksAPaletteThatWasNeverBought) {
     EXPECT_FLOAT_EQ(data.colorPaletteData[1].colorData[0].fullness, 0.0f);
     // The stale entry stays until the next save rebuilds the list from the catalogue.
     EXPECT_EQ(Stored().colorSaveData.front(), (SaveData::ColorData{2, 3, 0.25f}));
-    EXPECT_EQ(Stored().colorSaveData.size(), 6u);
+    EXPECT_EQ(Stored().colorSaveData.size(), 5u);  // 2 old + (1,1), (1,2), (2,1)
     save.SaveData(data);
     EXPECT_EQ(Stored().colorSaveData.size(), 4u);
     EXPECT_EQ(Stored().unlockedPaletteIds, (std::vector<int>{1, 2}));

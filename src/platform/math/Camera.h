@@ -13,7 +13,6 @@
 // Pixel size: the render target's size when one is set, else the size set
 // with SetPixelSize, else the screen's.
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"

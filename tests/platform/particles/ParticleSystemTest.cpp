@@ -55,8 +55,8 @@ TEST(ParticleSystemTest, EmissionOverDistanceFollowsTheEmittersPath) {
     int before = rig.ps->particleCount();
     rig.ps->emission().rateOverDistance = 100;
     rig.ps->Stop();
-    rig.go->transform().SetPosition({9, 0, 0});
     rig.Frames(1);
+    rig.go->transform().SetPosition({9, 0, 0});  // jump to the next hit and play there
     rig.ps->Play();
     rig.Frames(1);
     EXPECT_EQ(rig.ps->particleCount(), before);

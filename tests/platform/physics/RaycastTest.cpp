@@ -39,8 +39,8 @@ Ray Down(float x, float z) { return Ray({x, 3, z}, {0, -1, 0}); }
 
 TEST(RaycastTest, NearestHitOnTheMaskedLayersOnly) {
     Engine e;
+    GameObject* farBox = MakeBox(e, "Far", {0, 0, 6}, 9);  // older, so it is tried first
     GameObject* nearBox = MakeBox(e, "Near", {0, 0, 3}, 8);
-    GameObject* farBox = MakeBox(e, "Far", {0, 0, 6}, 9);
     const Ray ray({0, 0, 0}, {0, 0, 1});
 
     auto hit = Physics::Raycast(ray);
@@ -89,6 +89,15 @@ TEST(RaycastTest, BoxFollowsRotationAndScaleAndIgnoresRaysFromInside) {
     EXPECT_NEAR(hit->point.z, -2, 1e-5f);
 
     EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {1, 0, 0}))) << "a ray starting inside does not hit";
+
+    // Stretched and turned by 45 degrees, the end face still reports its own normal.
+    go->transform().SetEulerAngles({0, 45, 0});
+    Vec3 faceNormal = go->transform().TransformDirection({-1, 0, 0});
+    Vec3 faceCentre = go->transform().TransformPoint({-0.5f, 0, 0});
+    hit = Physics::Raycast(Ray(faceCentre + faceNormal * 3.0f, -faceNormal));
+    ASSERT_TRUE(hit);
+    ExpectNear(hit->point, faceCentre, 1e-4f, "end face centre");
+    ExpectNear(hit->normal, faceNormal, 1e-4f, "end face normal");
 }
 
 TEST(RaycastTest, QuadMeshReportsTextureCoordinateAtCornersAndCentre) {
