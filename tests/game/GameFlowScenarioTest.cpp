@@ -152,6 +152,19 @@ TEST(GameFlowScenario, PremiumGeneralSequenceWithTheDefaults) {
     EXPECT_EQ(g.data().PlayedPremiumLevelCount, 3);
     EXPECT_EQ(engine::Prefs::GetInt("LastPremiumsCurrentLevelIndex", -9999), 6);
     EXPECT_EQ(g.data().CurrentLevel, 10);
+
+    // The rest of the general levels in order, then every level is drawn at random.
+    for (int i = 10; i < 15; ++i) {
+        g.game()->StartGameplay();
+        EXPECT_EQ(g.levels()->CurrentLevelInstance.levelData->levelId, i - 2);
+        EXPECT_FALSE(g.levels()->IsRandomLevel);
+        while (g.state() != GameState::Menu) ASSERT_TRUE(g.FinishCurrentStage());
+    }
+    for (int i = 0; i < 3; ++i) {
+        g.game()->StartGameplay();
+        EXPECT_TRUE(g.levels()->IsRandomLevel);
+        while (g.state() != GameState::Menu) ASSERT_TRUE(g.FinishCurrentStage());
+    }
 }
 
 TEST(GameFlowScenario, PremiumEventFollowsEveryBuild) {

@@ -88,7 +88,7 @@ TEST(StartUpScenario, UnavailableServiceWaitsTheFullTenSecondsOnDefaults) {
 
 TEST(StartUpScenario, TheBundledFileAnswersAtOnceWithTheFetchLines) {
     GameHarnessOptions o;
-    o.remoteConfigSpec = "";
+    o.remoteConfigSource = "";
     GameHarness g(o);
     ASSERT_TRUE(g.RunUntilMenu(1.0));
     for (const char* line : {"Set values triggered", "RemoteConfig configured and ready!", "Fetching data...",

@@ -22,9 +22,7 @@
 #include "ui/ChallengePanel.h"
 
 namespace burltest {
-namespace {
-// Statics a real process starts with; every launch in a test starts from them.
-void ResetProcessState() {
+void ResetGameProcessState() {
     FirebaseController::ResetToDefaults();
     ChallengePanel::IsChallengeAccepted = false;
     LevelManager::SRChooseLevel = false;
@@ -35,6 +33,7 @@ void ResetProcessState() {
     HapticHelper::SetService(nullptr);
 }
 
+namespace {
 template <typename T>
 T* FindIn(const engine::Scene& scene) {
     return scene.FindObjectOfType<T>(true);
@@ -42,9 +41,9 @@ T* FindIn(const engine::Scene& scene) {
 }  // namespace
 
 GameHarness::GameHarness(GameHarnessOptions options) : options_(std::move(options)) {
-    ResetProcessState();
-    if (options_.remoteConfigSpec) {
-        remoteConfig_ = engine::MakeRemoteConfigService(*options_.remoteConfigSpec, nullptr);
+    ResetGameProcessState();
+    if (options_.remoteConfigSource) {
+        remoteConfig_ = engine::MakeRemoteConfigService(*options_.remoteConfigSource, nullptr);
     } else {
         auto backend = std::make_unique<engine::RemoteConfigScriptedBackend>();
         backend->dependencyStatus = options_.dependency;
@@ -67,13 +66,14 @@ GameHarness::GameHarness(GameHarnessOptions options) : options_(std::move(option
     services.analytics = &analytics_;
     services.haptics = &haptics_;
     services.withFpsCalculator = options_.withFpsCalculator;
+    services.content = options_.content;
     engine::SceneManager::RegisterBuilder(0, [services](engine::Scene& scene) { BuildGameScene(scene, services); });
     engine::SceneManager::LoadScene(0);
 }
 
 GameHarness::~GameHarness() {
     harness_.reset();
-    ResetProcessState();
+    ResetGameProcessState();
 }
 
 GameManager* GameHarness::game() const { return GameManager::Instance(); }

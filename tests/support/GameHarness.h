@@ -27,8 +27,14 @@ class PaintManager;
 class SignatureManager;
 class FinishManager;
 class OfferManager;
+class GameContent;
 
 namespace burltest {
+
+// Puts the statics a real process starts with back (tuning values, the order
+// flag, the debug level choice, the SDK singleton). GameHarness does this at
+// every launch; tests that build the game scene themselves call it too.
+void ResetGameProcessState();
 
 struct GameHarnessOptions {
     std::uint64_t seed = 1;
@@ -41,10 +47,12 @@ struct GameHarnessOptions {
     // Answer every fetch at once with these values; unset: fetches wait for remote().Answer(...).
     std::optional<std::map<std::string, std::string>> remoteValues = std::map<std::string, std::string>{};
     // Use a real backend instead of the scripted one ("" the bundled file, "none", a path or a URL).
-    std::optional<std::string> remoteConfigSpec;
+    std::optional<std::string> remoteConfigSource;
     // Keep the SDK's consent flow open until CompleteConsent().
     bool holdConsent = false;
     bool withFpsCalculator = true;
+    // Authored data to play with; null: the content folder.
+    const GameContent* content = nullptr;
 };
 
 class GameHarness {
@@ -56,7 +64,7 @@ public:
 
     Harness& h() { return *harness_; }
     engine::CaptureLogSink& log() { return harness_->log(); }
-    // The scripted backend (not there with remoteConfigSpec).
+    // The scripted backend (not there with remoteConfigSource).
     engine::RemoteConfigScriptedBackend& remote() { return *backend_; }
     engine::RemoteConfigService& remoteConfig() { return *remoteConfig_; }
     engine::AnalyticsMemoryBackend& analytics() { return analytics_; }

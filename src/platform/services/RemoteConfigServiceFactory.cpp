@@ -6,16 +6,16 @@
 
 namespace engine {
 
-std::unique_ptr<RemoteConfigService> MakeRemoteConfigService(const std::string& spec, HttpClient* http) {
+std::unique_ptr<RemoteConfigService> MakeRemoteConfigService(const std::string& source, HttpClient* http) {
     std::unique_ptr<RemoteConfigBackend> backend;
-    if (spec.empty())
+    if (source.empty())
         backend = std::make_unique<RemoteConfigFileBackend>(RemoteConfigFileBackend::FromContent("remote_config.json"));
-    else if (spec == "none")
+    else if (source == "none")
         backend = std::make_unique<RemoteConfigUnavailableBackend>();
-    else if (spec.rfind("http://", 0) == 0 || spec.rfind("https://", 0) == 0)
-        backend = std::make_unique<RemoteConfigHttpBackend>(spec, http);
+    else if (source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0)
+        backend = std::make_unique<RemoteConfigHttpBackend>(source, http);
     else
-        backend = std::make_unique<RemoteConfigFileBackend>(RemoteConfigFileBackend::FromPath(spec));
+        backend = std::make_unique<RemoteConfigFileBackend>(RemoteConfigFileBackend::FromPath(source));
     return std::make_unique<RemoteConfigService>(std::move(backend));
 }
 

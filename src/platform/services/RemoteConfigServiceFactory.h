@@ -13,6 +13,6 @@ namespace engine {
 
 class HttpClient;
 
-std::unique_ptr<RemoteConfigService> MakeRemoteConfigService(const std::string& spec, HttpClient* http);
+std::unique_ptr<RemoteConfigService> MakeRemoteConfigService(const std::string& source, HttpClient* http);
 
 }  // namespace engine

@@ -23,8 +23,8 @@ using Log = std::vector<std::string>;
 }  // namespace
 
 TEST(SceneTest, LifecycleOrderThroughAFrameAndDestroy) {
+    Log log;  // outlives the engine, whose teardown still reports OnDestroy
     engine::Engine e;
-    Log log;
     auto* go = e.scene().CreateObject("A");
     go->AddComponent<Probe>(&log);
     EXPECT_EQ(log, (Log{"Awake", "OnEnable"}));
@@ -41,8 +41,8 @@ TEST(SceneTest, LifecycleOrderThroughAFrameAndDestroy) {
 }
 
 TEST(SceneTest, InactiveObjectWakesOnFirstActivationAndDisablesWithParent) {
+    Log log;  // outlives the engine, whose teardown still reports OnDestroy
     engine::Engine e;
-    Log log;
     auto* parent = e.scene().CreateObject("P");
     auto* child = e.scene().CreateObject("C", &parent->transform());
     parent->SetActive(false);

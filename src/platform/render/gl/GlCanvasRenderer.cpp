@@ -1,0 +1,219 @@
+#include "platform/render/gl/GlCanvasRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Screen.h"
+#include "platform/render/Texture.h"
+#include "platform/render/gl/GlImmediate.h"
+#include "platform/render/gl/GlTextCache.h"
+#include "platform/render/gl/GlTextureCache.h"
+#include "platform/render/gl/ImageFillGeometry.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace engine {
+
+struct GlCanvasRenderer::Walk {
+    int depth = 0;
+    CanvasGroup::Effect group;
+};
+
+namespace {
+
+Mat4 LocalMatrix(const Transform& t) {
+    return glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+           glm::scale(Mat4(1.0f), t.localScale());
+}
+
+Rect ScreenBounds(const Mat4& world, const Rect& r) {
+    Vec2 lo(1e30f), hi(-1e30f);
+    for (Vec2 p : {r.min(), Vec2(r.xMin(), r.yMax()), r.max(), Vec2(r.xMax(), r.yMin())}) {
+        Vec2 s(world * Vec4(p, 0.0f, 1.0f));
+        lo = glm::min(lo, s);
+        hi = glm::max(hi, s);
+    }
+    return Rect::MinMax(lo, hi);
+}
+
+// Unit-square triangles mapped into a local box, then to the screen.
+void AddMapped(std::vector<FlatVertex>& out, const std::vector<Vec2>& unit, const Mat4& world, const Rect& box,
+               Vec2 uvMin, Vec2 uvMax, const Color& color) {
+    for (Vec2 u : unit) {
+        Vec2 local = box.min() + u * box.size();
+        Vec3 p(world * Vec4(local, 0.0f, 1.0f));
+        out.push_back({p, uvMin + u * (uvMax - uvMin), color});
+    }
+}
+
+}  // namespace
+
+void GlCanvasRenderer::Visit(Walk& w, GameObject* o, Item in, Vec2 parentSize, bool isRoot) {
+    if (!o->activeSelf() || o->IsDestroyPending()) return;
+    if (!isRoot)
+        for (auto* c : o->GetComponents<Canvas>()) {
+            if (!c->enabled()) return;  // a disabled canvas hides its subtree
+            if (c->overrideSorting()) in.sortingOrder = c->sortingOrder();
+        }
+    CanvasGroup::Effect saved = w.group;
+    w.group = CanvasGroup::Apply(o, w.group);
+    in.alpha = w.group.alpha;
+    in.world = in.world * LocalMatrix(o->transform());
+    Vec2 childParentSize(0.0f);
+    if (RectTransform* rt = o->GetComponent<RectTransform>()) {
+        Rect r = rt->RectForParentSize(parentSize);
+        in.rect = r;
+        for (auto* m : o->GetComponents<RectMask2D>()) {
+            if (!m->enabled()) continue;
+            Rect box = ScreenBounds(in.world, r);
+            in.clip = in.clipped ? in.clip.Intersect(box) : box;
+            in.clipped = true;
+        }
+        for (auto* g : o->GetComponents<Graphic>()) {
+            Item item = in;
+            item.graphic = g;
+            item.depth = w.depth++;
+            if (g->enabled()) items_.push_back(item);
+        }
+        childParentSize = r.size();
+    }
+    Transform& t = o->transform();
+    for (int i = 0; i < t.childCount(); ++i) Visit(w, t.GetChild(i)->gameObject(), in, childParentSize, false);
+    w.group = saved;
+}
+
+void GlCanvasRenderer::Flush(std::vector<FlatVertex>& batch, unsigned texture, const Mat4& projection) {
+    immediate_.Draw(batch, texture, projection);
+    batch.clear();
+}
+
+void GlCanvasRenderer::ApplyClip(const Item& item, float toPixelsX, float toPixelsY) {
+    if (!item.clipped) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    int x0 = static_cast<int>(std::floor(item.clip.xMin() * toPixelsX));
+    int y0 = static_cast<int>(std::floor(item.clip.yMin() * toPixelsY));
+    int x1 = static_cast<int>(std::ceil(item.clip.xMax() * toPixelsX));
+    int y1 = static_cast<int>(std::ceil(item.clip.yMax() * toPixelsY));
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+void GlCanvasRenderer::Render(Scene& scene, int framebufferWidth, int framebufferHeight) {
+    items_.clear();
+    Walk w;
+    for (Canvas* c : scene.FindObjectsOfType<Canvas>()) {
+        if (!c->enabled() || !c->isRootCanvas()) continue;
+        c->Refresh();
+        GameObject* o = c->gameObject();
+        Item in;
+        in.sortingOrder = c->sortingOrder();
+        Vec2 parentSize(0.0f);
+        w.group = CanvasGroup::Effect{};
+        if (Transform* p = o->transform().parent()) {
+            in.world = p->localToWorldMatrix();
+            w.group = CanvasGroup::Resolve(p->gameObject());
+            if (auto* prt = p->gameObject()->GetComponent<RectTransform>()) parentSize = prt->rect().size();
+        }
+        Visit(w, o, in, parentSize, true);
+    }
+    if (items_.empty()) return;
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.depth < b.depth;
+    });
+
+    // Under a screen canvas world units are screen pixels (origin bottom-left).
+    const float sw = static_cast<float>(Screen::width());
+    const float sh = static_cast<float>(Screen::height());
+    const Mat4 projection = glm::ortho(0.0f, sw, 0.0f, sh, -1e5f, 1e5f);
+    const float toPixelsX = framebufferWidth / sw;
+    const float toPixelsY = framebufferHeight / sh;
+
+    glViewport(0, 0, framebufferWidth, framebufferHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    std::vector<FlatVertex> batch;
+    unsigned batchTexture = 0;
+    const Item* batchClip = nullptr;
+    auto sameClip = [](const Item* a, const Item& b) {
+        if (!a) return false;
+        if (a->clipped != b.clipped) return false;
+        return !b.clipped || a->clip == b.clip;
+    };
+
+    for (const Item& item : items_) {
+        Graphic* g = item.graphic;
+        Color color = g->color();
+        color.a *= item.alpha;
+        if (!(color.a > 0.0f)) continue;
+
+        std::vector<FlatVertex> vertices;
+        unsigned texture = 0;
+        if (auto* image = dynamic_cast<Image*>(g)) {
+            const Texture* sprite = (!image->sprite().empty() && sprites_) ? sprites_(image->sprite()) : nullptr;
+            texture = sprite ? textures_.Bind(sprite) : textures_.White();
+            Rect box = item.rect;
+            if (sprite && image->preserveAspect() && box.width > 0 && box.height > 0) {
+                float aspect = static_cast<float>(sprite->width()) / static_cast<float>(sprite->height());
+                Vec2 size = box.size();
+                if (size.x / size.y > aspect) size.x = size.y * aspect;
+                else size.y = size.x / aspect;
+                Vec2 lo = box.center() - size * 0.5f;
+                box = Rect(lo.x, lo.y, size.x, size.y);
+            }
+            AddMapped(vertices, ImageFillGeometry::ForImage(*image), item.world, box, Vec2(0.0f), Vec2(1.0f), color);
+        } else if (auto* label = dynamic_cast<Text*>(g)) {
+            // Canvas units to pixels along each axis of the box as it is drawn.
+            float sx = glm::length(Vec3(item.world[0]));
+            float sy = glm::length(Vec3(item.world[1]));
+            if (!(sx > 1e-6f) || !(sy > 1e-6f)) continue;
+            int pixelSize = static_cast<int>(std::lround(label->fontSize() * sy));
+            int wrap = static_cast<int>(std::lround(item.rect.width * sx));
+            float hf = HorizontalFactor(label->alignment());
+            float vf = VerticalFactorFromTop(label->alignment());
+            const GlTextCache::Label* l = text_.Get(label->text(), pixelSize, wrap, static_cast<int>(hf * 2.0f + 0.5f));
+            if (!l) continue;
+            texture = l->texture;
+            Vec2 size(l->width / sx, l->height / sy);
+            float x0 = item.rect.x + (item.rect.width - size.x) * hf;
+            float top = item.rect.yMax() - (item.rect.height - size.y) * vf;
+            Rect box(x0, top - size.y, size.x, size.y);
+            // The label's rows run top line first, so v grows downwards.
+            AddMapped(vertices, ImageFillGeometry::FullQuad(), item.world, box, Vec2(0.0f, 1.0f), Vec2(1.0f, 0.0f),
+                      color);
+        } else {
+            continue;  // other graphics have nothing to draw
+        }
+        if (vertices.empty()) continue;
+        if (!batch.empty() && (texture != batchTexture || !sameClip(batchClip, item))) {
+            ApplyClip(*batchClip, toPixelsX, toPixelsY);
+            Flush(batch, batchTexture, projection);
+        }
+        batchTexture = texture;
+        batchClip = &item;
+        batch.insert(batch.end(), vertices.begin(), vertices.end());
+    }
+    if (!batch.empty()) {
+        ApplyClip(*batchClip, toPixelsX, toPixelsY);
+        Flush(batch, batchTexture, projection);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace engine

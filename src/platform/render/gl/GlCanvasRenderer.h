@@ -1,0 +1,65 @@
+#pragma once
+// Draws every enabled root canvas over the cameras' picture, in the same
+// order the UI ray caster takes presses in reverse: lower canvas sorting
+// orders first, and within one order parents before children and earlier
+// siblings before later ones. Canvas groups multiply their alpha down the
+// tree; RectMask2D clips to its box (the scissor of its screen rectangle).
+//
+// Images draw their sprite (looked up by name) tinted by their colour, or a
+// plain colour box when the name is empty or unknown. Texts are SDL2_ttf
+// labels sized by the font size times the canvas scale and laid out by
+// their alignment inside their box (lines wrap at the box width).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/math/MathTypes.h"
+#include "platform/ui/Rect.h"
+
+namespace engine {
+
+class GameObject;
+class Graphic;
+class GlImmediate;
+class GlTextCache;
+class GlTextureCache;
+class Scene;
+class Texture;
+struct FlatVertex;
+
+class GlCanvasRenderer {
+public:
+    using SpriteLookup = std::function<const Texture*(const std::string&)>;
+
+    GlCanvasRenderer(GlImmediate& immediate, GlTextureCache& textures, GlTextCache& text)
+        : immediate_(immediate), textures_(textures), text_(text) {}
+
+    void SetSpriteLookup(SpriteLookup lookup) { sprites_ = std::move(lookup); }
+
+    // Into the framebuffer that is bound, whose size is given in pixels.
+    void Render(Scene& scene, int framebufferWidth, int framebufferHeight);
+
+private:
+    struct Item {
+        Graphic* graphic = nullptr;
+        int sortingOrder = 0;
+        int depth = 0;
+        Mat4 world{1.0f};
+        Rect rect;
+        float alpha = 1.0f;
+        bool clipped = false;
+        Rect clip;  // screen pixels, when clipped
+    };
+    struct Walk;
+    void Visit(Walk& w, GameObject* o, Item inherited, Vec2 parentSize, bool isRoot);
+    void Flush(std::vector<FlatVertex>& batch, unsigned texture, const Mat4& projection);
+    void ApplyClip(const Item& item, float toPixelsX, float toPixelsY);
+
+    GlImmediate& immediate_;
+    GlTextureCache& textures_;
+    GlTextCache& text_;
+    SpriteLookup sprites_;
+    std::vector<Item> items_;
+};
+
+}  // namespace engine

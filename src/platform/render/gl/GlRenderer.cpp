@@ -1,0 +1,503 @@
+#include "platform/render/gl/GlRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/type_ptr.hpp>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/math/Camera.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/gl/GlCanvasRenderer.h"
+#include "platform/render/gl/GlImmediate.h"
+#include "platform/render/gl/GlMeshCache.h"
+#include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/GlTextCache.h"
+#include "platform/render/gl/GlTextureCache.h"
+
+namespace engine {
+namespace {
+
+constexpr int kTransparentQueue = 2500;  // queues from here on blend and sort back to front
+constexpr int kEffectQueue = 3000;       // lines and particles
+
+constexpr const char* kWorldVertex = R"(#version 300 es
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aUV;
+in vec4 aColor;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec4 uMainST;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+out vec2 vMainUV;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUV = aUV;
+    vMainUV = aUV * uMainST.xy + uMainST.zw;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+// Modes: 0 picture x colour, 1 scrape layer, 2 stencil, 3 fluid, 4 picture over background.
+constexpr const char* kWorldFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D uMain;
+uniform sampler2D uBackground;
+uniform sampler2D uDetail;
+uniform vec4 uColor;
+uniform vec4 uTopColor;
+uniform int uMode;
+uniform int uLit;
+uniform int uOpaque;
+uniform float uCutoff;
+uniform vec3 uLightDir;
+uniform vec3 uOrigin;
+uniform vec3 uFluid;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec2 vMainUV;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec4 c;
+    if (uMode == 1) {
+        float scraped = texture(uMain, vMainUV).r;
+        c = texture(uBackground, vUV) * uColor;
+        c.a *= 1.0 - scraped;
+    } else if (uMode == 2) {
+        vec4 paint = texture(uMain, vMainUV);
+        float paperAlpha = (1.0 - texture(uBackground, vUV).a) * uColor.a;
+        vec3 paper = uColor.rgb * texture(uDetail, vUV).rgb;
+        float a = paint.a + paperAlpha * (1.0 - paint.a);
+        vec3 rgb = paint.rgb + paper * paperAlpha * (1.0 - paint.a);
+        c = vec4(a > 0.0 ? rgb / a : vec3(0.0), a);
+    } else if (uMode == 3) {
+        vec3 p = vWorld - uOrigin;
+        if (p.y + p.x * uFluid.y + p.z * uFluid.z + uFluid.x > 0.0) discard;
+        c = gl_FrontFacing ? uColor : uTopColor;
+    } else if (uMode == 4) {
+        vec4 bg = texture(uBackground, vUV);
+        vec4 m = texture(uMain, vMainUV);
+        c = vec4(mix(bg.rgb, m.rgb, m.a), m.a + bg.a * (1.0 - m.a)) * uColor;
+    } else {
+        c = texture(uMain, vMainUV) * uColor;
+    }
+    c *= vColor;
+    if (c.a < uCutoff) discard;
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        c.rgb *= 0.45 + 0.55 * diffuse;
+    }
+    fragColor = uOpaque == 1 ? vec4(c.rgb, 1.0) : vec4(c.rgb * c.a, c.a);
+}
+)";
+
+bool Has(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+
+// How a material is drawn, read from its shader name and properties.
+struct Look {
+    int mode = 0;
+    bool lit = true;
+    bool transparent = false;
+};
+
+Look LookOf(const Material* m) {
+    Look look;
+    if (!m) return look;
+    const std::string& s = m->shaderName();
+    look.lit = !(Has(s, "Unlit") || Has(s, "UI") || Has(s, "Sprites") || Has(s, "Particles"));
+    look.transparent = m->renderQueue() >= kTransparentQueue || Has(s, "Transparent") || Has(s, "Fade") ||
+                       Has(s, "UI") || Has(s, "Sprites") || Has(s, "Particles");
+    if (Has(s, "Scrape")) {
+        look.mode = 1;
+        look.transparent = true;
+        look.lit = false;
+    } else if (Has(s, "Stencil")) {
+        look.mode = 2;
+        look.transparent = true;
+        look.lit = false;
+    } else if (Has(s, "Liquid") || Has(s, "Fluid") || Has(s, "Wobble") || m->HasProperty("_TopColor")) {
+        look.mode = 3;
+        look.lit = false;
+    } else if (m->GetTexture("_Background")) {
+        look.mode = 4;
+    }
+    return look;
+}
+
+GLenum DepthFunc(int zTest) {
+    // The usual engine numbering: 1 never, 2 less, 3 equal, 4 less-equal, 5 greater,
+    // 6 not equal, 7 greater-equal, 8 always; 0 (disabled) draws as less-equal.
+    switch (zTest) {
+        case 1: return GL_NEVER;
+        case 2: return GL_LESS;
+        case 3: return GL_EQUAL;
+        case 5: return GL_GREATER;
+        case 6: return GL_NOTEQUAL;
+        case 7: return GL_GEQUAL;
+        case 8: return GL_ALWAYS;
+        default: return GL_LEQUAL;
+    }
+}
+
+void SetCull(int cull) {
+    if (cull == 0) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(cull == 1 ? GL_FRONT : GL_BACK);
+}
+
+void SetBlend(bool on) {
+    if (on) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // every program writes premultiplied colour
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
+bool OnLayer(const GameObject* o, unsigned mask) {
+    int layer = o->layer();
+    return layer >= 0 && layer < 32 && ((mask >> layer) & 1u);
+}
+
+}  // namespace
+
+struct GlRenderer::DrawItem {
+    enum class Kind { Mesh, Line, Particles } kind = Kind::Mesh;
+    Component* component = nullptr;
+    const Material* material = nullptr;
+    int subMesh = 0;
+    int queue = Material::kGeometryQueue;
+    int sortingLayer = 0;
+    int sortingOrder = 0;
+    float distance = 0.0f;
+};
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::Initialize(std::string fontPath) {
+    ready_ = false;
+    world_ = std::make_unique<GlProgram>();
+    immediate_ = std::make_unique<GlImmediate>();
+    if (!world_->Build(kWorldVertex, kWorldFragment) || !immediate_->Initialize(error_)) {
+        if (error_.empty()) error_ = world_->error();
+        Log::Error("The renderer cannot start: " + error_);
+        return false;
+    }
+    world_->Use();
+    glUniform1i(world_->Uniform("uMain"), 0);
+    glUniform1i(world_->Uniform("uBackground"), 1);
+    glUniform1i(world_->Uniform("uDetail"), 2);
+    textures_ = std::make_unique<GlTextureCache>();
+    meshes_ = std::make_unique<GlMeshCache>();
+    text_ = std::make_unique<GlTextCache>(fontPath.empty() ? std::string(GlTextCache::kDefaultFont) : fontPath);
+    canvas_ = std::make_unique<GlCanvasRenderer>(*immediate_, *textures_, *text_);
+    canvas_->SetSpriteLookup(sprites_);
+    glFrontFace(GL_CW);
+    ready_ = true;
+    return true;
+}
+
+void GlRenderer::SetSpriteLookup(SpriteLookup lookup) {
+    sprites_ = std::move(lookup);
+    if (canvas_) canvas_->SetSpriteLookup(sprites_);
+}
+
+long long GlRenderer::textureUploads() const { return textures_ ? textures_->uploadCount() : 0; }
+long long GlRenderer::meshUploads() const { return meshes_ ? meshes_->uploadCount() : 0; }
+
+void GlRenderer::Render(Scene& scene, int framebufferWidth, int framebufferHeight) {
+    if (!ready_) return;
+    drawCalls_ = 0;
+    textures_->Sweep();
+    meshes_->Sweep();
+
+    std::vector<Camera*> cameras;
+    for (Camera* c : Camera::allCameras())
+        if (c->gameObject() && c->gameObject()->scene() == &scene && !c->IsDestroyPending() &&
+            c->isActiveAndEnabled())
+            cameras.push_back(c);
+    // Cameras that draw into textures go first, so the screen can show their pictures this frame.
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) {
+        bool at = a->targetTexture() != nullptr, bt = b->targetTexture() != nullptr;
+        if (at != bt) return at;
+        return a->depth() < b->depth();
+    });
+
+    bool screenCleared = false;
+    for (Camera* camera : cameras) {
+        if (RenderTexture* target = camera->targetTexture()) {
+            if (!textures_->Framebuffer(*target)) continue;
+            RenderCamera(scene, *camera, target->width(), target->height());
+            textures_->ReadBack(*target);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            RenderCamera(scene, *camera, framebufferWidth, framebufferHeight);
+            screenCleared = true;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!screenCleared) {
+        // No camera on the screen: a black backdrop under the UI, never last frame's picture.
+        glViewport(0, 0, framebufferWidth, framebufferHeight);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    canvas_->Render(scene, framebufferWidth, framebufferHeight);
+    text_->EndFrame();
+}
+
+void GlRenderer::RenderCamera(Scene& scene, Camera& camera, int targetWidth, int targetHeight) {
+    glViewport(0, 0, targetWidth, targetHeight);
+    glDisable(GL_SCISSOR_TEST);
+    const Color& bg = camera.backgroundColor();
+    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const Mat4 view = camera.worldToCameraMatrix();
+    const Mat4 viewProjection = camera.projectionMatrix() * view;
+    const Vec3 eye = camera.transform().position();
+    const unsigned mask = camera.cullingMask();
+
+    std::vector<DrawItem> items;
+    for (const auto& owned : scene.Objects()) {
+        GameObject* o = owned.get();
+        if (o->IsDestroyPending() || !o->activeInHierarchy() || !OnLayer(o, mask)) continue;
+        for (const auto& c : o->components()) {
+            if (c->IsDestroyPending() || !c->enabled()) continue;
+            if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) {
+                Mesh* mesh = mr->mesh();
+                if (!mesh) continue;
+                Vec3 centre(o->transform().localToWorldMatrix() * Vec4(mesh->bounds().center(), 1.0f));
+                for (int s = 0; s < mesh->subMeshCount(); ++s) {
+                    DrawItem item;
+                    item.kind = DrawItem::Kind::Mesh;
+                    item.component = mr;
+                    item.subMesh = s;
+                    item.material = mr->MaterialForSubMesh(s);
+                    item.queue = item.material ? item.material->renderQueue() : Material::kGeometryQueue;
+                    item.sortingLayer = mr->sortingLayer();
+                    item.sortingOrder = mr->sortingOrder();
+                    item.distance = glm::length(centre - eye);
+                    items.push_back(item);
+                }
+            } else if (auto* lr = dynamic_cast<LineRenderer*>(c.get())) {
+                if (lr->positionCount() < 2) continue;
+                DrawItem item;
+                item.kind = DrawItem::Kind::Line;
+                item.component = lr;
+                item.material = lr->sharedMaterial();
+                item.queue = std::max(kEffectQueue, item.material ? item.material->renderQueue() : 0);
+                item.sortingLayer = lr->sortingLayer();
+                item.sortingOrder = lr->sortingOrder();
+                item.distance = glm::length(o->transform().position() - eye);
+                items.push_back(item);
+            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) {
+                if (ps->particleCount() == 0) continue;
+                DrawItem item;
+                item.kind = DrawItem::Kind::Particles;
+                item.component = ps;
+                // A plain Renderer beside the system lends it a material (picture and tint).
+                for (auto* r : o->GetComponents<Renderer>())
+                    if (!dynamic_cast<MeshRenderer*>(r) && !dynamic_cast<LineRenderer*>(r) && r->enabled()) {
+                        item.material = r->sharedMaterial();
+                        item.sortingLayer = r->sortingLayer();
+                        item.sortingOrder = r->sortingOrder();
+                        break;
+                    }
+                item.queue = std::max(kEffectQueue, item.material ? item.material->renderQueue() : 0);
+                item.distance = glm::length(o->transform().position() - eye);
+                items.push_back(item);
+            }
+        }
+    }
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.queue < kTransparentQueue) return false;  // opaque: scene order
+        if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.distance > b.distance;
+    });
+
+    glEnable(GL_DEPTH_TEST);
+    for (const DrawItem& item : items) {
+        if (item.kind == DrawItem::Kind::Mesh)
+            DrawMesh(item, viewProjection);
+        else
+            DrawFlat(item, camera, viewProjection);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawMesh(const DrawItem& item, const Mat4& viewProjection) {
+    auto* renderer = static_cast<MeshRenderer*>(item.component);
+    const GlMeshCache::Buffers* buffers = meshes_->Prepare(*renderer->mesh());
+    if (!buffers || item.subMesh >= static_cast<int>(buffers->subMeshes.size())) return;
+    const GlMeshCache::Range range = buffers->subMeshes[static_cast<std::size_t>(item.subMesh)];
+    if (range.count == 0) return;
+
+    const Material* m = item.material;
+    const Look look = LookOf(m);
+    const bool transparent = look.transparent || item.queue >= kTransparentQueue;
+    const Mat4 model = renderer->transform().localToWorldMatrix();
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+
+    SetCull(m ? m->GetInt("_Cull", 2) : 2);
+    glDepthFunc(DepthFunc(m ? m->GetInt("_ZTest", 4) : 4));
+    glDepthMask((m && m->HasProperty("_ZWrite") ? m->GetInt("_ZWrite") != 0 : !transparent) ? GL_TRUE : GL_FALSE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    SetBlend(transparent);
+
+    world_->Use();
+    glUniformMatrix4fv(world_->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(world_->Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(world_->Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    Vec4 st = m ? m->GetVector("_MainTex_ST", Vec4(1, 1, 0, 0)) : Vec4(1, 1, 0, 0);
+    glUniform4f(world_->Uniform("uMainST"), st.x, st.y, st.z, st.w);
+    Color color = Color::White();
+    Color top = Color::White();
+    if (m) {
+        color = m->GetColor("_Color");
+        if (look.mode == 3) {
+            color = m->GetColor("_Tint", color);
+            top = m->GetColor("_TopColor", color);
+        }
+    }
+    glUniform4f(world_->Uniform("uColor"), color.r, color.g, color.b, color.a);
+    glUniform4f(world_->Uniform("uTopColor"), top.r, top.g, top.b, top.a);
+    glUniform1i(world_->Uniform("uMode"), look.mode);
+    glUniform1i(world_->Uniform("uLit"), look.lit ? 1 : 0);
+    glUniform1i(world_->Uniform("uOpaque"), transparent ? 0 : 1);
+    glUniform1f(world_->Uniform("uCutoff"), m && m->HasProperty("_Cutoff") ? m->GetFloat("_Cutoff") : -1.0f);
+    Vec3 light = glm::normalize(lightDirection_);
+    glUniform3f(world_->Uniform("uLightDir"), light.x, light.y, light.z);
+    Vec3 origin = renderer->transform().position();
+    glUniform3f(world_->Uniform("uOrigin"), origin.x, origin.y, origin.z);
+    if (m && look.mode == 3)
+        glUniform3f(world_->Uniform("uFluid"), m->GetFloat("_FillAmount"), m->GetFloat("_WobbleX"),
+                    m->GetFloat("_WobbleZ"));
+
+    const char* slots[3] = {"_MainTex", "_Background", "_DetailMap"};
+    for (int unit = 0; unit < 3; ++unit) {
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+        const Texture* t = m ? m->GetTexture(slots[unit]) : nullptr;
+        if (!t || !textures_->Bind(t)) glBindTexture(GL_TEXTURE_2D, textures_->White());
+    }
+    glActiveTexture(GL_TEXTURE0);
+
+    glBindVertexArray(buffers->vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(std::uint32_t)));
+    glBindVertexArray(0);
+    ++drawCalls_;
+}
+
+void GlRenderer::DrawFlat(const DrawItem& item, Camera& camera, const Mat4& viewProjection) {
+    const Material* m = item.material;
+    const Color tint = m ? m->GetColor("_Color") : Color::White();
+    const Texture* picture = m ? m->mainTexture() : nullptr;
+    glActiveTexture(GL_TEXTURE0);
+    unsigned texture = picture ? textures_->Bind(picture) : textures_->White();
+
+    const Transform& eyeTransform = camera.transform();
+    const Vec3 eye = eyeTransform.position();
+    const Vec3 forward = eyeTransform.forward();
+    auto mul = [](const Color& a, const Color& b) { return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a); };
+    std::vector<FlatVertex> v;
+    bool dot = false;
+
+    if (item.kind == DrawItem::Kind::Line) {
+        auto* line = static_cast<LineRenderer*>(item.component);
+        std::vector<Vec3> points = line->positions();
+        if (!line->useWorldSpace()) {
+            Mat4 model = line->transform().localToWorldMatrix();
+            for (auto& p : points) p = Vec3(model * Vec4(p, 1.0f));
+        }
+        if (line->loop() && points.size() > 2) points.push_back(points.front());
+        std::vector<float> along(points.size(), 0.0f);
+        for (std::size_t i = 1; i < points.size(); ++i) along[i] = along[i - 1] + glm::length(points[i] - points[i - 1]);
+        const float total = along.back() > 0 ? along.back() : 1.0f;
+        // Each point gets a pair of vertices across the ribbon, at right angles to
+        // both the line and the view ray, so the strip always faces the camera.
+        std::vector<std::pair<FlatVertex, FlatVertex>> pairs;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const bool closed = line->loop() && points.size() > 3;
+            Vec3 prev = i > 0 ? points[i - 1] : (closed ? points[points.size() - 2] : points[i]);
+            Vec3 next = i + 1 < points.size() ? points[i + 1] : (closed ? points[1] : points[i]);
+            Vec3 tangent = next - prev;
+            if (glm::length(tangent) < 1e-9f) tangent = Vec3(1, 0, 0);
+            Vec3 toEye = camera.orthographic() ? -forward : eye - points[i];
+            Vec3 side = glm::cross(tangent, toEye);
+            if (glm::length(side) < 1e-9f) side = glm::cross(tangent, eyeTransform.up());
+            if (glm::length(side) < 1e-9f) side = Vec3(0, 1, 0);
+            side = glm::normalize(side);
+            float t = along[i] / total;
+            float halfWidth = 0.5f * (line->startWidth() + (line->endWidth() - line->startWidth()) * t);
+            Color c = mul(Color::Lerp(line->startColor(), line->endColor(), t), tint);
+            pairs.push_back({{points[i] + side * halfWidth, {t, 1.0f}, c}, {points[i] - side * halfWidth, {t, 0.0f}, c}});
+        }
+        for (std::size_t i = 0; i + 1 < pairs.size(); ++i) {
+            const auto& [a0, a1] = pairs[i];
+            const auto& [b0, b1] = pairs[i + 1];
+            v.insert(v.end(), {a0, a1, b1, a0, b1, b0});
+        }
+        // Lines lie on surfaces (the cut path on the piece): pull them a hair toward the eye.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+    } else {
+        auto* ps = static_cast<ParticleSystem*>(item.component);
+        const Vec3 right = eyeTransform.right();
+        const Vec3 up = eyeTransform.up();
+        dot = picture == nullptr;
+        std::vector<std::pair<float, const Particle*>> order;
+        for (const Particle& p : ps->particles()) order.push_back({glm::dot(ps->WorldPosition(p) - eye, forward), &p});
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [depth, p] : order) {
+            Vec3 centre = ps->WorldPosition(*p);
+            Vec3 r = right * (0.5f * p->size);
+            Vec3 u = up * (0.5f * p->size);
+            Color c = mul(p->color, tint);
+            FlatVertex bl{centre - r - u, {0, 0}, c}, br{centre + r - u, {1, 0}, c};
+            FlatVertex tr{centre + r + u, {1, 1}, c}, tl{centre - r + u, {0, 1}, c};
+            v.insert(v.end(), {bl, tl, tr, bl, tr, br});
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    glDisable(GL_CULL_FACE);
+    glDepthFunc(DepthFunc(m ? m->GetInt("_ZTest", 4) : 4));
+    glDepthMask(GL_FALSE);
+    SetBlend(true);
+    immediate_->Draw(v, texture, viewProjection, dot);
+    ++drawCalls_;
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+// Draws the engine's scene with OpenGL ES 3.0: every enabled camera in depth
+// order (lower first), each clearing to its background colour and drawing
+// the mesh renderers, line renderers and particle systems whose object layer
+// is in its culling mask; then every UI canvas on top. Cameras with a target
+// texture draw into it instead of the screen, and the picture is copied back
+// into the texture's CPU buffer.
+//
+// Order inside a camera: by render queue; opaque queues (below 2500) in scene
+// order, transparent ones by sorting layer, sorting order and then back to
+// front. Lines and particles are transparent (queue 3000).
+//
+// Materials: "_Color" tints and "_MainTex" is the picture ("_MainTex_ST" its
+// tiling and offset). "_ZTest" (0 or 4 less-equal, 2 less, 3 equal, 6 not
+// equal, 8 always, ...), "_ZWrite" (0/1), "_Cull" (0 off, 1 front, 2 back)
+// and "_Cutoff" (alpha below it is discarded) act as their names say.
+// Shader names pick the look:
+//   "Standard" (and anything not listed): lit by one directional light.
+//   names with "Unlit", "UI", "Sprites" or "Particles": no lighting.
+//   names with "Transparent", "Fade", "UI", "Sprites" or "Particles" blend.
+//   names with "Scrape": "_Background" shown where the "_MainTex" mask's red
+//     channel is low (the bark that is left); blends.
+//   names with "Stencil": paper ("_Color" x "_DetailMap") where the
+//     "_Background" picture is transparent, with the premultiplied paint of
+//     "_MainTex" over it; blends.
+//   names with "Liquid", "Fluid" or "Wobble", or any material with
+//     "_TopColor": the spray can's fluid, "_Tint" below the fill plane
+//     ("_FillAmount" above the object's origin, tilted by "_WobbleX" and
+//     "_WobbleZ"), "_TopColor" on the inside faces.
+//   any other material with a "_Background" texture: "_MainTex" over it.
+// Front faces are the clockwise ones, seen from the camera.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/math/MathTypes.h"
+
+namespace engine {
+
+class Camera;
+class Scene;
+class Texture;
+class GlCanvasRenderer;
+class GlImmediate;
+class GlMeshCache;
+class GlProgram;
+class GlTextCache;
+class GlTextureCache;
+
+class GlRenderer {
+public:
+    using SpriteLookup = std::function<const Texture*(const std::string&)>;
+
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles the programs; needs the GL context current. False (with the
+    // reason in error() and the log) when the driver refuses them.
+    bool Initialize(std::string fontPath = {});
+    bool ready() const { return ready_; }
+    const std::string& error() const { return error_; }
+
+    // How UI images find their pictures by sprite name. Without one, every
+    // image is a plain colour box.
+    void SetSpriteLookup(SpriteLookup lookup);
+
+    // One frame into the default framebuffer of the given size in pixels.
+    void Render(Scene& scene, int framebufferWidth, int framebufferHeight);
+
+    // World direction the light travels in (normalised on use).
+    void SetLightDirection(const Vec3& direction) { lightDirection_ = direction; }
+
+    // Counters for tests and the debug overlay.
+    long long textureUploads() const;
+    long long meshUploads() const;
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    struct DrawItem;
+    void RenderCamera(Scene& scene, Camera& camera, int targetWidth, int targetHeight);
+    void DrawMesh(const DrawItem& item, const Mat4& viewProjection);
+    void DrawFlat(const DrawItem& item, Camera& camera, const Mat4& viewProjection);
+
+    std::unique_ptr<GlProgram> world_;
+    std::unique_ptr<GlTextureCache> textures_;
+    std::unique_ptr<GlMeshCache> meshes_;
+    std::unique_ptr<GlTextCache> text_;
+    std::unique_ptr<GlImmediate> immediate_;
+    std::unique_ptr<GlCanvasRenderer> canvas_;
+    SpriteLookup sprites_;
+    Vec3 lightDirection_{-0.3f, -0.5f, 1.0f};
+    bool ready_ = false;
+    std::string error_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+// The desktop window: SDL2 video, an OpenGL ES 3.0 context (or the closest
+// context the driver gives when 3.0 is refused), vsync, and the event pump
+// that turns SDL events into engine input and lifecycle calls:
+//   - the left mouse button is finger 0 (press, move while held, release);
+//     moving without a button only moves the pointer;
+//   - touch-screen fingers get ids from 1 up, reused once lifted;
+//   - positions become screen pixels from the bottom-left, in the engine's
+//     Screen size, which follows the drawable size of the window;
+//   - keys the game reads become KeyCode presses (auto-repeat dropped);
+//   - closing the window asks the engine to quit;
+//   - losing focus or being minimised pauses the engine (touches held at that
+//     moment are cancelled); getting both back resumes it.
+#include <map>
+#include <string>
+
+#include "platform/input/KeyCode.h"
+#include "platform/math/MathTypes.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace engine {
+
+class Engine;
+
+struct GlWindowOptions {
+    std::string title = "Burl";
+    int width = 540;   // window size in screen coordinates: half a 1080 x 1920 phone
+    int height = 960;
+    bool resizable = true;
+    bool vsync = true;
+    // SDL's offscreen driver draws without any display. Tests welcome it; a
+    // player would only get an invisible window, so the game turns it down.
+    bool allowOffscreen = true;
+};
+
+class GlWindow {
+public:
+    GlWindow() = default;
+    ~GlWindow();
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    // False (with the reason in error()) when there is no display or no GL context.
+    bool Open(const GlWindowOptions& options = {});
+    void Close();
+    bool isOpen() const { return context_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    // Handles every pending event. Also keeps Screen at the drawable size.
+    void PumpEvents(Engine& engine);
+    // One event, as PumpEvents would (tests feed synthetic ones).
+    void HandleEvent(const SDL_Event& event, Engine& engine);
+    void SwapBuffers();
+
+    int drawableWidth() const;
+    int drawableHeight() const;
+    // Copies the drawable size into engine::Screen.
+    void UpdateScreenSize();
+
+    // "OpenGL ES 3.2 Mesa ..." and the SDL video driver in use ("x11", "offscreen", ...).
+    const std::string& contextVersion() const { return contextVersion_; }
+    const std::string& videoDriver() const { return videoDriver_; }
+    bool vsync() const { return vsync_; }
+
+    // KeyCode for an SDL key code; KeyCode::None for keys the game does not read.
+    static KeyCode TranslateKey(int sdlKeycode);
+    // A point in window coordinates (origin top-left) in screen pixels (origin bottom-left).
+    Vec2 WindowToScreen(float x, float y) const;
+
+private:
+    void SetFocus(bool focused, Engine& engine);
+    void SetMinimised(bool minimised, Engine& engine);
+    void UpdatePause(Engine& engine);
+    int FingerFor(long long sdlFinger, bool create);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool videoInitialised_ = false;
+    bool vsync_ = false;
+    bool focused_ = true;
+    bool minimised_ = false;
+    bool mouseHeld_ = false;
+    std::map<long long, int> fingers_;  // SDL finger id -> engine finger id
+    std::string error_;
+    std::string contextVersion_;
+    std::string videoDriver_;
+};
+
+}  // namespace engine
