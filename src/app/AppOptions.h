@@ -15,6 +15,7 @@ struct AppOptions {
     std::optional<double> seconds;         // stop after this much game time
     std::optional<long long> frames;       // stop after this many frames
     std::string logLevel = "info";
+    std::string screenshot;                // with a window: write the last frame here as PNG
     std::string remoteConfig;              // empty: the bundled file; "none"; a path; an http(s) URL
 };
 

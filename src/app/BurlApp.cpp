@@ -72,6 +72,8 @@ int RunBurl(int argc, char** argv) {
         ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
     app.add_option("--remote-config", opt.remoteConfig, "Remote settings: a JSON file, an http(s) URL, or none");
 
+    app.add_option("--screenshot", opt.screenshot, "With a window: write the last frame to this PNG file");
+
     auto* prefs = app.add_subcommand("prefs", "Read the stored preferences");
     prefs->require_subcommand(1);
     std::string prefsDir;

@@ -12,6 +12,12 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "app/GameScene.h"
+#include "app/WindowRunner.h"
+#include "platform/services/AnalyticsJsonLinesBackend.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/RemoteConfigService.h"
+#include "platform/services/RemoteConfigServiceFactory.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/SqlitePrefsBackend.h"
 
@@ -42,20 +48,40 @@ int RunGame(const AppOptions& opt) {
     auto store = std::make_shared<engine::SqlitePrefsBackend>(fs::path(opt.dataDir));
     engine::Prefs::SetBackend(store);
 
-    if (!opt.headless) {
-        engine::Log::Warning("No window in this build yet; running headless.");
-    }
     // Headless runs are simulated: the wall clock moves with the fixed frame time,
     // so real-time waits and game time agree and a seed replays the same run.
+    // A window runs on the real clock.
     double dt = opt.fixedDt.value_or(1.0 / 60.0);
-    auto clock = std::make_shared<engine::ManualClock>(std::chrono::system_clock::now());
+    auto manualClock = std::make_shared<engine::ManualClock>(std::chrono::system_clock::now());
+    std::shared_ptr<engine::Clock> clock = manualClock;
+    if (!opt.headless) clock = std::make_shared<engine::SystemClock>();
+
+    // Services outlive the engine and every scene built with them.
+    engine::HttpClient http;
+    auto remote = engine::MakeRemoteConfigService(opt.remoteConfig, &http);
+    engine::AnalyticsJsonLinesBackend analytics((fs::path(opt.dataDir) / "analytics.jsonl").string());
+    GameServices services;
+    services.remoteConfig = remote.get();
+    services.analytics = &analytics;
+
     engine::Engine engine(clock);
     engine::SceneManager::ClearBuilders();
-    engine::SceneManager::RegisterBuilder(0, [](engine::Scene&) {});
+    engine::SceneManager::RegisterBuilder(0, [&services](engine::Scene& s) { BuildGameScene(s, services); });
     engine::SceneManager::LoadScene(0);
 
-    while (!g_stop && !engine.QuitRequested() && !ReachedLimit(opt)) {
-        clock->Advance(dt);
+    bool ran = false;
+    if (!opt.headless) {
+        int rc = RunWindowed(engine, [&opt] { return g_stop || ReachedLimit(opt); }, opt.screenshot);
+        if (rc == kWindowUnavailable) {
+            engine::Log::Warning("No display could be opened; running headless.");
+            engine::Time::SetClock(manualClock);
+        } else {
+            ran = true;
+            if (rc == kWindowScreenshotFailed) engine::Log::Error("Could not write the screenshot " + opt.screenshot);
+        }
+    }
+    while (!ran && !g_stop && !engine.QuitRequested() && !ReachedLimit(opt)) {
+        manualClock->Advance(dt);
         engine.Step(dt);
     }
     engine.Quit();

@@ -13,6 +13,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture2D.h"
 #include "sdk/Kelm.h"
 #include "stages/CutManager.h"
 #include "stages/FinishManager.h"
@@ -64,6 +66,14 @@ void BuildGameScene(engine::Scene& scene, const GameServices& services) {
     auto* cut = Asleep(scene, "CutManager")->AddComponent<CutManager>();
     auto* paint = Asleep(scene, "PaintManager")->AddComponent<PaintManager>();
     auto* signature = Asleep(scene, "SignatureManager")->AddComponent<SignatureManager>();
+    // The stamping arm waits off the board; the stage slides it in over the signature point.
+    auto* arm = scene.CreateObject("SignatureDrawer", &signature->transform());
+    arm->transform().SetLocalPosition({0.6f, 0.3f, 0.0f});
+    auto* stamp = scene.CreateObject("Stamp", &arm->transform());
+    stamp->transform().SetLocalPosition({0.0f, 0.05f, 0.0f});
+    arm->SetActive(false);
+    signature->signatureDrawer = arm;
+    signature->stamp = stamp;
     auto* finish = Asleep(scene, "FinishManager")->AddComponent<FinishManager>();
     auto* offers = Asleep(scene, "OfferManager")->AddComponent<OfferManager>();
 

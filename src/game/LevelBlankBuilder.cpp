@@ -8,11 +8,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture2D.h"
+#include "platform/spline/SplinePath.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -57,10 +59,11 @@ struct MeshBuilder {
                 normals.push_back(n);
                 uv.push_back(UV(p));
             }
+            // Front faces are clockwise as the viewer sees them.
             if (outward)
-                triangles.insert(triangles.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
-            else
                 triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            else
+                triangles.insert(triangles.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
         }
     }
 
@@ -144,6 +147,10 @@ bool LevelBlankBuilder::MakeTemplate(LevelData& level) {
         auto* outer = scene.CreateObject("OuterBorder", &root->transform());
         asset->outerBorder = outer;
         asset->outerRenderer = outer->AddComponent<engine::MeshRenderer>(borderMesh);
+        // Held in place until the cut lets it go.
+        auto* body = outer->AddComponent<engine::Rigidbody>();
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
 
         auto* cuttingLine = scene.CreateObject("CuttingLine", &root->transform());
         auto* line = cuttingLine->AddComponent<engine::LineRenderer>();
@@ -157,6 +164,10 @@ bool LevelBlankBuilder::MakeTemplate(LevelData& level) {
         auto* pathObject = scene.CreateObject("Path", &root->transform());
         asset->path = pathObject;
         asset->pathPoints = path;
+        // Straight segments: the cut follows the outline polygon exactly.
+        auto* spline = pathObject->AddComponent<engine::SplinePath>();
+        spline->SetType(engine::SplineType::Linear);
+        spline->SetPoints(path, true);
         asset->lastLayerTexture = lastLayerPicture;  // the material holds it only weakly
         return root;
     };

@@ -1,7 +1,8 @@
 #pragma once
 // Builds the wooden blank of a level from its vector data: the shape (top,
 // sides, underside), the border around it that the laser cuts away, the
-// printed cutting line, the cut path, the final painted layer and the
+// printed cutting line, the cut path (a closed spline along the outline), the
+// border's rigid body (held until the cut), the final painted layer and the
 // signature point. The meshes are made once per level and shared by every
 // blank built from it.
 #include "game/LevelData.h"

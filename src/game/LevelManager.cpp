@@ -51,7 +51,9 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::OnDestroy() {
-    if (gameData_ && woodHandle_) gameData_->OnChangedSelectedWood.Unsubscribe(woodHandle_);
+    // The player record may already be gone at scene teardown; the listener
+    // guards itself, so there is nothing to unsubscribe here.
+    gameData_ = nullptr;
     woodHandle_ = {};
 }
 

@@ -1,30 +1,50 @@
 #pragma once
-// The finish stage: the piece is presented and handed to the offer screen.
-// What the game flow relies on today: StartGameplay, IsGameplayActive and
-// OnGameplayFinished, raised once per start. The stage's own play is built
-// on top of this.
+// The finish stage: the piece is lifted onto the display platform in front of
+// two counter-rotating sunbursts with fireworks and confetti; after a short
+// pause the customers' offers begin. The stage ends when the offer screen, the
+// chest room or the finish panel calls PostFinishGameplay.
 #include "game/LevelInstance.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
-class GameData;
+namespace engine {
+class GameObject;
+class ParticleSystem;
+}  // namespace engine
 
 class FinishManager : public engine::Component {
 public:
+    engine::Event<> OnLevelTurnFinished;  // the piece is shown; the offers may begin
     engine::Event<> OnGameplayFinished;
+
+    // Scene references (set by the scene builder before the object wakes; any may be null).
+    engine::GameObject* platform = nullptr;
+    engine::ParticleSystem* firework = nullptr;
+    engine::ParticleSystem* firework2 = nullptr;
+    engine::ParticleSystem* firework3 = nullptr;
+    engine::ParticleSystem* confetti1 = nullptr;
+    engine::ParticleSystem* confetti2 = nullptr;
+    engine::ParticleSystem* confetti3 = nullptr;
+    engine::GameObject* FinishBackgroundWhiteSprite = nullptr;
+    engine::GameObject* FinishBackgroundSunSprite = nullptr;
+    engine::GameObject* FinishBackgroundSunSprite2 = nullptr;
 
     bool IsGameplayActive() const { return isGameplayActive_; }
     void StartGameplay(const LevelInstance& levelInstance);
     // Ends the finish stage; called when the sale is done, the chest room
-    // closes or the finish panel's next button is pressed.
+    // closes or the finish panel's next button is pressed. Does nothing when idle.
     void PostFinishGameplay();
-    // Ends the running stage the way its last step does (used while the
-    // stage has no play of its own, and by tests). Does nothing when idle.
-    void FinishGameplayNow();
+    // Raises OnGameplayFinished directly (debug options).
+    void SrOnGameplayFinish();
+    // Ends the running stage (tests); the same as PostFinishGameplay.
+    void FinishGameplayNow() { PostFinishGameplay(); }
 
-    LevelInstance currentLevelInstance;  // the level of the last start
-    int startCount = 0;                  // how many times the stage was started
+    LevelInstance _levelInstance;
+    LevelInstance& currentLevelInstance = _levelInstance;  // the level of the last start
+    int startCount = 0;                                    // how many times the stage was started
 
 private:
+    void SetEffects(bool on);
+
     bool isGameplayActive_ = false;
 };

@@ -1,11 +1,22 @@
 #pragma once
-// The signature stage: the selected signature is stamped on the piece.
-// What the game flow relies on today: StartGameplay, IsGameplayActive and
-// OnGameplayFinished, raised once per start. The stage's own play is built
-// on top of this.
+// The signature stage: the stamping arm slides in over the signature point,
+// presses the player's selected signature onto the piece and slides out. One
+// fixed sequence of 5.5 seconds.
+#include <memory>
+
 #include "game/LevelInstance.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/core/Prefab.h"
+#include "platform/math/MathTypes.h"
+#include "platform/tween/Tween.h"
+
+namespace engine {
+class GameObject;
+class Material;
+class ParticleSystem;
+}  // namespace engine
 
 class GameData;
 
@@ -13,16 +24,35 @@ class SignatureManager : public engine::Component {
 public:
     engine::Event<> OnGameplayFinished;
 
+    // Scene references (set by the scene builder before the object wakes; any may be null).
+    engine::GameObject* signatureDrawer = nullptr;  // the stamping arm
+    engine::GameObject* stamp = nullptr;            // the stamp head under the arm
+    engine::Prefab SignatureTemplate;               // the signature decal object (needs a renderer)
+    engine::ParticleSystem* signatureParticleSystem = nullptr;  // ink
+    float signatureOffsetZ = 0.0f;                  // local z of the decal on the shape
+    float signatureScale = 1.0f;                    // applied to the decal's scale
+
+    LevelInstance CurrentLevelInstance;
+    std::shared_ptr<engine::Material> _signatureMaterial;  // read at the start of the stage
+
     bool IsGameplayActive() const { return isGameplayActive_; }
     void StartGameplay(const LevelInstance& levelInstance, GameData* gameData);
-    GameData* gameData = nullptr;  // handed over at the last start
-    // Ends the running stage the way its last step does (used while the
-    // stage has no play of its own, and by tests). Does nothing when idle.
+    // Ends the running stage at once, the way its last step does (debug skip
+    // and tests). Does nothing when idle.
     void FinishGameplayNow();
+    // The decal put on the piece in this stage; null before.
+    engine::GameObject* Signature() const { return signature_.get(); }
 
-    LevelInstance currentLevelInstance;  // the level of the last start
+    GameData* gameData = nullptr;        // handed over at the last start
+    LevelInstance& currentLevelInstance = CurrentLevelInstance;  // the level of the last start
     int startCount = 0;                  // how many times the stage was started
 
 private:
+    void PutSignature();
+    void FinishSignature();
+
     bool isGameplayActive_ = false;
+    engine::Vec3 startPoint_{0.0f};
+    engine::Tween sequence_;
+    engine::WeakRef<engine::GameObject> signature_;
 };

@@ -19,6 +19,8 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture2D.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/spline/SplinePath.h"
 
 namespace {
 using engine::Vec2;
@@ -104,6 +106,13 @@ TEST(ContentTest, LevelsOfEveryKindWithBlanksThatBuild) {
         auto* asset = root->GetComponent<LevelAsset>();
         ASSERT_NE(asset, nullptr) << level.name;
         EXPECT_EQ(asset->pathPoints.size(), level.outline.size());
+        auto* spline = asset->path->GetComponent<engine::SplinePath>();
+        ASSERT_NE(spline, nullptr);
+        EXPECT_TRUE(spline->isClosed());
+        EXPECT_EQ(spline->pointCount(), static_cast<int>(level.outline.size()));
+        auto* body = asset->outerBorder->GetComponent<engine::Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->isKinematic());
         auto box = asset->outerRenderer->mesh()->bounds();
         EXPECT_NEAR(box.size().x, level.blankSize.x, 1e-5);
         EXPECT_NEAR(box.size().z, level.blankSize.z, 1e-5);

@@ -29,7 +29,7 @@ namespace engine {
 namespace {
 
 constexpr int kTransparentQueue = 2500;  // queues from here on blend and sort back to front
-constexpr int kEffectQueue = 3000;       // lines and particles
+constexpr int kEffectQueue = 3000;       // lines, particles, and blending looks left at the default queue
 
 constexpr const char* kWorldVertex = R"(#version 300 es
 in vec3 aPosition;
@@ -304,6 +304,9 @@ void GlRenderer::RenderCamera(Scene& scene, Camera& camera, int targetWidth, int
                     item.subMesh = s;
                     item.material = mr->MaterialForSubMesh(s);
                     item.queue = item.material ? item.material->renderQueue() : Material::kGeometryQueue;
+                    // A blending look left at the default queue sorts with the other see-through things.
+                    if (item.queue == Material::kGeometryQueue && LookOf(item.material).transparent)
+                        item.queue = kEffectQueue;
                     item.sortingLayer = mr->sortingLayer();
                     item.sortingOrder = mr->sortingOrder();
                     item.distance = glm::length(centre - eye);

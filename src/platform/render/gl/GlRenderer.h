@@ -8,7 +8,8 @@
 //
 // Order inside a camera: by render queue; opaque queues (below 2500) in scene
 // order, transparent ones by sorting layer, sorting order and then back to
-// front. Lines and particles are transparent (queue 3000).
+// front. Lines and particles are transparent (queue 3000), and so is a
+// blending look (below) whose material kept the default queue 2000.
 //
 // Materials: "_Color" tints and "_MainTex" is the picture ("_MainTex_ST" its
 // tiling and offset). "_ZTest" (0 or 4 less-equal, 2 less, 3 equal, 6 not
