@@ -1,4 +1,5 @@
 #include "app/GameScene.h"
+#include "app/StageSceneParts.h"
 
 #include <memory>
 
@@ -76,6 +77,7 @@ void BuildGameScene(engine::Scene& scene, const GameServices& services) {
     signature->stamp = stamp;
     auto* finish = Asleep(scene, "FinishManager")->AddComponent<FinishManager>();
     auto* offers = Asleep(scene, "OfferManager")->AddComponent<OfferManager>();
+    BuildStageSceneParts(scene, services);
 
     auto* gameObject = Asleep(scene, "GameManager");
     auto* game = gameObject->AddComponent<GameManager>();

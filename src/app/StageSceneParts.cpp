@@ -172,7 +172,7 @@ void StageSceneParts::Build(Scene& scene, const GameServices& services) {
         bark->AddComponent<engine::PaintableTexture>(kScrapeMaskSize);
         auto* shavings = scene.CreateObject("Shavings", &layer->transform());
         shavings->transform().SetLocalPosition({0.0f, -0.0005f, 0.0f});
-        auto* midRenderer = AddMesh(shavings, nullptr, Solid("Shavings", {0.85f, 0.7f, 0.5f, 1.0f}, "Custom/ScrapeShavings"));
+        auto* midRenderer = AddMesh(shavings, nullptr, Solid("Shavings", {0.85f, 0.7f, 0.5f, 1.0f}, "Unlit/Transparent"));
         midRenderer->SetCastShadows(false);
         auto* brush = scene.CreateObject("ScrapeBrush", &layer->transform());
         auto* painter = brush->AddComponent<engine::DecalPainter>();
@@ -308,15 +308,23 @@ void StageSceneParts::Build(Scene& scene, const GameServices& services) {
 
     // Signature stage.
     if (signature) {
-        auto* arm = Asleep(scene, "SignatureArm");
-        arm->transform().SetPosition({1.5f, 0.1f, 0.0f});
+        // The scene may already hold the arm and its stamp head; they get their looks here.
+        GameObject* arm = signature->signatureDrawer;
+        if (!arm) {
+            arm = Asleep(scene, "SignatureArm");
+            arm->transform().SetPosition({1.5f, 0.1f, 0.0f});
+        }
         auto* beamObject = scene.CreateObject("Arm", &arm->transform());
         beamObject->transform().SetLocalPosition({0.25f, 0.25f, 0.0f});
         AddMesh(beamObject, BoxMesh("SignatureArm", {0.5f, 0.04f, 0.06f}), Solid("SignatureArm", {0.3f, 0.3f, 0.35f, 1.0f}));
-        auto* stampHead = scene.CreateObject("Stamp", &arm->transform());
-        stampHead->transform().SetLocalPosition({0.0f, 0.2f, 0.0f});
+        GameObject* stampHead = signature->stamp;
+        if (!stampHead) {
+            stampHead = scene.CreateObject("Stamp", &arm->transform());
+            stampHead->transform().SetLocalPosition({0.0f, 0.2f, 0.0f});
+        }
         AddMesh(stampHead, BoxMesh("Stamp", {0.12f, 0.04f, 0.08f}), Solid("Stamp", {0.5f, 0.3f, 0.2f, 1.0f}));
         auto* ink = Effect(scene, "Ink", &stampHead->transform(), {0.1f, 0.1f, 0.1f, 1.0f}, 0.08f, 0.01f, 0.5f, 0.0f);
+        arm->SetActive(false);
 
         auto decal = DecalQuad("SignatureDecal", {0.3f, 0.15f});
         signature->SignatureTemplate = [decal](Scene& s, engine::Transform* parent) -> GameObject* {
@@ -336,10 +344,10 @@ void StageSceneParts::Build(Scene& scene, const GameServices& services) {
     // platform's home is a local position.
     if (finish) {
         auto* root = Asleep(scene, "FinishStage");
-        root->transform().SetPosition({-0.962f, 1.504f, -0.176f});
+        root->transform().SetPosition({-0.962f, 1.254f, -0.176f});  // the platform lands at (0, 0.45, -0.4)
         auto* platform = scene.CreateObject("Platform", &root->transform());
         platform->transform().SetLocalPosition({0.962f, -0.804f, -0.224f});
-        AddMesh(platform, BoxMesh("Platform", {0.7f, 0.05f, 0.7f}), Solid("Platform", {0.92f, 0.9f, 0.86f, 1.0f}));
+        AddMesh(platform, BoxMesh("Platform", {0.55f, 0.04f, 0.55f}), Solid("Platform", {0.92f, 0.9f, 0.86f, 1.0f}));
         platform->SetActive(false);
         auto effect = [&](const char* name, Vec3 at, Color color, float speed, float gravity) {
             auto* p = Effect(scene, name, &root->transform(), color, speed, 0.02f, 1.5f, 0.0f, gravity);

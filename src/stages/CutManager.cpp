@@ -105,6 +105,7 @@ void CutManager::StartGameplay(const LevelInstance& levelInstance) {
 
     // The printed line: a ribbon on the path, revealed by its clip range.
     cuttingLine = nullptr;
+    if (auto* old = printedLine_.get()) old->scene()->Destroy(old);  // a blank cut a second time
     printedLine_.Reset();
     if (asset && asset->cuttingLine) {
         engine::GameObject* holder = asset->cuttingLine->gameObject();
@@ -184,7 +185,10 @@ void CutManager::Update() {
         const Vec3 d = head.position() - cp;
         const float len = glm::length(d);
         direction = len > 1e-5f ? d / len : Vec3(0.0f);
-        if (len > 1e-5f) head.SetRotation(glm::rotation(head.up(), direction) * head.rotation());
+        // Renormalised every frame: the turn is composed onto the last one, and
+        // float error would otherwise shrink the rotation frame by frame.
+        if (len > 1e-5f)
+            head.SetRotation(glm::normalize(glm::rotation(glm::normalize(head.up()), direction) * head.rotation()));
     }
 
     // 4. Debug shortcut.

@@ -242,7 +242,12 @@ void ScrapeManager::FinishGameplay() {
 
 engine::Routine ScrapeManager::FinishRoutine() {
     co_await engine::WaitForSeconds(0.5);
-    if (scraper) engine::MoveTo(scraper->transform(), offScreenLocation_, 0.5f);
+    // The move is waited for: the tool rests off screen for 0.5 s before it is hidden
+    // (1.75 s of exit in all).
+    if (scraper) {
+        engine::Tween move = engine::MoveTo(scraper->transform(), offScreenLocation_, 0.5f);
+        co_await engine::WaitUntil([move] { return !move.IsActive(); });
+    }
     co_await engine::WaitForSeconds(0.5);
     if (scraper) scraper->gameObject()->SetActive(false);
     co_await engine::WaitForSeconds(0.25);

@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <string>
 
+#include "game/GameData.h"
 #include "game/GameManager.h"
 #include "game/HapticType.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/paint/PaintableTexture.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/AsyncGPUReadback.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -38,7 +43,7 @@ protected:
 };
 
 TEST_F(ScrapeStageScenario, DraggingOverTheBarkScrapesItThenTheToolLeavesAndTheCutStarts) {
-    GameHarness g;
+    GameHarness g(burltest::ConsentedLaunch());
     ASSERT_TRUE(g.RunUntilMenu());
     StageDriver d(g);
     d.StartScraping();
@@ -77,7 +82,7 @@ TEST_F(ScrapeStageScenario, DraggingOverTheBarkScrapesItThenTheToolLeavesAndTheC
 }
 
 TEST_F(ScrapeStageScenario, NinetyNinePercentIsTheLine4055Of4096KeepsScraping4056Ends) {
-    GameHarness g;
+    GameHarness g(burltest::ConsentedLaunch());
     ASSERT_TRUE(g.RunUntilMenu());
     StageDriver d(g);
     d.StartScraping();
@@ -99,7 +104,7 @@ TEST_F(ScrapeStageScenario, NinetyNinePercentIsTheLine4055Of4096KeepsScraping405
 }
 
 TEST_F(ScrapeStageScenario, ATouchInItsFirstFrameDoesNotScrapeAndTheToolMovesFromTheNextFrame) {
-    GameHarness g;
+    GameHarness g(burltest::ConsentedLaunch());
     ASSERT_TRUE(g.RunUntilMenu());
     StageDriver d(g);
     d.StartScraping();
@@ -125,7 +130,7 @@ TEST_F(ScrapeStageScenario, ATouchInItsFirstFrameDoesNotScrapeAndTheToolMovesFro
 }
 
 TEST_F(ScrapeStageScenario, TouchesOverTheUiNeverScrape) {
-    GameHarness g;
+    GameHarness g(burltest::ConsentedLaunch());
     ASSERT_TRUE(g.RunUntilMenu());
     StageDriver d(g);
     d.StartScraping();
@@ -150,7 +155,7 @@ TEST_F(ScrapeStageScenario, TouchesOverTheUiNeverScrape) {
 }
 
 TEST_F(ScrapeStageScenario, BeforeTheDelayedStartTouchesDoNothingAndOnlyTheFirstStartCounts) {
-    GameHarness g;
+    GameHarness g(burltest::ConsentedLaunch());
     ASSERT_TRUE(g.RunUntilMenu());
     g.game()->StartGameplay();
     ScrapeManager* s = g.scrape();
@@ -167,7 +172,7 @@ TEST_F(ScrapeStageScenario, BeforeTheDelayedStartTouchesDoNothingAndOnlyTheFirst
 }
 
 TEST_F(ScrapeStageScenario, AFailedReadBackIsLoggedAndLeavesTheShare) {
-    GameHarness g;
+    GameHarness g(burltest::ConsentedLaunch());
     ASSERT_TRUE(g.RunUntilMenu());
     StageDriver d(g);
     d.StartScraping();
@@ -188,14 +193,14 @@ TEST_F(ScrapeStageScenario, AFailedReadBackIsLoggedAndLeavesTheShare) {
 }
 
 TEST_F(ScrapeStageScenario, AReadBackThatNeverAnswersIsDroppedAfterHalfASecondAndAskedAgain) {
-    GameHarness g;
+    GameHarness g(burltest::ConsentedLaunch());
     ASSERT_TRUE(g.RunUntilMenu());
     StageDriver d(g);
     d.StartScraping();
     ScrapeManager* s = g.scrape();
     g.StepFrames(6);  // let the checks in flight land
     engine::AsyncGPUReadback::SetNeverComplete(true);
-    g.StepFrames(1);  // one request that will never answer
+    g.StepFrames(3);  // one request that will never answer
     engine::AsyncGPUReadback::SetNeverComplete(false);
     ScrapeSamples(*s->Paintable(), 4096);
     g.StepSeconds(0.4);
@@ -206,8 +211,10 @@ TEST_F(ScrapeStageScenario, AReadBackThatNeverAnswersIsDroppedAfterHalfASecondAn
 }
 
 TEST_F(ScrapeStageScenario, WithoutAsynchronousReadBackTheMaskIsCopiedAtTheEndOfTheFrame) {
+    GameHarness g(burltest::ConsentedLaunch());
+    // The device's capability is read when the stage is created: a scene built on such a device.
     engine::AsyncGPUReadback::SetSupported(false);
-    GameHarness g;
+    engine::SceneManager::LoadScene(0);
     ASSERT_TRUE(g.RunUntilMenu());
     StageDriver d(g);
     d.StartScraping();
@@ -221,7 +228,7 @@ TEST_F(ScrapeStageScenario, WithoutAsynchronousReadBackTheMaskIsCopiedAtTheEndOf
 }
 
 TEST_F(ScrapeStageScenario, ChangingTheWoodOnTheMenuChangesTheBarkAtOnce) {
-    GameHarness g;
+    GameHarness g(burltest::ConsentedLaunch());
     ASSERT_TRUE(g.RunUntilMenu());
     ScrapeManager* s = g.scrape();
     auto& data = g.data();
@@ -229,7 +236,7 @@ TEST_F(ScrapeStageScenario, ChangingTheWoodOnTheMenuChangesTheBarkAtOnce) {
     const int other = data.SelectedWoodIndex == 0 ? 1 : 0;
     data.SetSelectedWoodIndex(other, true);
     EXPECT_EQ(s->scrapePaintRenderer->material()->GetTexture("_Background"),
-              data.woodData[static_cast<std::size_t>(other)].treeBarkTexture.get());
+              static_cast<engine::Texture*>(data.woodData[static_cast<std::size_t>(other)].treeBarkTexture.get()));
 }
 
 }  // namespace

@@ -19,10 +19,21 @@
 
 namespace burltest {
 
+GameHarnessOptions ConsentedLaunch(std::map<std::string, std::string> remoteValues) {
+    GameHarnessOptions o;
+    o.prefsAtStart = {{"cons", engine::PrefValue::Int(1)}};
+    o.remoteValues = std::move(remoteValues);
+    return o;
+}
+
 engine::Vec2 StageDriver::AimAt(engine::Vec3 world, engine::Vec2 offset) const {
     engine::Vec2 v = g_.h().WorldToViewport(world);
     const float aspect = static_cast<float>(engine::Screen::height()) / static_cast<float>(engine::Screen::width());
-    return {v.x - offset.x * aspect, v.y - offset.y};
+    const engine::Vec2 touch{v.x - offset.x * aspect, v.y - offset.y};
+    // A finger can only touch what is on the screen.
+    EXPECT_TRUE(touch.x >= 0.0f && touch.x <= 1.0f && touch.y >= 0.0f && touch.y <= 1.0f)
+        << "(" << world.x << ", " << world.y << ", " << world.z << ") is off screen at (" << touch.x << ", " << touch.y << ")";
+    return touch;
 }
 
 void StageDriver::StartScraping() {
@@ -35,24 +46,33 @@ void StageDriver::StartScraping() {
 
 bool StageDriver::ScrapeUntilDone(double timeoutSeconds) {
     ScrapeManager* s = g_.scrape();
+    auto done = [s] { return s->IsFinishing() || !s->IsGameplayActive(); };
     const float y = s->WoodMinY() + 0.0005f;
-    const double rowSeconds = 0.45;
-    double spent = 0.0;
+    const int rowFrames = 27;  // 0.45 s per row at 60 frames a second
+    int frames = 0;
+    const int frameLimit = static_cast<int>(timeoutSeconds / g_.h().dt());
+    // Snaking rows 0.04 apart over the whole bark, a little past its edges; the
+    // finger moves one step per frame, so the stage is checked every frame.
     bool leftToRight = true;
-    for (float z = -0.5f; z <= 0.5001f && spent < timeoutSeconds; z += 0.04f) {
+    for (float z = -0.5f; z <= 0.5001f; z += 0.04f) {
         const float x0 = leftToRight ? -0.56f : 0.56f;
-        engine::Vec2 from = AimAt({x0, y, z}, s->scraperOffset);
-        engine::Vec2 to = AimAt({-x0, y, z}, s->scraperOffset);
-        g_.h().Drag(engine::Input::FindTouch(0) ? lastTouch_ : from, from, 0.05);
-        g_.h().Drag(from, to, rowSeconds);
-        lastTouch_ = to;
-        spent += rowSeconds + 0.05;
+        for (int i = 0; i <= rowFrames; ++i) {
+            const float x = x0 + (-2.0f * x0) * static_cast<float>(i) / static_cast<float>(rowFrames);
+            lastTouch_ = AimAt({x, y, z}, s->scraperOffset);
+            const engine::Touch* finger = engine::Input::FindTouch(0);
+            if (finger && finger->IsDown())
+                g_.h().TouchMove(lastTouch_);
+            else
+                g_.h().TouchDown(lastTouch_);
+            g_.StepFrames(1);
+            if (done()) return true;
+            if (++frames > frameLimit) return false;
+        }
         leftToRight = !leftToRight;
-        if (s->IsFinishing() || !s->IsGameplayActive()) return true;
     }
     // The last rows' read-backs may still be on their way.
-    for (int i = 0; i < 10 && !s->IsFinishing() && s->IsGameplayActive(); ++i) g_.StepFrames(1);
-    return s->IsFinishing() || !s->IsGameplayActive();
+    for (int i = 0; i < 10 && !done(); ++i) g_.StepFrames(1);
+    return done();
 }
 
 void StageDriver::Lift() {
@@ -105,7 +125,8 @@ engine::Vec3 StageDriver::StencilCentre() const { return g_.paint()->layerRender
 
 void StageDriver::SprayHold(double seconds, engine::Vec3 offsetFromCentre) {
     engine::Vec2 at = AimAt(StencilCentre() + offsetFromCentre, g_.paint()->sprayOffset);
-    if (!engine::Input::FindTouch(0)) {
+    const engine::Touch* finger = engine::Input::FindTouch(0);
+    if (!finger || !finger->IsDown()) {
         g_.h().TouchDown(at);
         g_.StepFrames(1);
     } else {

@@ -4,11 +4,18 @@
 // holds the cut button, and stands in for the stage panels (the scrape
 // panel's start, the paint panel's colour choice, stencil hand-over and
 // confirm) until those panels exist.
+#include <map>
+#include <string>
+
 #include "game/GameState.h"
 #include "platform/math/MathTypes.h"
 #include "support/GameHarness.h"
 
 namespace burltest {
+
+// A launch on a device whose player has consented (so analytics events are
+// delivered), with these remote tuning values.
+GameHarnessOptions ConsentedLaunch(std::map<std::string, std::string> remoteValues = {});
 
 class StageDriver {
 public:
