@@ -12,6 +12,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "app/AutoplayBot.h"
 #include "app/GameScene.h"
 #include "app/WindowRunner.h"
 #include "platform/services/AnalyticsJsonLinesBackend.h"
@@ -66,7 +67,10 @@ int RunGame(const AppOptions& opt) {
 
     engine::Engine engine(clock);
     engine::SceneManager::ClearBuilders();
-    engine::SceneManager::RegisterBuilder(0, [&services](engine::Scene& s) { BuildGameScene(s, services); });
+    engine::SceneManager::RegisterBuilder(0, [&services, &opt](engine::Scene& s) {
+        BuildGameScene(s, services);
+        if (opt.autoplay) AddAutoplayBot(s);
+    });
     engine::SceneManager::LoadScene(0);
 
     bool ran = false;

@@ -35,7 +35,19 @@ void PhysicalButton::OnTouchUp() {
     OnRelease.Invoke();
 }
 
+// A button put away while held never sees that finger lift: it forgets it, so
+// the next touch on it counts.
+void PhysicalButton::OnDisable() {
+    if (finger_ < 0) return;
+    finger_ = -1;
+    OnTouchUp();
+}
+
 void PhysicalButton::Update() {
+    if (finger_ >= 0 && !engine::Input::FindTouch(finger_)) {
+        finger_ = -1;  // the finger was lifted in a frame the button did not run
+        OnTouchUp();
+    }
     for (const engine::Touch& touch : engine::Input::touches()) {
         if (touch.fingerId == finger_ && !touch.IsDown()) {
             finger_ = -1;

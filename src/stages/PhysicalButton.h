@@ -28,6 +28,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
     void ShowState(bool pressed);

@@ -4,6 +4,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/math/Camera.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -69,6 +72,43 @@ TEST(PhysicalButton, DisablingLetsGoAndOnlyAnEnabledButtonTakesTouches) {
     EXPECT_EQ(releases, 1);
     b->SetEnabled(true);
     EXPECT_EQ(releases, 1);  // enabling raises nothing
+}
+
+// The cut ends and the button is put away under the finger; the finger lifts
+// while it is away. Next level the button must take a new touch.
+TEST(PhysicalButton, AButtonPutAwayWhileHeldTakesTheNextTouch) {
+    engine::Engine e;
+    auto* cameraObject = e.scene().CreateObject("Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->transform().SetPosition({0, 5, 0});
+    cameraObject->transform().SetEulerAngles({90, 0, 0});
+    cameraObject->AddComponent<engine::Camera>()->SetPixelSize(100, 100);
+    auto* o = e.scene().CreateObject("Button");
+    o->AddComponent<engine::BoxCollider>(Vec3(0), Vec3(0.5f));
+    auto* b = o->AddComponent<PhysicalButton>();
+    b->SetEnabled(true);
+    int presses = 0, releases = 0;
+    b->OnPress.Subscribe([&] { ++presses; });
+    b->OnRelease.Subscribe([&] { ++releases; });
+
+    engine::Input::QueuePress({50, 50});
+    e.Step(1.0 / 60);
+    ASSERT_EQ(presses, 1);
+    o->SetActive(false);  // put away with the finger still on it
+    EXPECT_EQ(releases, 1);
+    EXPECT_FALSE(b->IsPressed());
+    engine::Input::QueueRelease({50, 50});
+    e.Step(1.0 / 60);
+    e.Step(1.0 / 60);
+    o->SetActive(true);
+    engine::Input::QueuePress({50, 50});
+    e.Step(1.0 / 60);
+    EXPECT_EQ(presses, 2);
+    EXPECT_TRUE(b->IsPressed());
+    engine::Input::QueueRelease({50, 50});
+    e.Step(1.0 / 60);
+    EXPECT_EQ(releases, 2);
+    EXPECT_FALSE(b->IsPressed());
 }
 
 TEST(Scraper, SpinsUpTowardItsTopSpeedAndWindsDown) {
