@@ -181,10 +181,12 @@ void Scene::DestroyNow(const std::vector<GameObject*>& tree) {
     for (auto* o : tree)
         for (auto& c : o->components_)
             if (c->awoken_) c->OnDestroy();
-    GameObject* root = tree.front();
-    if (GameObject* p = root->transform_.parent_) {
+    // Roots of the dying trees leave their living parents.
+    for (auto* o : tree) {
+        GameObject* p = o->transform_.parent_;
+        if (!p || dying.count(p)) continue;
         auto& s = p->transform_.children_;
-        s.erase(std::remove(s.begin(), s.end(), root), s.end());
+        s.erase(std::remove(s.begin(), s.end(), o), s.end());
     }
     // Move the dying objects out before deleting, so destructors never see a half-edited list.
     std::vector<std::unique_ptr<GameObject>> doomed;
@@ -225,14 +227,14 @@ void Scene::FlushDestroys() {
 
 void Scene::Clear(bool keepSurvivors) {
     pendingDestroy_.clear();
+    // The scene goes as one: every OnDestroy runs while all of its objects
+    // still exist, so none finds a neighbour already freed.
+    std::vector<GameObject*> all;
     for (auto* root : RootObjects()) {
         if (keepSurvivors && root->dontDestroyOnLoad_) continue;
-        bool exists = std::any_of(objects_.begin(), objects_.end(), [root](auto& o) { return o.get() == root; });
-        if (!exists) continue;
-        std::vector<GameObject*> tree;
-        CollectTree(root, tree);
-        DestroyNow(tree);
+        CollectTree(root, all);
     }
+    DestroyNow(all);
     FlushDestroys();
 }
 

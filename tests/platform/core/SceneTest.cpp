@@ -116,3 +116,43 @@ TEST(SceneTest, TimeScaleAndFrameCount) {
     EXPECT_EQ(engine::Time::frameCount(), 1);
     engine::Time::SetTimeScale(1.0f);
 }
+
+namespace {
+// A manager that lets go of another object's event when it is destroyed.
+struct Publisher : engine::Component {
+    bool* freed;
+    explicit Publisher(bool* f) : freed(f) {}
+    ~Publisher() override { *freed = true; }
+};
+struct Listener : engine::Component {
+    Publisher* publisher = nullptr;
+    bool* publisherFreed = nullptr;
+    bool* report = nullptr;
+    void OnDestroy() override { *report = *publisherFreed; }
+};
+}  // namespace
+
+// A scene that goes (reload or teardown) calls every OnDestroy before it frees
+// anything, whatever the order its objects were made in.
+TEST(SceneTest, OnDestroyAtUnloadFindsEveryOtherObjectStillThere) {
+    bool publisherFreed = false, freedWhenListenerLeft = true;
+    {
+        engine::Engine e;
+        engine::SceneManager::ClearBuilders();
+        engine::SceneManager::RegisterBuilder(0, [&](engine::Scene& s) {
+            publisherFreed = false;
+            auto* pub = s.CreateObject("Publisher")->AddComponent<Publisher>(&publisherFreed);
+            auto* lis = s.CreateObject("Listener")->AddComponent<Listener>();
+            lis->publisher = pub;
+            lis->publisherFreed = &publisherFreed;
+            lis->report = &freedWhenListenerLeft;
+        });
+        engine::SceneManager::LoadScene(0);
+        engine::SceneManager::LoadScene(0);  // reload
+        EXPECT_FALSE(freedWhenListenerLeft);
+        freedWhenListenerLeft = true;
+        engine::SceneManager::ClearBuilders();
+    }  // teardown
+    EXPECT_FALSE(freedWhenListenerLeft);
+    EXPECT_TRUE(publisherFreed);
+}
