@@ -10,6 +10,7 @@
 #include "game/LevelBlankBuilder.h"
 #include "game/LevelManager.h"
 #include "game/Polygon2D.h"
+#include "platform/render/MeshShapes.h"
 #include "game/VectorPicture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -153,32 +154,6 @@ std::shared_ptr<engine::Texture2D> StampPicture(int size, const std::string& nam
     return t;
 }
 
-std::shared_ptr<engine::Mesh> BoxMesh(const std::string& name, Vec3 size) {
-    auto mesh = std::make_shared<engine::Mesh>(name);
-    Vec3 h = size * 0.5f;
-    std::vector<Vec3> v, n;
-    std::vector<Vec2> uv;
-    std::vector<std::uint32_t> tris;
-    const Vec3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (const auto& normal : axes) {
-        Vec3 u = std::fabs(normal.y) > 0.5f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
-        Vec3 w = glm::cross(normal, u);
-        auto base = static_cast<std::uint32_t>(v.size());
-        for (auto [a, b] : {std::pair{-1.f, -1.f}, std::pair{1.f, -1.f}, std::pair{1.f, 1.f}, std::pair{-1.f, 1.f}}) {
-            v.push_back((normal + u * a + w * b) * h);
-            n.push_back(normal);
-            uv.push_back({(a + 1) * 0.5f, (b + 1) * 0.5f});
-        }
-        tris.insert(tris.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
-    }
-    mesh->SetVertices(std::move(v));
-    mesh->SetNormals(std::move(n));
-    mesh->SetUVs(std::move(uv));
-    mesh->SetTriangles(std::move(tris));
-    mesh->RecalculateBounds();
-    return mesh;
-}
-
 // Reads the fields every item shares; false (with the reason) when the entry is unusable.
 bool ReadItem(const Json& j, CustomizableData& item, std::string& error) {
     if (!j.is_object()) {
@@ -298,8 +273,8 @@ void GameContent::LoadCatalogue(const std::string& name) {
         VectorPicture::Fill(*icon, {0, 0}, {1, 1}, {VectorPicture::Rect({0.3f, 0.3f}, {0.7f, 0.42f})}, cap);
         can.storeSpriteTexture = icon;
         GameSprites::Register(can.storeSprite, icon);
-        auto bodyMesh = BoxMesh("SprayCanBody_" + id, {0.06f, 0.16f, 0.06f});
-        auto capMesh = BoxMesh("SprayCanCap_" + id, {0.03f, 0.03f, 0.03f});
+        auto bodyMesh = engine::BoxMesh("SprayCanBody_" + id, {0.06f, 0.16f, 0.06f});
+        auto capMesh = engine::BoxMesh("SprayCanCap_" + id, {0.03f, 0.03f, 0.03f});
         auto bodyMaterial = std::make_shared<engine::Material>(kWoodShader, "SprayCanBody_" + id);
         bodyMaterial->SetColor(body);
         auto capMaterial = std::make_shared<engine::Material>(kWoodShader, "SprayCanCap_" + id);

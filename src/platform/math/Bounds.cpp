@@ -34,14 +34,10 @@ bool Bounds::Intersects(const Bounds& o) const {
     return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
 }
 
-std::optional<float> Bounds::IntersectRay(const Ray& ray) const {
-    // Slab test; an axis the ray runs parallel to must already hold the origin.
-    const Vec3& o = ray.origin();
-    const Vec3& d = ray.direction();
-    if (d == Vec3(0.0f)) return std::nullopt;
-    Vec3 lo = min(), hi = max();
-    float tNear = 0.0f;
-    float tFar = std::numeric_limits<float>::infinity();
+std::optional<Bounds::Slabs> Bounds::IntersectLine(const Vec3& o, const Vec3& d) const {
+    // Slab test; an axis the line runs parallel to must already hold the origin.
+    const Vec3 lo = min(), hi = max();
+    Slabs s{-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(), -1, 0.0f};
     for (int axis = 0; axis < 3; ++axis) {
         if (std::fabs(d[axis]) < 1e-12f) {
             if (o[axis] < lo[axis] || o[axis] > hi[axis]) return std::nullopt;
@@ -49,12 +45,27 @@ std::optional<float> Bounds::IntersectRay(const Ray& ray) const {
         }
         float t0 = (lo[axis] - o[axis]) / d[axis];
         float t1 = (hi[axis] - o[axis]) / d[axis];
-        if (t0 > t1) std::swap(t0, t1);
-        tNear = std::max(tNear, t0);
-        tFar = std::min(tFar, t1);
-        if (tNear > tFar) return std::nullopt;
+        float sign = -1.0f;  // entering through the low face
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            sign = 1.0f;
+        }
+        if (t0 > s.tNear) {
+            s.tNear = t0;
+            s.nearAxis = axis;
+            s.nearSign = sign;
+        }
+        s.tFar = std::min(s.tFar, t1);
+        if (s.tNear > s.tFar) return std::nullopt;
     }
-    return tNear;
+    return s;
+}
+
+std::optional<float> Bounds::IntersectRay(const Ray& ray) const {
+    if (ray.direction() == Vec3(0.0f)) return std::nullopt;
+    auto s = IntersectLine(ray.origin(), ray.direction());
+    if (!s || s->tFar < 0.0f) return std::nullopt;
+    return std::max(s->tNear, 0.0f);
 }
 
 Vec3 Bounds::ClosestPoint(const Vec3& p) const { return glm::clamp(p, min(), max()); }

@@ -36,6 +36,14 @@ public:
     // Distance along the ray to the first point of the box (0 when the origin
     // is inside); empty when the ray misses.
     std::optional<float> IntersectRay(const Ray& ray) const;
+    // Where the line o + t d enters and leaves the box, and the face it enters
+    // through (axis -1 when o is inside every slab); empty when it misses.
+    struct Slabs {
+        float tNear, tFar;
+        int nearAxis;
+        float nearSign;  // -1: through the low face of nearAxis, +1: the high one
+    };
+    std::optional<Slabs> IntersectLine(const Vec3& o, const Vec3& d) const;
     Vec3 ClosestPoint(const Vec3& point) const;
 
     bool operator==(const Bounds&) const = default;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshShapes.h"
 
 using engine::Mesh;
 using engine::Vec2;
@@ -52,4 +53,23 @@ TEST(MeshTest, InvalidIndexListsAreCaught) {
     m.Clear();
     EXPECT_TRUE(m.IsValid());
     EXPECT_EQ(m.subMeshCount(), 1);
+}
+
+// The renderer takes a triangle as a front face when its corners run clockwise
+// as the viewer sees them: (b - a) x (c - a) along the outward normal.
+TEST(MeshShapesTest, EveryBoxFaceIsFrontFacingFromOutside) {
+    auto box = engine::BoxMesh("Box", {0.2f, 0.4f, 0.6f});
+    const auto& v = box->vertices();
+    const auto& n = box->normals();
+    const auto& t = box->GetTriangles();
+    ASSERT_EQ(v.size(), 24u);
+    ASSERT_EQ(t.size(), 36u);
+    for (std::size_t i = 0; i < t.size(); i += 3) {
+        SCOPED_TRACE(i / 3);
+        const engine::Vec3 a = v[t[i]], b = v[t[i + 1]], c = v[t[i + 2]];
+        const engine::Vec3 faceNormal = glm::cross(b - a, c - a);
+        EXPECT_GT(glm::dot(faceNormal, n[t[i]]), 0.0f);
+        EXPECT_GT(glm::dot(a, n[t[i]]), 0.0f) << "the face normal points out of the box";
+    }
+    EXPECT_EQ(box->bounds().size(), engine::Vec3(0.2f, 0.4f, 0.6f));
 }

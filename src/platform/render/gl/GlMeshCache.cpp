@@ -1,5 +1,7 @@
 #include "platform/render/gl/GlMeshCache.h"
 
+#include "platform/render/gl/GlCacheSweep.h"
+
 #include <GLES3/gl3.h>
 
 #include "platform/render/Mesh.h"
@@ -81,16 +83,7 @@ const GlMeshCache::Buffers* GlMeshCache::Prepare(const Mesh& mesh) {
     return e.drawable ? &e.buffers : nullptr;
 }
 
-void GlMeshCache::Sweep() {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.life.expired()) {
-            Release(it->second);
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
+void GlMeshCache::Sweep() { DropExpiredEntries(entries_, &Release); }
 
 void GlMeshCache::Clear() {
     for (auto& [mesh, e] : entries_) Release(e);

@@ -1,5 +1,7 @@
 #include "platform/render/gl/GlTextureCache.h"
 
+#include "platform/render/gl/GlCacheSweep.h"
+
 #include <GLES3/gl3.h>
 
 #include "platform/render/RenderTexture.h"
@@ -113,16 +115,7 @@ unsigned GlTextureCache::White() {
     return white_;
 }
 
-void GlTextureCache::Sweep() {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.life.expired()) {
-            Release(it->second);
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
+void GlTextureCache::Sweep() { DropExpiredEntries(entries_, &Release); }
 
 void GlTextureCache::Clear() {
     for (auto& [texture, e] : entries_) Release(e);
