@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "analytics/AnalyticsManager.h"
 #include "economy/OfferManager.h"
 #include "game/AppUtilities.h"
 #include "game/FirebaseController.h"
@@ -148,7 +149,12 @@ void GameManager::CheckPerformanceOfDevice() {
     meter->StopFPSCalculator();
     averageFPS = meter->GetAverageFPS();
     // One verdict per threshold: a new remote threshold is judged on this launch's measurement.
-    if (LastFPSForPerformanceCheck() != FirebaseController::PerformanceMinFPS) SetDynamicSettings(averageFPS);
+    // A device that was never judged has no threshold stored; it is judged even
+    // when the threshold happens to equal the read default (60), which would
+    // otherwise look like a verdict already made and leave it unjudged forever.
+    bool neverJudged = !engine::Prefs::HasKey(LastFPSForPerformanceCheckKey);
+    if (neverJudged || LastFPSForPerformanceCheck() != FirebaseController::PerformanceMinFPS)
+        SetDynamicSettings(averageFPS);
 }
 
 void GameManager::SetDynamicSettings(int value) {
@@ -277,8 +283,11 @@ void GameManager::CalculateNextUnplayedOrderLevelIndex() {
 
 std::vector<GameManager::LevelParameter> GameManager::GetLevelParameters() const {
     int number = levelManager ? levelManager->CurrentLevelIndex : 0;
-    // The analytics facade keeps its started-level count in this stored key and writes it at every change.
-    int levelCount = engine::Prefs::GetInt("Level_Count", 0);
+    // The analytics facade's started-level count, the same number its own level
+    // events carry; without a facade in the scene, the count it last stored.
+    using PellamSDK::Analytics::AnalyticsManager;
+    int levelCount = AnalyticsManager::sInstance ? AnalyticsManager::sInstance->LevelCount()
+                                                 : engine::Prefs::GetInt(AnalyticsManager::LevelCountKey, 0);
     bool random = levelManager && levelManager->IsRandomLevel;
     return {
         {"level_number", number},

@@ -162,20 +162,23 @@ LevelData* LevelManager::CalculateCurrentLevelData(bool includePremium) {
     IsRandomLevel = false;
     const int L = static_cast<int>(arrangedLevelDatas.size());
     const int P = includePremium ? static_cast<int>(premiumLevelDatas.size()) : 0;
-    const int c = gameData_ ? gameData_->CurrentLevel : 0;
-    const int p = gameData_ ? gameData_->PlayedPremiumLevelCount : 0;
+    // 64-bit from here: the counters come from the save and may be anything.
+    const long long c = gameData_ ? gameData_->CurrentLevel : 0;
+    // A negative count (a damaged save) would index before the first premium
+    // level; nothing played is what it can only mean.
+    const int p = gameData_ ? std::max(0, gameData_->PlayedPremiumLevelCount) : 0;
 
     LevelData* result = nullptr;
     bool random = true;
-    if (p < P || static_cast<long long>(c) < static_cast<long long>(L) + P) {
+    if (p < P || c < static_cast<long long>(L) + P) {
         long long last = engine::Prefs::GetInt(LastPremiumsCurrentLevelIndexKey, -9999);
-        if (p < P && static_cast<long long>(c) - last >= FirebaseController::PremiumLevelFrequency) {
+        if (p < P && c - last >= FirebaseController::PremiumLevelFrequency) {
             result = &premiumLevelDatas[p];
             random = false;
         } else {
-            int index = std::max(0, c - std::min(P, p));
+            long long index = std::max(0LL, c - std::min(P, p));
             if (index < L) {
-                result = arrangedLevelDatas[index];
+                result = arrangedLevelDatas[static_cast<std::size_t>(index)];
                 random = false;
             } else if (p < P) {
                 // The general levels ran out while premium levels remain: play

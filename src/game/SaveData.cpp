@@ -1,5 +1,6 @@
 #include "game/SaveData.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -89,7 +90,10 @@ struct Reader {
                 return Fail(std::string("\"") + key + "\": " + inner.error);
             if (auto* f = inner.Field("fullness")) {
                 if (!f->is_number()) return Fail(std::string("\"") + key + "\": \"fullness\" is not a number");
-                entry.fullness = static_cast<float>(f->get<double>());
+                // Dye left is a share of a full colour; a stored value outside
+                // 0..1 is brought to the nearer end (before it is narrowed, so
+                // a huge number cannot overflow the float).
+                entry.fullness = static_cast<float>(std::clamp(f->get<double>(), 0.0, 1.0));
             }
             list.push_back(entry);
         }

@@ -185,10 +185,9 @@ void CutManager::Update() {
         const Vec3 d = head.position() - cp;
         const float len = glm::length(d);
         direction = len > 1e-5f ? d / len : Vec3(0.0f);
-        // Renormalised every frame: the turn is composed onto the last one, and
-        // float error would otherwise shrink the rotation frame by frame.
-        if (len > 1e-5f)
-            head.SetRotation(glm::normalize(glm::rotation(glm::normalize(head.up()), direction) * head.rotation()));
+        // The shortest turn from world up, made fresh each frame: the aim depends
+        // only on where the head is, so no twist builds up on a trip round the piece.
+        if (len > 1e-5f) head.SetRotation(glm::rotation(Vec3(0.0f, 1.0f, 0.0f), direction));
     }
 
     // 4. Debug shortcut.

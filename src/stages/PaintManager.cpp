@@ -114,13 +114,17 @@ void PaintManager::ApplyBrush() {
 void PaintManager::ChangeSprayCan() {
     engine::Scene* scene = gameObject() ? gameObject()->scene() : nullptr;
     if (!scene) return;
+    // A can swapped while painting stays in the hand; one swapped before the
+    // stage shows it stays hidden until then.
+    const bool wasShown = sprayCan && sprayCan->gameObject()->activeSelf();
+    const Vec3 at = wasShown ? sprayCan->transform().position() : offScreenLocation_;
     if (sprayCan) scene->Destroy(sprayCan->gameObject());
     sprayCan = nullptr;
     SprayCanData* data = gameData ? gameData->SelectedSprayCanData() : nullptr;
     engine::GameObject* model = data && data->model ? engine::Instantiate(data->model, *scene, &transform()) : nullptr;
     if (!model) model = scene->CreateObject("SprayCan", &transform());
     model->transform().SetLocalEulerAngles(sprayCanRotation);
-    model->transform().SetPosition(offScreenLocation_);
+    model->transform().SetPosition(at);
     sprayCan = SprayCan::Equip(*model);
     // The new can takes the colour in use.
     if (gameData && _selectedPaletteIndex >= 0 && _selectedPaletteIndex < static_cast<int>(gameData->colorPaletteData.size())) {
@@ -131,7 +135,7 @@ void PaintManager::ChangeSprayCan() {
             sprayCan->SetFillAmount(colors[_selectedColorIndex].fullness);
         }
     }
-    if (isGameplayActive_ && delayedStarted_) model->SetActive(true);
+    if (wasShown) model->SetActive(true);
 }
 
 void PaintManager::StartGameplay(const LevelInstance& levelInstance) {
@@ -289,8 +293,9 @@ void PaintManager::Update() {
             const BrushData* brush = gameData ? gameData->SelectedBrushData() : nullptr;
             f = std::max(0.0f, f - (brush ? brush->reduceColorAmount : 0.0f) * dt);
             SetSelectedFullness(f);
-            const float now = engine::Time::time();
-            if (now - _lastHepticTime >= hepticInterval) {
+            // A little slack for the clock's round-off, so six frames of 1/60 s make 0.1 s.
+            const double now = engine::Time::timeAsDouble();
+            if (now - _lastHepticTime + 1e-4 >= hepticInterval) {
                 AppUtilities::DoHaptic(FirebaseController::PaintStageHepticLevel);
                 _lastHepticTime = now;
             }
@@ -341,8 +346,10 @@ void PaintManager::ChangeColor(ColorPickButton* colorPickButton, int paletteInde
 
 void PaintManager::ChangeLayer() {
     if (!CurrentLevelInstance.IsValid()) return;
-    // Nothing is on the piece before the first stencil, and one peel at a time.
-    if (CurrentLayerIndex < 0 || peeling_) return;
+    // Nothing is on the piece before the first stencil or after the stage has
+    // finished, and one peel at a time: a late or doubled confirm must not
+    // peel again and finish the stage a second time.
+    if (!isGameplayActive_ || CurrentLayerIndex < 0 || peeling_) return;
     _isLayerInitialSprayDone = false;
 
     // Burn in: the paint through the holes onto the piece, the rest onto the peeling paper.

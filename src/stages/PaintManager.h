@@ -134,6 +134,6 @@ private:
     std::unique_ptr<engine::Texture2D> _clearTexture;
     std::unique_ptr<engine::Material> alphaMask_;          // private copies
     std::unique_ptr<engine::Material> alphaMaskInverted_;
-    float _lastHepticTime = -1000.0f;
+    double _lastHepticTime = -1000.0;
     engine::EventHandle sprayCanHandle_, brushHandle_;
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/AnalyticsManager.h"
 #include "game/FirebaseController.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
@@ -205,13 +206,16 @@ TEST(GameFlowScenario, LevelParametersTagAdEvents) {
     GameHarness g;
     ASSERT_TRUE(g.RunUntilMenu());
     ASSERT_TRUE(g.PlayLevel());
-    engine::Prefs::SetInt("Level_Count", 5);
+    // The count is the analytics facade's: one "level_start" from scraping, one from painting.
+    auto* analytics = PellamSDK::Analytics::AnalyticsManager::sInstance;
+    ASSERT_NE(analytics, nullptr);
+    EXPECT_EQ(analytics->LevelCount(), 2);
     auto params = g.game()->GetLevelParameters();
     ASSERT_EQ(params.size(), 5u);
     using V = GameManager::LevelParameterValue;
     EXPECT_EQ(params[0], (GameManager::LevelParameter{"level_number", V{1}}));
     EXPECT_EQ(params[1], (GameManager::LevelParameter{"level_name", V{std::string("1")}}));
-    EXPECT_EQ(params[2], (GameManager::LevelParameter{"level_count", V{5}}));
+    EXPECT_EQ(params[2], (GameManager::LevelParameter{"level_count", V{2}}));
     EXPECT_EQ(params[3], (GameManager::LevelParameter{"level_random", V{false}}));
     EXPECT_EQ(params[4], (GameManager::LevelParameter{"level_type", V{std::string("NormalLevel")}}));
 }

@@ -187,6 +187,31 @@ TEST_F(LevelManagerTest, FreshPlayerStartsWithTheFirstPremiumLevel) {
     EXPECT_TRUE(lm->IsRandomLevel);
 }
 
+TEST_F(LevelManagerTest, DamagedCountersFromASaveStillChooseALevel) {
+    // A negative premium count once indexed before the first premium level.
+    struct Case {
+        bool withPremium;
+        int current;
+        int premiumPlayed;
+        int expected;
+    };
+    const Case cases[] = {
+        {false, 0, -3, 1},
+        {false, 1, -3, 2},
+        {true, 0, -3, 1001},
+        {true, -2147483647 - 1, 5, 1},
+    };
+    for (const auto& c : cases) {
+        auto* lm = c.withPremium ? Make(Levels({1, 2}), Levels({1001})) : Make(Levels({1, 2}));
+        lm->ArrangeLevelOrders("");
+        data.SetCurrentLevel(c.current, false);
+        data.SetPlayedPremiumLevelCount(c.premiumPlayed);
+        LevelData* level = lm->CalculateCurrentLevelData(true);
+        ASSERT_NE(level, nullptr) << c.current << "/" << c.premiumPlayed;
+        EXPECT_EQ(level->levelId, c.expected) << c.current << "/" << c.premiumPlayed;
+    }
+}
+
 TEST_F(LevelManagerTest, PremiumLevelsLeftWhenGeneralLevelsRunOutArePlayedBeforeRandomLevels) {
     FirebaseController::PremiumLevelFrequency = 100;
     auto* lm = Make(Levels({1, 2}), Levels({1001, 1002, 1003}));

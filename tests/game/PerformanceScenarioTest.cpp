@@ -78,6 +78,28 @@ TEST(PerformanceScenario, FortyFramesPerSecondIsFastEnough) {
     EXPECT_TRUE(engine::Engine::Current()->ShadowsEnabled());
 }
 
+TEST(PerformanceScenario, ANeverJudgedDeviceIsJudgedWhenTheThresholdIsSixty) {
+    // 60 is also what the stored threshold reads as while absent; a fresh
+    // device must still get its verdict, and only once.
+    std::vector<engine::PrefEntry> device;
+    {
+        GameHarness g(AtFps(30));
+        g.StepSeconds(2.0);
+        g.remote().Answer(engine::RemoteConfigFetchResult::Success({{"PerformanceMinFPS", "60"}}));
+        ASSERT_TRUE(g.RunUntilMenu(1.0));
+        EXPECT_EQ(g.game()->averageFPS, 30);
+        EXPECT_EQ(engine::Prefs::GetInt("FPSCalculated", 0), 2);
+        EXPECT_EQ(engine::Prefs::GetInt("LastFPSForPerformanceCheck", 0), 60);
+        EXPECT_FALSE(engine::Engine::Current()->ShadowsEnabled());
+        device = g.Prefs();
+    }
+    GameHarness g(AtFps(90, device));
+    g.StepSeconds(2.0);
+    g.remote().Answer(engine::RemoteConfigFetchResult::Success({{"PerformanceMinFPS", "60"}}));
+    ASSERT_TRUE(g.RunUntilMenu(1.0));
+    EXPECT_EQ(engine::Prefs::GetInt("FPSCalculated", 0), 2);  // judged against 60 already: it stands
+}
+
 TEST(PerformanceScenario, AnEmptyMeasurementStoresNoVerdict) {
     // Loading in the very first frame: no time has passed between start and stop.
     GameHarness g;

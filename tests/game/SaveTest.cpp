@@ -64,6 +64,14 @@ TEST(SaveDataTest, AbsentKeysKeepDefaultsAndUnknownKeysAreIgnored) {
     EXPECT_EQ(d->colorSaveData[0], (SaveData::ColorData{4, 0, 0.0f}));
 }
 
+TEST(SaveDataTest, DyeOutsideZeroToOneIsBroughtIntoRange) {
+    auto d = SaveData::FromJson(
+        R"({"colorSaveData":[{"paletteId":1,"colorId":1,"fullness":1e300},{"paletteId":1,"colorId":2,"fullness":-0.5},)"
+        R"({"paletteId":1,"colorId":3,"fullness":0.25}]})");
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->colorSaveData, (std::vector<SaveData::ColorData>{{1, 1, 1.0f}, {1, 2, 0.0f}, {1, 3, 0.25f}}));
+}
+
 TEST(SaveDataTest, TextThatDoesNotFitTheRecordIsRefused) {
     const char* bad[] = {
         "",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/math/Camera.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/LineRenderer.h"
@@ -23,6 +25,7 @@
 namespace {
 using burltest::GameHarness;
 using burltest::StageDriver;
+using engine::Vec3;
 
 TEST(CutStageScenario, TheLineIsPrintedAndTheButtonArrivesBeforeCuttingIsAllowed) {
     GameHarness g(burltest::ConsentedLaunch());
@@ -69,11 +72,20 @@ TEST(CutStageScenario, TheCutMovesOnlyWhileHeldAndAReleaseContinuesTheSameBurntL
     const float length = c->SPfollower->spline()->Length();
     ASSERT_GT(length, 1.0f);
 
+    g.haptics().Clear();
     g.h().TouchDown(d.CutButtonPoint());
     g.StepSeconds(1.0);
     EXPECT_TRUE(c->physicalButton->IsPressed());
     EXPECT_TRUE(c->cuttingParticle->isPlaying());
     EXPECT_TRUE(c->_laserLineRenderer->enabled());
+    // The beam runs from the head to the cutting point (as it stood when the stage updated).
+    EXPECT_NEAR(glm::distance(c->_laserLineRenderer->GetPosition(0), c->laser->transform().position()), 0.0f, 1e-5f);
+    EXPECT_LT(glm::distance(c->_laserLineRenderer->GetPosition(1), c->particleSystems->transform().position()),
+              speed / 60.0f * 1.5f);
+    // A pulse at most every 0.1 s while held.
+    const std::size_t pulses = g.haptics().Played().size();
+    EXPECT_GE(pulses, 8u);
+    EXPECT_LE(pulses, 11u);
     const double afterFirstHold = c->SPfollower->percent();
     // The first frame goes to the press itself; the point moves in every frame after.
     EXPECT_NEAR(afterFirstHold * length, speed * (59.0f / 60.0f), speed * 0.5f / 60.0f);
@@ -84,12 +96,14 @@ TEST(CutStageScenario, TheCutMovesOnlyWhileHeldAndAReleaseContinuesTheSameBurntL
     g.h().TouchUp(d.CutButtonPoint());
     g.StepFrames(1);
     const double atRelease = c->SPfollower->percent();
+    const std::size_t pulsesAtRelease = g.haptics().Played().size();
     g.StepSeconds(1.0);
     EXPECT_FALSE(c->physicalButton->IsPressed());
     EXPECT_DOUBLE_EQ(c->SPfollower->percent(), atRelease);  // no movement while released
     EXPECT_FALSE(c->cuttingParticle->isPlaying());
     EXPECT_FALSE(c->_laserLineRenderer->enabled());
     EXPECT_EQ(c->_DrawedLineRenderer->positionCount(), pointsAfterFirstHold + 1);  // the release frame's point
+    EXPECT_EQ(g.haptics().Played().size(), pulsesAtRelease);  // no pulses while released
 
     g.h().TouchDown(d.CutButtonPoint());
     g.StepSeconds(1.0);
@@ -123,8 +137,17 @@ TEST(CutStageScenario, ReachingTheEndDropsTheBorderSpinsTheShapeAndStartsPaintin
     EXPECT_FALSE(c->particleSystems->activeSelf());
     EXPECT_EQ(c->_laserLineRenderer->positionCount(), 0);
 
-    g.StepSeconds(1.0);  // the lift toward the camera
+    g.StepSeconds(0.5);  // the button is back off the table and put away
+    EXPECT_NEAR(glm::distance(c->physicalButton->transform().localPosition(), c->_initialPressButtonPos), 0.0f, 1e-3f);
+    g.StepSeconds(0.25);
+    EXPECT_FALSE(c->physicalButton->gameObject()->activeSelf());
+    // Half way through the 1.5 s spin (ease out-quad) the shape has turned three quarters of a full turn.
+    const Vec3 side = asset->levelShape->transform().localRotation() * Vec3(1.0f, 0.0f, 0.0f);
+    const float turned = std::fmod(glm::degrees(std::atan2(-side.z, side.x)) + 360.0f, 360.0f);
+    EXPECT_NEAR(turned, 270.0f, 6.0f);
+    g.StepSeconds(0.25);  // the lift toward the camera, and the camera's pull-back, take 1 s
     EXPECT_NEAR(asset->levelShape->transform().position().y, 1.0f, 0.02f);
+    EXPECT_NEAR(glm::distance(engine::Camera::main()->transform().position(), Vec3(0.0f, 2.5f, -1.6f)), 0.0f, 0.02f);
     ASSERT_TRUE(g.h().RunUntil([&] { return g.state() == GameState::Paint; }, 3.0));
     // The spin and lift take 1.5 s, the way back 1 s more.
     EXPECT_NEAR(engine::Time::timeAsDouble() - finishedAt, 2.5, 3.0 / 60.0);
@@ -197,6 +220,41 @@ TEST(CutStageScenario, TheHeadStaysOutsideTheCuttingPointAtTheCuttingHeight) {
     const engine::Vec3 up = c->laser->transform().up();
     EXPECT_NEAR(glm::dot(up, glm::normalize(head - cp)), 1.0f, 1e-4f);
     EXPECT_NEAR(glm::length(c->direction), 1.0f, 1e-5f);
+}
+
+// The head settles 0.1 outside the cutting point on each axis (a point on an
+// axis counts as outside on the + side), and its aim depends only on where it
+// is: coming back to a place after a trip round the piece gives the same turn.
+TEST(CutStageScenario, TheHeadsRestingPlaceAndAimDependOnlyOnTheCuttingPoint) {
+    GameHarness g(burltest::ConsentedLaunch());
+    ASSERT_TRUE(g.RunUntilMenu());
+    StageDriver d(g);
+    CutManager* c = g.cut();
+    ASSERT_TRUE(d.SkipTo(GameState::Cut));
+    ASSERT_TRUE(d.WaitUntilCutAllowed());
+    g.StepFrames(1);                  // the follower's first frame puts the point on the path
+    c->SPfollower->SetFollow(false);  // from here the test places the cutting point itself
+    const float y = c->particleSystems->transform().position().y;
+    struct Case {
+        float x, z;
+        engine::Vec3 head;
+    };
+    const std::vector<Case> cases{{0.0f, 0.0f, {0.1f, 0.3f, 0.1f}},     {-0.2f, 0.15f, {-0.3f, 0.3f, 0.25f}},
+                                  {-0.1f, -0.2f, {-0.2f, 0.3f, -0.3f}}, {0.25f, -0.1f, {0.35f, 0.3f, -0.2f}},
+                                  {0.0f, 0.0f, {0.1f, 0.3f, 0.1f}}};
+    engine::Quat firstTurn{1, 0, 0, 0};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const engine::Vec3 cp{cases[i].x, y, cases[i].z};
+        c->particleSystems->transform().SetPosition(cp);
+        g.StepSeconds(5.0);
+        const engine::Vec3 head = c->laser->transform().position();
+        EXPECT_NEAR(glm::distance(head, cases[i].head), 0.0f, 1e-3f);
+        EXPECT_NEAR(glm::dot(c->laser->transform().up(), glm::normalize(head - cp)), 1.0f, 1e-5f);
+        if (i == 0) firstTurn = c->laser->transform().rotation();
+    }
+    // Back at the first place: the same turn, not one twisted by the trip.
+    EXPECT_NEAR(std::fabs(glm::dot(c->laser->transform().rotation(), firstTurn)), 1.0f, 1e-5f);
 }
 
 }  // namespace

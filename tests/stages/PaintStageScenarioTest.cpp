@@ -16,6 +16,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
+#include "platform/services/ScriptedHapticsService.h"
+#include "stages/FinishManager.h"
 #include "stages/PaintManager.h"
 #include "stages/SprayCan.h"
 #include "stages/Wobble.h"
@@ -134,6 +136,51 @@ TEST(PaintStageScenario, SprayingUsesDyeAtReduceColorAmountPerSecondAndAnnounces
     EXPECT_GT(events.consuming, before);
 }
 
+// The can in the hand: where it waits, how it follows the finger, and that a
+// can swapped in the store keeps the stage's view of it.
+TEST(PaintStageScenario, TheCanGlidesToItsRestAndSpraysWithItsNozzleHeldBackFromThePaint) {
+    GameHarness g(burltest::ConsentedLaunch({{"PaintStageHepticLevel", "1"}}));
+    ASSERT_TRUE(g.RunUntilMenu());
+    StageDriver d(g);
+    ASSERT_TRUE(d.SkipTo(GameState::Paint));
+    PaintManager* p = g.paint();
+    EXPECT_FLOAT_EQ(p->sprayCan->transform().position().y, 0.4f);  // waits off screen at the rest height
+    EXPECT_FLOAT_EQ(p->SprayCanLocation().y, 0.4f);
+
+    d.BeginPainting(0, 0);
+    g.StepSeconds(0.5);
+    g.data().SetSelectedSprayCanIndex(1, true);  // before the stage shows the can
+    EXPECT_FALSE(p->sprayCan->gameObject()->activeSelf());
+    ASSERT_TRUE(d.WaitForLayer(0));
+    ASSERT_TRUE(p->sprayCan->gameObject()->activeSelf());
+
+    // No finger: a tenth of the way to the rest point each frame.
+    const Vec3 rest = p->SprayCanLocation();
+    const Vec3 before = p->sprayCan->transform().position();
+    ASSERT_GT(glm::distance(before, rest), 0.01f);
+    g.StepFrames(1);
+    EXPECT_NEAR(glm::distance(p->sprayCan->transform().position(), before + (rest - before) * 0.1f), 0.0f, 1e-5f);
+    g.StepSeconds(2.0);
+    EXPECT_NEAR(glm::distance(p->sprayCan->transform().position(), rest), 0.0f, 1e-3f);
+
+    // Spraying: the nozzle settles 0.45 back from the hit along its own axis;
+    // the jet sits on the nozzle, the cloud just above the hit; a pulse every 0.1 s.
+    g.haptics().Clear();
+    d.SprayHold(1.0);  // 60 frames that paint
+    const engine::Transform* nozzle = p->sprayCan->sprayParticleReference;
+    const Vec3 hit = d.StencilCentre();
+    EXPECT_NEAR(glm::distance(nozzle->position(), hit - 0.45f * nozzle->forward()), 0.0f, 2e-3f);
+    EXPECT_NEAR(glm::distance(p->sprayParticle->transform().position(), nozzle->position()), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(p->cloudBurstParticle->transform().position(), hit + Vec3(0.0f, 0.01f, 0.0f)), 0.0f, 2e-3f);
+    EXPECT_EQ(g.haptics().Requested().size(), 10u);
+
+    // Swapped while painting: the new can stays in the hand where the old one was.
+    const Vec3 held = p->sprayCan->transform().position();
+    g.data().SetSelectedSprayCanIndex(0, true);
+    EXPECT_TRUE(p->sprayCan->gameObject()->activeSelf());
+    EXPECT_NEAR(glm::distance(p->sprayCan->transform().position(), held), 0.0f, 1e-5f);
+}
+
 TEST(PaintStageScenario, WithTheDefaultReduceColorAmountDyeNeverRunsOut) {
     GameHarness g(burltest::ConsentedLaunch());
     ASSERT_TRUE(g.RunUntilMenu());
@@ -207,6 +254,14 @@ TEST(PaintStageScenario, AOneLayerLevelFinishesAfterTheConfirmAndThePeel) {
     EXPECT_TRUE(g.levels()->CurrentLevelInstance.levelAsset->LastLayer->gameObject()->activeSelf());
     auto finishes = g.analytics().EventsNamed("level_finish");
     EXPECT_EQ(std::get<std::string>(finishes.back().Find("level_type")->value), "Painting");
+
+    // A confirm that arrives after the end peels nothing and finishes nothing again.
+    const int startsOfFinish = g.finish()->startCount;
+    p->ChangeLayer();
+    g.StepSeconds(3.0);
+    EXPECT_EQ(events.finished, 1);
+    EXPECT_EQ(g.finish()->startCount, startsOfFinish);
+    EXPECT_FALSE(p->animatedLayerRenderer->gameObject()->activeSelf());
 }
 
 TEST(PaintStageScenario, ChangingTheColourTintsCanStampAndSpray) {

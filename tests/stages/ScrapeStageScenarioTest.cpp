@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/math/Camera.h"
 #include "platform/paint/PaintableTexture.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/MeshRenderer.h"
@@ -237,6 +238,71 @@ TEST_F(ScrapeStageScenario, ChangingTheWoodOnTheMenuChangesTheBarkAtOnce) {
     data.SetSelectedWoodIndex(other, true);
     EXPECT_EQ(s->scrapePaintRenderer->material()->GetTexture("_Background"),
               static_cast<engine::Texture*>(data.woodData[static_cast<std::size_t>(other)].treeBarkTexture.get()));
+}
+
+// Where the tool goes: it comes in from off screen, rests on the side while no
+// finger is on the play field, glides over the table at the scraping height
+// without scraping, and keeps its place when the finger points at nothing.
+TEST_F(ScrapeStageScenario, TheToolRestsGlidesOverTheTableAndHoldsStillOverNothing) {
+    GameHarness g(burltest::ConsentedLaunch());
+    ASSERT_TRUE(g.RunUntilMenu());
+    StageDriver d(g);
+    ScrapeManager* s = g.scrape();
+    Vec3 offScreen = engine::Camera::main()->ViewportToWorldPoint(Vec3(1.5f, 0.5f, 1.5f));
+    offScreen.y = 0.4f;
+    g.game()->StartGameplay();
+    EXPECT_TRUE(s->scraper->gameObject()->activeSelf());
+    EXPECT_NEAR(glm::distance(s->scraper->transform().position(), offScreen), 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(s->ScraperLocation().y, 0.4f);
+
+    s->ExecuteDelayedGameplayStart();
+    g.StepSeconds(1.05);  // 10 % of the way a frame
+    EXPECT_NEAR(glm::distance(s->scraper->transform().position(), s->ScraperLocation()), 0.0f, 5e-3f);
+    EXPECT_FALSE(s->scraper->IsTurning);
+
+    g.h().TouchDown(d.AimAt({0.65f, 0.1f, 0.0f}, s->scraperOffset));  // the table beside the bark
+    g.StepSeconds(0.5);
+    const Vec3 onTable = s->scraper->transform().position();
+    EXPECT_NEAR(glm::distance(onTable, Vec3(0.65f, s->WoodMinY(), 0.0f)), 0.0f, 1e-3f);
+    EXPECT_TRUE(s->scraper->IsTurning);
+    EXPECT_EQ(s->Paintable()->SampledCount(), 0);
+
+    g.h().scene().FindByName("GlideSurface")->SetActive(false);  // nothing under the finger now
+    g.h().TouchMove(d.AimAt({0.7f, 0.1f, 0.3f}, s->scraperOffset));
+    g.StepSeconds(0.5);
+    EXPECT_NEAR(glm::distance(s->scraper->transform().position(), onTable), 0.0f, 1e-4f);
+    EXPECT_TRUE(s->scraper->IsTurning);
+}
+
+// Chips fly and the phone pulses while the share grows, at most one pulse per
+// 0.1 s; 0.2 s after the share stops growing both stop.
+TEST_F(ScrapeStageScenario, ChipsAndPulsesFollowTheGrowingShareAndStopSoonAfter) {
+    GameHarness g(burltest::ConsentedLaunch());
+    ASSERT_TRUE(g.RunUntilMenu());
+    StageDriver d(g);
+    d.StartScraping();
+    ScrapeManager* s = g.scrape();
+    g.haptics().Clear();
+    const float y = s->WoodMinY() + 0.0005f;
+    g.h().TouchDown(d.AimAt({-0.45f, y, 0.0f}, s->scraperOffset));
+    for (int i = 1; i <= 60; ++i) {  // one second across the bark
+        g.h().TouchMove(d.AimAt({-0.45f + 0.9f * static_cast<float>(i) / 60.0f, y, 0.0f}, s->scraperOffset));
+        g.StepFrames(1);
+    }
+    EXPECT_FLOAT_EQ(s->scrapeParticle->emission().rateOverDistance, 100.0f);
+    const std::size_t pulses = g.haptics().Played().size();
+    EXPECT_GE(pulses, 8u);
+    EXPECT_LE(pulses, 11u);
+
+    g.h().TouchUp(d.AimAt({0.45f, y, 0.0f}, s->scraperOffset));
+    g.StepSeconds(0.1);  // the last read-backs land: the share stops growing
+    EXPECT_FLOAT_EQ(s->scrapeParticle->emission().rateOverDistance, 100.0f);
+    g.StepSeconds(0.25);
+    EXPECT_FLOAT_EQ(s->scrapeParticle->emission().rateOverDistance, 0.0f);
+    const std::size_t afterStop = g.haptics().Played().size();
+    g.StepSeconds(1.0);
+    EXPECT_EQ(g.haptics().Played().size(), afterStop);
+    EXPECT_FALSE(s->IsFinishing());
 }
 
 }  // namespace
