@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,20 @@ namespace {
 using burltest::GameHarness;
 using burltest::StageDriver;
 using engine::Vec3;
+
+// A launch taken through the menu to the cut stage, the line printed and the button in place.
+struct CutReady {
+    explicit CutReady(std::map<std::string, std::string> remote = {})
+        : g(burltest::ConsentedLaunch(std::move(remote))), d(g) {}
+    bool Reach() {
+        if (!g.RunUntilMenu() || !d.SkipTo(GameState::Cut)) return false;
+        c = g.cut();
+        return d.WaitUntilCutAllowed();
+    }
+    GameHarness g;
+    StageDriver d;
+    CutManager* c = nullptr;
+};
 
 TEST(CutStageScenario, TheLineIsPrintedAndTheButtonArrivesBeforeCuttingIsAllowed) {
     GameHarness g(burltest::ConsentedLaunch());
@@ -62,12 +77,9 @@ TEST(CutStageScenario, TheLineIsPrintedAndTheButtonArrivesBeforeCuttingIsAllowed
 }
 
 TEST(CutStageScenario, TheCutMovesOnlyWhileHeldAndAReleaseContinuesTheSameBurntLine) {
-    GameHarness g(burltest::ConsentedLaunch());
-    ASSERT_TRUE(g.RunUntilMenu());
-    StageDriver d(g);
-    CutManager* c = g.cut();
-    ASSERT_TRUE(d.SkipTo(GameState::Cut));
-    ASSERT_TRUE(d.WaitUntilCutAllowed());
+    CutReady ready;
+    ASSERT_TRUE(ready.Reach());
+    auto& [g, d, c] = ready;
     const float speed = 50.0f / 100.0f;  // CutStageLaserSpeed default, world units per second
     const float length = c->SPfollower->spline()->Length();
     ASSERT_GT(length, 1.0f);
@@ -116,12 +128,9 @@ TEST(CutStageScenario, TheCutMovesOnlyWhileHeldAndAReleaseContinuesTheSameBurntL
 }
 
 TEST(CutStageScenario, ReachingTheEndDropsTheBorderSpinsTheShapeAndStartsPainting) {
-    GameHarness g(burltest::ConsentedLaunch());
-    ASSERT_TRUE(g.RunUntilMenu());
-    StageDriver d(g);
-    CutManager* c = g.cut();
-    ASSERT_TRUE(d.SkipTo(GameState::Cut));
-    ASSERT_TRUE(d.WaitUntilCutAllowed());
+    CutReady ready;
+    ASSERT_TRUE(ready.Reach());
+    auto& [g, d, c] = ready;
     LevelAsset* asset = g.levels()->CurrentLevelInstance.levelAsset.get();
     ASSERT_NE(asset, nullptr);
     const engine::Vec3 shapeHome = asset->levelShape->transform().position();
@@ -171,12 +180,9 @@ TEST(CutStageScenario, ReachingTheEndDropsTheBorderSpinsTheShapeAndStartsPaintin
 }
 
 TEST(CutStageScenario, ALaserSpeedOfZeroNeverCutsAndNeverEnds) {
-    GameHarness g(burltest::ConsentedLaunch({{"CutStageLaserSpeed", "0"}}));
-    ASSERT_TRUE(g.RunUntilMenu());
-    StageDriver d(g);
-    CutManager* c = g.cut();
-    ASSERT_TRUE(d.SkipTo(GameState::Cut));
-    ASSERT_TRUE(d.WaitUntilCutAllowed());
+    CutReady ready(std::map<std::string, std::string>{{"CutStageLaserSpeed", "0"}});
+    ASSERT_TRUE(ready.Reach());
+    auto& [g, d, c] = ready;
     g.h().TouchDown(d.CutButtonPoint());
     g.StepSeconds(10.0);
     EXPECT_TRUE(c->physicalButton->IsPressed());
@@ -204,12 +210,9 @@ TEST(CutStageScenario, TheSpaceKeyFinishesTheCut) {
 }
 
 TEST(CutStageScenario, TheHeadStaysOutsideTheCuttingPointAtTheCuttingHeight) {
-    GameHarness g(burltest::ConsentedLaunch());
-    ASSERT_TRUE(g.RunUntilMenu());
-    StageDriver d(g);
-    CutManager* c = g.cut();
-    ASSERT_TRUE(d.SkipTo(GameState::Cut));
-    ASSERT_TRUE(d.WaitUntilCutAllowed());
+    CutReady ready;
+    ASSERT_TRUE(ready.Reach());
+    auto& [g, d, c] = ready;
     g.StepSeconds(6.0);  // 0.03 of the way per frame: long enough to settle
     const engine::Vec3 cp = c->particleSystems->transform().position();
     const engine::Vec3 head = c->laser->transform().position();
@@ -226,12 +229,9 @@ TEST(CutStageScenario, TheHeadStaysOutsideTheCuttingPointAtTheCuttingHeight) {
 // axis counts as outside on the + side), and its aim depends only on where it
 // is: coming back to a place after a trip round the piece gives the same turn.
 TEST(CutStageScenario, TheHeadsRestingPlaceAndAimDependOnlyOnTheCuttingPoint) {
-    GameHarness g(burltest::ConsentedLaunch());
-    ASSERT_TRUE(g.RunUntilMenu());
-    StageDriver d(g);
-    CutManager* c = g.cut();
-    ASSERT_TRUE(d.SkipTo(GameState::Cut));
-    ASSERT_TRUE(d.WaitUntilCutAllowed());
+    CutReady ready;
+    ASSERT_TRUE(ready.Reach());
+    auto& [g, d, c] = ready;
     g.StepFrames(1);                  // the follower's first frame puts the point on the path
     c->SPfollower->SetFollow(false);  // from here the test places the cutting point itself
     const float y = c->particleSystems->transform().position().y;
