@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Sets up and runs Burl: a window when a display is there, otherwise the headless autoplay demo.
+# Sets up and runs Burl: a window when a display is there, otherwise the headless demo.
+# The bot plays in both: the menu, paint panel and offer screens are not in yet, and
+# without them a level cannot be started or finished by hand.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 bash scripts/build.sh default
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec ./build/default/burl "$@"
+  exec ./build/default/burl --autoplay "$@"
 else
   exec ./build/default/burl --headless --autoplay --seconds 120 "$@"
 fi
