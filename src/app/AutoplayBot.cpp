@@ -24,7 +24,7 @@
 namespace {
 constexpr float kMenuPause = 1.5f;         // a look at the next blank before playing it
 constexpr float kScrapeSettle = 1.05f;     // the camera's move to the scrape view
-constexpr int kScrapeRowFrames = 27;       // frames per row of the snaking drag
+constexpr float kScrapeRowSeconds = 0.45f;  // one row of the snaking drag
 constexpr float kScrapeRowStep = 0.04f;    // world units between rows
 constexpr float kSprayPerLayer = 3.0f;     // seconds of spraying on each stencil
 constexpr float kFinishPause = 1.5f;       // the piece is admired before the next level
@@ -135,16 +135,16 @@ void AutoplayBot::PlayScrape() {
         if (fingerDown_) Lift();
         return;
     }
-    // Snaking rows over the whole bark, a little past its edges; the finger
-    // moves one step a frame, and starts over until the mask is done.
+    // Snaking rows over the whole bark, a little past its edges, at a finger's
+    // pace whatever the frame rate; it starts over until the mask is done.
+    const float progress = (stateTime_ - kScrapeSettle) / kScrapeRowSeconds;
     const int rows = static_cast<int>(std::floor(1.0f / kScrapeRowStep)) + 1;
-    const int row = (step_ / (kScrapeRowFrames + 1)) % rows;
-    const int i = step_ % (kScrapeRowFrames + 1);
+    const int row = static_cast<int>(std::floor(progress)) % rows;
+    const float along = progress - std::floor(progress);
     const float x0 = (row % 2 == 0) ? -0.56f : 0.56f;
-    const float x = x0 - 2.0f * x0 * static_cast<float>(i) / static_cast<float>(kScrapeRowFrames);
+    const float x = x0 - 2.0f * x0 * along;
     const float z = -0.5f + kScrapeRowStep * static_cast<float>(row);
     FingerAt({x, scrape_->WoodMinY() + 0.0005f, z}, scrape_->scraperOffset);
-    ++step_;
 }
 
 void AutoplayBot::PlayCut() {
