@@ -40,6 +40,22 @@ void ScrapeFrame(benchmark::State& state) {
 }
 BENCHMARK(ScrapeFrame)->Arg(256)->Arg(1024);
 
+// The same frame if the share were found by counting the whole mask again.
+void ScrapeFrameWithRecount(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    PaintableTexture mask(size);
+    mask.Activate();
+    DecalPainter painter;
+    painter.SetRadius(0.08f);
+    const engine::Quat down = DecalPainter::OrientationFromNormal(Vec3(0, 1, 0));
+    long i = 0;
+    for (auto _ : state) {
+        painter.Stamp(mask, Stroke(i++), down, 1.0f);
+        benchmark::DoNotOptimize(static_cast<float>(mask.FullRecount()) / static_cast<float>(mask.SampleTotal()));
+    }
+}
+BENCHMARK(ScrapeFrameWithRecount)->Arg(256)->Arg(1024);
+
 void FullRecount(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     PaintableTexture mask(size);
