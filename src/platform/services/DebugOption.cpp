@@ -1,22 +1,25 @@
 #include "platform/services/DebugOption.h"
 
 namespace engine {
-
-DebugOption DebugOption::Button(std::string name, std::function<void()> press, std::string category) {
+namespace {
+DebugOption Named(std::string name, std::string category, DebugOptionKind kind) {
     DebugOption o;
     o.name = std::move(name);
     o.category = std::move(category);
-    o.kind = DebugOptionKind::Button;
+    o.kind = kind;
+    return o;
+}
+}  // namespace
+
+DebugOption DebugOption::Button(std::string name, std::function<void()> press, std::string category) {
+    DebugOption o = Named(std::move(name), std::move(category), DebugOptionKind::Button);
     o.press = std::move(press);
     return o;
 }
 
 DebugOption DebugOption::Toggle(std::string name, std::function<bool()> get, std::function<void(bool)> set,
                                 std::string category) {
-    DebugOption o;
-    o.name = std::move(name);
-    o.category = std::move(category);
-    o.kind = DebugOptionKind::Toggle;
+    DebugOption o = Named(std::move(name), std::move(category), DebugOptionKind::Toggle);
     o.getToggle = std::move(get);
     o.setToggle = std::move(set);
     return o;
@@ -24,10 +27,7 @@ DebugOption DebugOption::Toggle(std::string name, std::function<bool()> get, std
 
 DebugOption DebugOption::Number(std::string name, std::function<double()> get, std::function<void(double)> set,
                                 std::string category) {
-    DebugOption o;
-    o.name = std::move(name);
-    o.category = std::move(category);
-    o.kind = DebugOptionKind::Number;
+    DebugOption o = Named(std::move(name), std::move(category), DebugOptionKind::Number);
     o.getNumber = std::move(get);
     o.setNumber = std::move(set);
     return o;
@@ -35,10 +35,7 @@ DebugOption DebugOption::Number(std::string name, std::function<double()> get, s
 
 DebugOption DebugOption::Text(std::string name, std::function<std::string()> get,
                               std::function<void(const std::string&)> set, std::string category) {
-    DebugOption o;
-    o.name = std::move(name);
-    o.category = std::move(category);
-    o.kind = DebugOptionKind::Text;
+    DebugOption o = Named(std::move(name), std::move(category), DebugOptionKind::Text);
     o.getText = std::move(get);
     o.setText = std::move(set);
     return o;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ExpectNear.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Camera.h"
@@ -10,11 +12,7 @@
 using namespace engine;
 
 namespace {
-void ExpectNear(const Vec3& a, const Vec3& b, float tol, const char* what) {
-    EXPECT_NEAR(a.x, b.x, tol) << what;
-    EXPECT_NEAR(a.y, b.y, tol) << what;
-    EXPECT_NEAR(a.z, b.z, tol) << what;
-}
+using burltest::ExpectNear;
 
 Camera* MakeCamera(Engine& e, const Vec3& pos, const Vec3& euler, int w = 1080, int h = 1920) {
     auto* go = e.scene().CreateObject("Camera");

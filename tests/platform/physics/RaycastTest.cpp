@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ExpectNear.h"
+
 #include <memory>
 
 #include "platform/core/Engine.h"
@@ -13,11 +15,7 @@
 using namespace engine;
 
 namespace {
-void ExpectNear(const Vec3& a, const Vec3& b, float tol, const std::string& what) {
-    EXPECT_NEAR(a.x, b.x, tol) << what;
-    EXPECT_NEAR(a.y, b.y, tol) << what;
-    EXPECT_NEAR(a.z, b.z, tol) << what;
-}
+using burltest::ExpectNear;
 
 GameObject* MakeBox(Engine& e, const char* name, const Vec3& pos, int layer) {
     auto* go = e.scene().CreateObject(name);

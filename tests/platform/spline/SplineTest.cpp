@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ExpectNear.h"
+
 #include <memory>
 
 #include "platform/core/Engine.h"
@@ -12,11 +14,7 @@
 using namespace engine;
 
 namespace {
-void ExpectNear(const Vec3& a, const Vec3& b, float tol, const std::string& what) {
-    EXPECT_NEAR(a.x, b.x, tol) << what;
-    EXPECT_NEAR(a.y, b.y, tol) << what;
-    EXPECT_NEAR(a.z, b.z, tol) << what;
-}
+using burltest::ExpectNear;
 
 // A unit square on the table, run (0,0,0) -> (1,0,0) -> (1,0,1) -> (0,0,1) -> back.
 SplinePath* MakeSquare(Engine& e, bool closed = true) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ExpectNear.h"
+
 #include <vector>
 
 #include "UiFixture.h"
@@ -14,12 +16,7 @@ using engine::Vec2;
 
 namespace {
 
-void ExpectRect(const Rect& got, const Rect& want) {
-    EXPECT_NEAR(got.x, want.x, 1e-3f);
-    EXPECT_NEAR(got.y, want.y, 1e-3f);
-    EXPECT_NEAR(got.width, want.width, 1e-3f);
-    EXPECT_NEAR(got.height, want.height, 1e-3f);
-}
+using burltest::ExpectRect;
 
 class LayoutTest : public uitest::UiFixture {
 protected:

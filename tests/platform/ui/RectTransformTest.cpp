@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ExpectNear.h"
+
 #include "UiFixture.h"
 #include "platform/ui/CanvasGroup.h"
 
@@ -10,12 +12,7 @@ using engine::Vec3;
 
 namespace {
 
-void ExpectRect(const Rect& got, const Rect& want) {
-    EXPECT_NEAR(got.x, want.x, 1e-3f);
-    EXPECT_NEAR(got.y, want.y, 1e-3f);
-    EXPECT_NEAR(got.width, want.width, 1e-3f);
-    EXPECT_NEAR(got.height, want.height, 1e-3f);
-}
+using burltest::ExpectRect;
 
 class RectTransformTest : public uitest::UiFixture {};
 
