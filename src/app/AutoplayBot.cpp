@@ -20,6 +20,16 @@
 #include "stages/PaintManager.h"
 #include "stages/PhysicalButton.h"
 #include "stages/ScrapeManager.h"
+#include "economy/OfferPanel.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "ui/ChallengePanel.h"
+#include "ui/ChestRoomPanel.h"
+#include "ui/ColorShopPanel.h"
+#include "ui/MenuPanel.h"
+#include "ui/SettingsPanel.h"
+#include "ui/StorePanel.h"
+#include "ui/UIManager.h"
 
 namespace {
 constexpr float kMenuPause = 1.5f;         // a look at the next blank before playing it
@@ -27,7 +37,9 @@ constexpr float kScrapeSettle = 1.05f;     // the camera's move to the scrape vi
 constexpr float kScrapeRowSeconds = 0.45f;  // one row of the snaking drag
 constexpr float kScrapeRowStep = 0.04f;    // world units between rows
 constexpr float kSprayPerLayer = 3.0f;     // seconds of spraying on each stencil
-constexpr float kFinishPause = 1.5f;       // the piece is admired before the next level
+constexpr float kFinishPause = 1.5f;       // the piece is admired before the next level (no offer screen)
+constexpr float kScreenPause = 1.0f;       // a look at a screen before pressing on it
+constexpr float kOfferScreenLimit = 30.0f; // the finish show ends by itself if the offer screen never comes
 }  // namespace
 
 void AddAutoplayBot(engine::Scene& scene) {
@@ -42,6 +54,7 @@ void AutoplayBot::Start() {
     paint_ = scene.FindObjectOfType<PaintManager>(true);
     finish_ = scene.FindObjectOfType<FinishManager>(true);
     levels_ = scene.FindObjectOfType<LevelManager>(true);
+    ui_ = scene.FindObjectOfType<UIManager>(true);
     if (paint_) layerHandle_ = paint_->OnSendLayerImage.Subscribe([this](int index) { layerSent_ = index; });
     if (finish_) turnHandle_ = finish_->OnLevelTurnFinished.Subscribe([this] { turnFinished_ = true; });
     Say("the bot plays");
@@ -60,6 +73,8 @@ void AutoplayBot::Update() {
     if (static_cast<int>(state) != state_) Enter(state);
     stateTime_ += engine::Time::deltaTime();
     stepTime_ += engine::Time::deltaTime();
+    screenTime_ += engine::Time::deltaTime();
+    if (PlayScreens()) return;
     switch (state) {
         case GameState::Menu: PlayMenu(); break;
         case GameState::Scrape: PlayScrape(); break;
@@ -72,6 +87,7 @@ void AutoplayBot::Update() {
 
 void AutoplayBot::Enter(GameState state) {
     if (fingerDown_) Lift();
+    lastState_ = state_;
     state_ = static_cast<int>(state);
     stateTime_ = 0.0f;
     stepTime_ = 0.0f;
@@ -79,8 +95,8 @@ void AutoplayBot::Enter(GameState state) {
     switch (state) {
         case GameState::Scrape:
             Say("scraping level " + std::to_string(levels_ ? levels_->CurrentLevelIndex + 1 : 0));
-            // The scrape panel's part: the stage may take input at once.
-            if (scrape_) scrape_->ExecuteDelayedGameplayStart();
+            // Without the scrape panel the bot lets the stage take input at once.
+            if (scrape_ && !(ui_ && ui_->scrapePanel)) scrape_->ExecuteDelayedGameplayStart();
             break;
         case GameState::Cut: Say("cutting"); break;
         case GameState::Paint:
@@ -98,7 +114,10 @@ void AutoplayBot::Enter(GameState state) {
             turnFinished_ = false;
             break;
         case GameState::Menu:
-            if (levelsPlayed_ > 0) Say("back on the menu");
+            if (lastState_ == static_cast<int>(GameState::Finish)) {
+                ++levelsPlayed_;
+                Say("level done (" + std::to_string(levelsPlayed_) + " played)");
+            }
             break;
         default: break;
     }
@@ -126,6 +145,10 @@ void AutoplayBot::Lift() {
 void AutoplayBot::PlayMenu() {
     if (stateTime_ < kMenuPause || step_ > 0) return;
     step_ = 1;
+    if (ui_ && ui_->menuPanel && ui_->menuPanel->startButton) {
+        if (!engine::EventSystem::Press(ui_->menuPanel->startButton)) step_ = 0;  // not pressable yet
+        return;
+    }
     game_->StartGameplay();
 }
 
@@ -201,11 +224,51 @@ void AutoplayBot::PlayFinish() {
         stepTime_ = 0.0f;
         return;
     }
-    if (step_ == 1 && stepTime_ >= kFinishPause) {
-        // The offer screen's part: the sale is done.
+    // With the offer screen the sale ends the show; without it (or if it never
+    // comes) the bot ends it, as the screen's last button would.
+    const bool offerScreen = ui_ && ui_->offerPanel;
+    if (step_ == 1 && stepTime_ >= (offerScreen ? kOfferScreenLimit : kFinishPause)) {
         step_ = 2;
-        ++levelsPlayed_;
-        Say("level done (" + std::to_string(levelsPlayed_) + " played)");
+        if (offerScreen) Say("the offer screen never came; ending the show");
         finish_->PostFinishGameplay();
     }
+}
+
+bool AutoplayBot::PressClose(BaseUIPanel* panel) {
+    if (!panel || !panel->IsShown()) return false;
+    if (screenTime_ >= kScreenPause) {
+        engine::Transform* close = panel->transform().Find("Card/CloseButton");
+        auto* button = close ? close->gameObject()->GetComponent<engine::Button>() : nullptr;
+        if (button && engine::EventSystem::Press(button)) Say("closed a screen");
+        screenTime_ = 0.0f;
+    }
+    return true;
+}
+
+bool AutoplayBot::PlayScreens() {
+    if (!ui_) return false;
+    for (BaseUIPanel* panel : std::initializer_list<BaseUIPanel*>{ui_->storePanel, ui_->colorShopPanel,
+                                                                  ui_->chestRoomPanel, ui_->challengePanel,
+                                                                  ui_->settingsPanel})
+        if (PressClose(panel)) {
+            if (fingerDown_) Lift();
+            return true;
+        }
+    OfferPanel* offers = ui_->offerPanel;
+    // The offer screen shows itself (its own flag), not through the panel switch.
+    if (!offers || !offers->isShown) return false;
+    if (fingerDown_) Lift();
+    if (screenTime_ < kScreenPause) return true;
+    screenTime_ = 0.0f;
+    // The first offer is taken; then the plain coins, the chest room or the can, whichever is offered.
+    const std::pair<engine::Button*, const char*> choices[] = {
+        {offers->acceptBtn, "accepted an offer"},        {offers->noThxbutton, "took the coins"},
+        {offers->chestRoomButton, "went to the chest room"}, {offers->sprayProgressClaimBtn, "claimed the can"},
+        {offers->sprayProgressUseItBtn, "used the can"}};
+    for (const auto& [button, what] : choices)
+        if (button && engine::EventSystem::Press(button)) {
+            Say(what);
+            break;
+        }
+    return true;
 }

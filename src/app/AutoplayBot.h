@@ -1,11 +1,13 @@
 #pragma once
 // A bot that plays Burl the way a player's fingers would, for the headless demo
-// and for watching a window without touching it: it drags over the bark until
-// it is scraped, holds the laser button until the cut is done, sprays every
-// stencil and confirms it, and closes the finish show. Where a stage waits for
-// a screen the game does not show yet (the scrape and paint panels, the offer
-// screen), the bot does that screen's part: it lets the stage begin, picks a
-// colour, lays the stencil on the piece and ends the finish show.
+// and for watching a window without touching it: it presses Play on the menu,
+// drags over the bark until it is scraped, holds the laser button until the cut
+// is done, sprays every stencil and confirms it, and sells the piece on the
+// offer screen, closing whatever screen opens on top. Where a stage waits for a
+// screen the game does not have yet (the paint panel), the bot does that
+// screen's part: it picks a colour, lays the stencil on the piece and confirms.
+// Without the screens (a bare scene) it also starts the stages and ends the
+// finish show itself.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -21,6 +23,8 @@ class CutManager;
 class PaintManager;
 class FinishManager;
 class LevelManager;
+class UIManager;
+class BaseUIPanel;
 enum class GameState;
 
 class AutoplayBot : public engine::Component {
@@ -38,6 +42,10 @@ private:
     void PlayCut();
     void PlayPaint();
     void PlayFinish();
+    // Closes a screen that opened on top (store, colour shop, chest room, order,
+    // settings) and works the offer screen; true while such a screen is up.
+    bool PlayScreens();
+    bool PressClose(BaseUIPanel* panel);
     // A finger on the screen point whose tool ray (shifted by `offset` screen heights) meets `world`.
     void FingerAt(engine::Vec3 world, engine::Vec2 offset);
     void Lift();
@@ -49,6 +57,9 @@ private:
     PaintManager* paint_ = nullptr;
     FinishManager* finish_ = nullptr;
     LevelManager* levels_ = nullptr;
+    UIManager* ui_ = nullptr;
+    float screenTime_ = 0.0f;  // seconds since a screen on top was last pressed
+    int lastState_ = -1;
 
     int state_ = -1;           // the game state last seen
     float stateTime_ = 0.0f;   // seconds in it

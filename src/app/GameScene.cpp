@@ -1,5 +1,7 @@
 #include "app/GameScene.h"
+#include "app/OfferSceneParts.h"
 #include "app/StageSceneParts.h"
+#include "app/UiSceneParts.h"
 
 #include <memory>
 
@@ -102,4 +104,8 @@ void BuildGameScene(engine::Scene& scene, const GameServices& services) {
                     cut->gameObject(), paint->gameObject(), signature->gameObject(), finish->gameObject(),
                     offers->gameObject(), gameObject, fetcherObject})
         if (o) o->SetActive(true);
+
+    // The screens find the game's objects awake; the offer screen fills its panel in the canvas.
+    BuildUiSceneParts(scene, services);
+    BuildOfferSceneParts(scene, services);
 }

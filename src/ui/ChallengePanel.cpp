@@ -1,3 +1,4 @@
 #include "ui/ChallengePanel.h"
 
 bool ChallengePanel::IsChallengeAccepted = false;
+bool ChallengePanel::sendChallenge = false;

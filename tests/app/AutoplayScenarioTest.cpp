@@ -19,12 +19,15 @@ TEST(AutoplayScenario, TheBotPlaysTwoLevelsThroughEveryStageByTouch) {
     burltest::GameHarness g(burltest::ConsentedLaunch());
     ASSERT_TRUE(g.RunUntilMenu());
     const int levelBefore = g.data().CurrentLevel;
+    const int coinsBefore = g.data().Currency;
     AddAutoplayBot(g.h().scene());
     auto* bot = g.h().scene().FindObjectOfType<AutoplayBot>();
     ASSERT_NE(bot, nullptr);
 
     ASSERT_TRUE(g.h().RunUntil([&] { return bot->levelsPlayed() >= 2 && g.state() == GameState::Menu; }, 150.0));
     EXPECT_EQ(g.data().CurrentLevel, levelBefore + 2);
+    // Both pieces were sold on the offer screen, at no less than the lowest offer each.
+    EXPECT_GE(g.data().Currency, coinsBefore + 2 * 300);
 
     // The stages were played, not skipped: each ended through its own rule.
     std::vector<std::string> flow;
@@ -42,6 +45,7 @@ TEST(AutoplayScenario, TheBotPlaysTwoLevelsThroughEveryStageByTouch) {
     EXPECT_GE(g.scrape()->PaintPercentage(), 0.99f);
 
     for (const char* line : {"Autoplay: holding the laser button", "Autoplay: confirmed layer 1",
+                             "Autoplay: accepted an offer", "Autoplay: took the coins",
                              "Autoplay: level done (1 played)", "Autoplay: level done (2 played)"})
         EXPECT_TRUE(g.h().log().Contains(line)) << line;
 }

@@ -158,6 +158,7 @@ TEST_F(ScrapeStageScenario, TouchesOverTheUiNeverScrape) {
 TEST_F(ScrapeStageScenario, BeforeTheDelayedStartTouchesDoNothingAndOnlyTheFirstStartCounts) {
     GameHarness g(burltest::ConsentedLaunch());
     ASSERT_TRUE(g.RunUntilMenu());
+    g.data().CurrentLevel = 1;  // the store opens before this scrape and holds its start
     g.game()->StartGameplay();
     ScrapeManager* s = g.scrape();
     g.StepSeconds(1.05);

@@ -20,11 +20,17 @@
 #include "stages/ScrapeManager.h"
 #include "stages/SignatureManager.h"
 #include "ui/ChallengePanel.h"
+#include "ui/LoadingPanel.h"
+#include "ads/AdManager.h"
 
 namespace burltest {
 void ResetGameProcessState() {
     FirebaseController::ResetToDefaults();
     ChallengePanel::IsChallengeAccepted = false;
+    ChallengePanel::sendChallenge = false;
+    LoadingPanel::IsLoadingFinished = false;
+    PellamSDK::Ads::AdManager::rewardedAvailable = false;
+    PellamSDK::Ads::AdManager::rewardedPlacement.clear();
     LevelManager::SRChooseLevel = false;
     LevelManager::DebugChosenLevel = [] { return 0; };
     GameManager::LoadingFinishedEvent.Clear();

@@ -1,0 +1,83 @@
+#include "ui/ScrapePanel.h"
+
+#include <string>
+#include <vector>
+
+#include "game/AppUtilities.h"
+#include "game/FirebaseController.h"
+#include "game/GameData.h"
+#include "game/GameManager.h"
+#include "game/LevelManager.h"
+#include "platform/ui/Image.h"
+#include "stages/ScrapeManager.h"
+
+void ScrapePanel::Start() {
+    auto* game = GameManager::Instance();
+    if (!game || !game->levelManager) return;
+    engine::WeakRef<ScrapePanel> self(this);
+    premiumHandle_ = game->levelManager->isPremium.Subscribe([self](bool premium) {
+        if (auto* me = self.get(); me && me->premiumBanner) me->premiumBanner->SetEnabled(premium);
+    });
+}
+
+void ScrapePanel::OnDestroy() {
+    auto* game = GameManager::Instance();
+    if (game && game->levelManager && premiumHandle_) game->levelManager->isPremium.Unsubscribe(premiumHandle_);
+    premiumHandle_ = {};
+}
+
+void ScrapePanel::Initialize() {
+    generalStorePopupFrequency = 4;
+    generalStorePopupLimit = 3;
+    const std::string& text = FirebaseController::GeneralStoreShowFrequency;
+    if (!text.empty() && text.find(',') != std::string::npos) {
+        std::vector<std::string> parts;
+        std::size_t from = 0;
+        while (true) {
+            std::size_t comma = text.find(',', from);
+            parts.push_back(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+            if (comma == std::string::npos) break;
+            from = comma + 1;
+        }
+        if (parts.size() == 2) {
+            // Parts that are not numbers keep the defaults.
+            auto frequency = AppUtilities::ParseInt32(parts[0]);
+            auto limit = AppUtilities::ParseInt32(parts[1]);
+            if (frequency && limit) {
+                generalStorePopupFrequency = *frequency;
+                generalStorePopupLimit = *limit;
+            }
+        }
+    }
+    isInitialied = true;
+}
+
+bool ScrapePanel::ShouldOpenStoreBefore(int levelIndex) const {
+    if (!FirebaseController::ShowGeneralStoreBeforeScrape) return false;
+    // A frequency of 0 or less would divide by zero: the store never opens then.
+    if (generalStorePopupFrequency <= 0) return false;
+    auto* game = GameManager::Instance();
+    if (!game || !game->gameData || game->gameData->IsAllItemsUnlocked()) return false;
+    const long long l = levelIndex;
+    return (l - 1) % generalStorePopupFrequency == 0 &&
+           l < static_cast<long long>(generalStorePopupFrequency) * generalStorePopupLimit;
+}
+
+void ScrapePanel::OnShowPanel() {
+    BaseUIPanel::OnShowPanel();
+    if (!isInitialied) Initialize();
+    auto* game = GameManager::Instance();
+    const int level = game && game->levelManager ? game->levelManager->CurrentLevelIndex : 0;
+    forceOpenStore = ShouldOpenStoreBefore(level);
+    if (!forceOpenStore) {
+        if (game && game->scrapeManager) game->scrapeManager->ExecuteDelayedGameplayStart();
+    } else {
+        OnGeneralStorePopupRequested.Invoke();
+    }
+}
+
+void ScrapePanel::StorePanelHidden() {
+    if (!IsShown() || !forceOpenStore) return;
+    auto* game = GameManager::Instance();
+    if (game && game->scrapeManager) game->scrapeManager->ExecuteDelayedGameplayStart();
+}
