@@ -84,6 +84,23 @@ Text* Label(Scene& scene, RectTransform* parent, const std::string& text, int fo
     return label;
 }
 
+// The words printed on a banner show exactly while the banner's picture does.
+class BannerWords : public engine::Component {
+public:
+    Image* banner = nullptr;
+    Text* words = nullptr;
+    void LateUpdate() override {
+        if (banner && words) words->SetEnabled(banner->enabled());
+    }
+};
+
+void PrintOn(Image* banner, Text* words) {
+    auto* follow = words->gameObject()->AddComponent<BannerWords>();
+    follow->banner = banner;
+    follow->words = words;
+    words->SetEnabled(banner->enabled());
+}
+
 Button* MakeButton(Scene& scene, const std::string& name, RectTransform* parent, Vec2 anchor, Vec2 at, Vec2 size,
                    const std::string& text, int fontSize = 56) {
     auto* rt = Box(scene, name, parent, anchor, at, size);
@@ -212,16 +229,16 @@ void BuildUiSceneParts(Scene& scene, const GameServices& /*services*/) {
     auto* scrapeBanner = Box(scene, "PremiumBanner", scrape->gameObject()->GetComponent<RectTransform>(),
                              {0.5f, 1.0f}, {0.0f, -120.0f}, {640.0f, 110.0f});
     scrape->premiumBanner = Picture(scrapeBanner->gameObject(), kBanner);
-    Label(scene, scrapeBanner, "Premium", 64, Color::White());
     scrape->premiumBanner->SetEnabled(false);
+    PrintOn(scrape->premiumBanner, Label(scene, scrapeBanner, "Premium", 64, Color::White()));
     ui->scrapePanel = scrape;
 
     auto* cut = MakePanel<CutPanel>(scene, "CutPanel", canvasRect);
     auto* cutRect = cut->gameObject()->GetComponent<RectTransform>();
     auto* cutBanner = Box(scene, "PremiumBanner", cutRect, {0.5f, 1.0f}, {0.0f, -120.0f}, {640.0f, 110.0f});
     cut->premiumBanner = Picture(cutBanner->gameObject(), kBanner);
-    Label(scene, cutBanner, "Premium", 64, Color::White());
     cut->premiumBanner->SetEnabled(false);
+    PrintOn(cut->premiumBanner, Label(scene, cutBanner, "Premium", 64, Color::White()));
     // The hold-to-cut button is the one on the table; this one only mirrors whether it may be used,
     // and lets presses through to it.
     auto* press = Box(scene, "PressButton", cutRect, {0.5f, 0.0f}, {0.0f, 120.0f}, {600.0f, 100.0f});

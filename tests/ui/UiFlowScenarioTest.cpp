@@ -452,3 +452,28 @@ TEST_F(UiFlowScenario, RestartReloadsTheSceneWithAFreshScreenFlow) {
 }
 
 }  // namespace
+
+namespace {
+// A banner's printed words come and go with its picture: the first level of
+// the sequence is premium, the next one is not.
+TEST(UiBannerScenario, PremiumWordsShowOnlyOnAPremiumLevel) {
+    GameHarness g{GameHarnessOptions{}};
+    ASSERT_TRUE(g.RunUntilMenu());
+    for (bool premium : {true, false}) {
+        SCOPED_TRACE(premium);
+        ASSERT_EQ(g.levels()->IsCurrentLevelPremium(), premium);
+        g.game()->StartGameplay();
+        g.StepFrames(1);
+        for (const char* path : {"Canvas/ScrapePanel/PremiumBanner", "Canvas/CutPanel/PremiumBanner"}) {
+            auto* words = g.h().Find(path)->GetComponentInChildren<engine::Text>(true);
+            ASSERT_NE(words, nullptr) << path;
+            EXPECT_EQ(words->enabled(), premium) << path;
+        }
+        for (int guard = 0; guard < 8 && g.state() != GameState::Menu; ++guard) {
+            ASSERT_TRUE(g.FinishCurrentStage());
+            g.StepFrames(1);
+        }
+        ASSERT_EQ(g.state(), GameState::Menu);
+    }
+}
+}  // namespace

@@ -11,6 +11,7 @@ struct State {
     int active = -1;
     int pending = -1;
     int loads = 0;
+    int holds = 0;
 };
 State& S() {
     static State s;
@@ -19,18 +20,30 @@ State& S() {
 }  // namespace
 
 void SceneManager::RegisterBuilder(int index, Builder builder) { S().builders[index] = std::move(builder); }
-void SceneManager::ClearBuilders() { S() = State{}; }
+void SceneManager::ClearBuilders() {
+    const int holds = S().holds;
+    S() = State{};
+    S().holds = holds;
+}
 int SceneManager::ActiveSceneIndex() { return S().active; }
 int SceneManager::LoadCount() { return S().loads; }
 bool SceneManager::HasPendingLoad() { return S().pending >= 0; }
 
 void SceneManager::LoadScene(int index) {
     Engine* e = Engine::Current();
-    if (e && e->InFrame()) {
+    if (e && (e->InFrame() || S().holds > 0)) {
         S().pending = index;
         return;
     }
     if (e) LoadNow(e->scene(), index);
+}
+
+SceneManager::HoldLoads::HoldLoads() { ++S().holds; }
+
+SceneManager::HoldLoads::~HoldLoads() {
+    if (--S().holds > 0) return;
+    Engine* e = Engine::Current();
+    if (e && !e->InFrame() && HasPendingLoad()) ProcessPendingLoad(e->scene());
 }
 
 void SceneManager::LoadNow(Scene& scene, int index) {

@@ -19,6 +19,17 @@ public:
     static int ActiveSceneIndex();
     static int LoadCount();  // how many loads have completed
 
+    // While one is held, a load asked for outside a frame waits until the last
+    // hold ends (a press made from outside a frame must not destroy the
+    // button whose click is still being delivered).
+    class HoldLoads {
+    public:
+        HoldLoads();
+        ~HoldLoads();
+        HoldLoads(const HoldLoads&) = delete;
+        HoldLoads& operator=(const HoldLoads&) = delete;
+    };
+
     // Engine side.
     static void LoadNow(Scene& scene, int index);
     static bool HasPendingLoad();

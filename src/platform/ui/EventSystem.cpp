@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
@@ -158,6 +159,7 @@ bool EventSystem::IsPointerOverGameObject(int fingerId) {
 }
 
 bool EventSystem::Press(Selectable* target) {
+    const SceneManager::HoldLoads hold;  // a click that reloads the scene finishes first
     EventSystem* es = current();
     if (!target || !es || !es->isActiveAndEnabled() || !target->IsInteractable()) return false;
     Scene* scene = target->gameObject()->scene();

@@ -156,3 +156,25 @@ TEST(SceneTest, OnDestroyAtUnloadFindsEveryOtherObjectStillThere) {
     EXPECT_FALSE(freedWhenListenerLeft);
     EXPECT_TRUE(publisherFreed);
 }
+
+// A load asked for from a click outside a frame waits until the click is delivered.
+TEST(SceneTest, ALoadDuringAHoldRunsWhenTheLastHoldEnds) {
+    engine::Engine e;
+    int builds = 0;
+    engine::SceneManager::ClearBuilders();
+    engine::SceneManager::RegisterBuilder(0, [&](engine::Scene&) { ++builds; });
+    engine::SceneManager::LoadScene(0);
+    ASSERT_EQ(builds, 1);
+    {
+        const engine::SceneManager::HoldLoads outer;
+        {
+            const engine::SceneManager::HoldLoads inner;
+            engine::SceneManager::LoadScene(0);
+        }
+        EXPECT_EQ(builds, 1);
+        EXPECT_TRUE(engine::SceneManager::HasPendingLoad());
+    }
+    EXPECT_EQ(builds, 2);
+    EXPECT_FALSE(engine::SceneManager::HasPendingLoad());
+    engine::SceneManager::ClearBuilders();
+}
