@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up and runs Burl: a window when a display is there, otherwise the headless demo.
-# The bot plays in both: the menu, paint panel and offer screens are not in yet, and
-# without them a level cannot be started or finished by hand.
+# The bot plays in both: the paint panel is not in yet, and without it a level cannot be
+# finished by hand.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
