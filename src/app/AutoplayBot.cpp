@@ -27,6 +27,9 @@
 #include "ui/ChestRoomPanel.h"
 #include "ui/ColorShopPanel.h"
 #include "ui/MenuPanel.h"
+#include "ui/PaintPanel.h"
+#include "economy/ColorPickButton.h"
+#include "platform/ui/Toggle.h"
 #include "ui/SettingsPanel.h"
 #include "ui/StorePanel.h"
 #include "ui/UIManager.h"
@@ -102,8 +105,8 @@ void AutoplayBot::Enter(GameState state) {
         case GameState::Paint:
             Say("painting");
             layerSent_ = layerPainted_ = -1;
-            // The paint panel's part: a colour, then painting may begin.
-            if (paint_) {
+            // Without the paint panel the bot does its part: a colour, then painting may begin.
+            if (paint_ && !(ui_ && ui_->paintPanel)) {
                 paint_->ChangeColor(nullptr, 0, 0);
                 paint_->ExecuteDelayedGameplayStart();
             }
@@ -182,8 +185,10 @@ void AutoplayBot::PlayCut() {
 
 void AutoplayBot::PlayPaint() {
     if (!paint_ || !paint_->IsGameplayActive()) return;
+    const bool panel = ui_ && ui_->paintPanel;
     if (layerSent_ > layerPainted_ && !paint_->CanPaint) {
-        // The paint panel flies the stencil onto the piece, then lets the player paint.
+        if (panel) return;  // the panel flies the stencil onto the piece and lets painting begin
+        // Without the panel: the stencil goes onto the piece and painting may begin.
         paint_->layerParentTransform->SetPosition(levels_->LayerPaintPosition());
         paint_->layerParentTransform->SetLocalScale(paint_->animatedLayerRenderer->transform().localScale());
         paint_->DeActivateAnimatedLayerRenderer();
@@ -193,13 +198,16 @@ void AutoplayBot::PlayPaint() {
                 paint_->ChangeColor(nullptr, 0, layerSent_ % static_cast<int>(palettes[0].colorData.size()));
         }
         paint_->CanPaint = true;
+    }
+    if (layerSent_ > layerPainted_ && paint_->CanPaint) {
+        if (panel) PickColour(layerSent_);
         layerPainted_ = layerSent_;
         stepTime_ = 0.0f;
         step_ = 0;
         Say("spraying layer " + std::to_string(layerSent_ + 1) + " of " + std::to_string(paint_->TotalLayerCount()));
         return;
     }
-    if (!paint_->CanPaint) return;
+    if (!paint_->CanPaint || layerPainted_ < 0) return;
     if (stepTime_ < kSprayPerLayer) {
         // A widening spiral over the stencil, from its centre out.
         const float t = stepTime_ / kSprayPerLayer;
@@ -210,11 +218,30 @@ void AutoplayBot::PlayPaint() {
         return;
     }
     // The confirm button: stop spraying, burn the layer in, peel the stencil.
-    if (fingerDown_) Lift();
-    paint_->StopParticles();
-    paint_->CanPaint = false;
-    paint_->ChangeLayer();
+    if (fingerDown_) {
+        Lift();
+        return;  // the lift lands before the press
+    }
+    if (panel) {
+        if (!ui_->paintPanel->confirmButton || !engine::EventSystem::Press(ui_->paintPanel->confirmButton)) return;
+    } else {
+        paint_->StopParticles();
+        paint_->CanPaint = false;
+        paint_->ChangeLayer();
+    }
     Say("confirmed layer " + std::to_string(layerPainted_ + 1));
+}
+
+void AutoplayBot::PickColour(int layer) {
+    // A different can of the first palette for every layer.
+    std::vector<ColorPickButton*> cans;
+    for (ColorPickButton* can : gameObject()->scene()->FindObjectsOfType<ColorPickButton>())
+        if (can->PaletteIndex() == 0 && can->gameObject()->activeInHierarchy()) cans.push_back(can);
+    std::sort(cans.begin(), cans.end(), [](auto* a, auto* b) { return a->ColorIndex() < b->ColorIndex(); });
+    if (cans.empty()) return;
+    ColorPickButton* can = cans[static_cast<std::size_t>(layer) % cans.size()];
+    if (can->Toggle() && engine::EventSystem::Press(can->Toggle()))
+        Say("picked colour " + std::to_string(can->ColorIndex() + 1));
 }
 
 void AutoplayBot::PlayFinish() {

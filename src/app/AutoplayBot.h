@@ -3,11 +3,10 @@
 // and for watching a window without touching it: it presses Play on the menu,
 // drags over the bark until it is scraped, holds the laser button until the cut
 // is done, sprays every stencil and confirms it, and sells the piece on the
-// offer screen, closing whatever screen opens on top. Where a stage waits for a
-// screen the game does not have yet (the paint panel), the bot does that
-// screen's part: it picks a colour, lays the stencil on the piece and confirms.
-// Without the screens (a bare scene) it also starts the stages and ends the
-// finish show itself.
+// offer screen, closing whatever screen opens on top. It picks a colour for
+// every layer on the paint panel and confirms there. Without the screens (a
+// bare scene) it does their part itself: starts the stages, lays the stencil
+// on the piece, confirms, and ends the finish show.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -42,6 +41,7 @@ private:
     void PlayCut();
     void PlayPaint();
     void PlayFinish();
+    void PickColour(int layer);
     // Closes a screen that opened on top (store, colour shop, chest room, order,
     // settings) and works the offer screen; true while such a screen is up.
     bool PlayScreens();
