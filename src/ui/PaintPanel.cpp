@@ -462,10 +462,12 @@ void PaintPanel::PaintManager_OnSendLayerImage(int /*index*/) {
     GameManager* game = GameManager::Instance();
     if (!paint || !game || !game->levelManager || !paint->layerParentTransform) return;
     engine::Material* material = paint->layerRenderer ? paint->layerRenderer->material() : nullptr;
-    if (paint->layerRenderer)
-        if (engine::Camera* camera = engine::Camera::main())
-            paint->layerRenderer->transform().SetPosition(camera->ViewportToWorldPoint(
-                {0.0f, 1.0f, std::fabs(camera->transform().position().z) + 0.62f}));
+    // The stencil starts from the top-left corner of the view as the camera stands now. Its
+    // holder is put there, not the stencil alone: the camera may have moved since the stage
+    // placed the holder, and a stencil shifted on its holder would land beside the piece.
+    if (engine::Camera* camera = engine::Camera::main())
+        paint->layerParentTransform->SetPosition(
+            camera->ViewportToWorldPoint({0.0f, 1.0f, std::fabs(camera->transform().position().z) + 0.62f}));
     if (material) material->SetInt("_ZTest", 6);  // not-equal: the stencil draws over the piece
 
     // The flight, as one 0..1 tween so that it can give way: when something

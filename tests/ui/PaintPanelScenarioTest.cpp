@@ -125,6 +125,8 @@ TEST_F(PaintPanelScenario, EveryLayerFliesInIsPaintedAndConfirmedUntilTheStageEn
         const engine::Vec3 at = paint->layerParentTransform->position();
         const engine::Vec3 want = g->levels()->LayerPaintPosition();
         EXPECT_NEAR(glm::length(at - want), 0.0f, 1e-4f);
+        // The stencil itself lies on the piece, not beside it.
+        EXPECT_NEAR(glm::length(paint->layerRenderer->transform().position() - want), 0.0f, 1e-3f) << layer;
         EXPECT_EQ(paint->layerRenderer->material()->GetInt("_ZTest"), 2);
         // The layer's picture leaves the strip; the list keeps its place.
         EXPECT_EQ(panel->uiLayerItemsList.size(), static_cast<std::size_t>(layers));
