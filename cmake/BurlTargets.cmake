@@ -30,7 +30,8 @@ function(burl_test_folder folder)
                        DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY "${CMAKE_BINARY_DIR}")
   # The GL driver is unloaded before the leak check runs, and what it keeps
   # cannot be traced back to it: leak checking is off for the tests that draw.
+  # They share one display: one at a time, so a busy X server never refuses a window.
   gtest_discover_tests(${target} TEST_FILTER "*Render*.*" PROPERTIES LABELS render
-                       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
+                       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" RESOURCE_LOCK display
                        DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY "${CMAKE_BINARY_DIR}")
 endfunction()
