@@ -17,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/UIManager.h"
+#include "app/UiWidgets.h"
 
 using engine::Button;
 using engine::Color;
@@ -29,52 +30,28 @@ using engine::Vec2;
 
 namespace {
 
-const Color kInk{0.18f, 0.11f, 0.05f, 1.0f};
 const Color kCard{0.99f, 0.94f, 0.84f, 0.97f};
-const Color kButton{0.96f, 0.80f, 0.45f, 1.0f};
 const Color kAccent{0.93f, 0.36f, 0.22f, 1.0f};
 const Color kBarBack{0.35f, 0.24f, 0.14f, 1.0f};
 const Color kStar{1.0f, 0.82f, 0.20f, 1.0f};
 
-RectTransform* Box(Scene& scene, const std::string& name, RectTransform* parent, Vec2 anchor, Vec2 at, Vec2 size) {
-    auto* rt = RectTransform::CreateObject(scene, name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    return rt;
-}
+using uiwidgets::Box;
+using uiwidgets::kButton;
+using uiwidgets::kInk;
+using uiwidgets::Picture;
 
 RectTransform* Centred(Scene& scene, const std::string& name, RectTransform* parent, Vec2 at, Vec2 size) {
     return Box(scene, name, parent, {0.5f, 0.5f}, at, size);
 }
 
-Image* Picture(GameObject* o, Color c, const std::string& sprite = {}) {
-    auto* image = o->AddComponent<Image>();
-    image->SetColor(c);
-    image->SetSprite(sprite);
-    image->SetRaycastTarget(false);
-    return image;
-}
-
 Text* Label(Scene& scene, RectTransform* parent, const std::string& name, Vec2 at, Vec2 size,
             const std::string& text, int fontSize, Color c = kInk) {
-    auto* rt = Centred(scene, name, parent, at, size);
-    auto* label = rt->gameObject()->AddComponent<Text>();
-    label->SetText(text);
-    label->SetFontSize(fontSize);
-    label->SetColor(c);
-    label->SetRaycastTarget(false);
-    return label;
+    return uiwidgets::TextOn(Centred(scene, name, parent, at, size)->gameObject(), text, fontSize, c);
 }
 
 Button* MakeButton(Scene& scene, const std::string& name, RectTransform* parent, Vec2 at, Vec2 size,
                    const std::string& text, int fontSize = 56) {
-    auto* rt = Centred(scene, name, parent, at, size);
-    rt->gameObject()->AddComponent<Image>()->SetColor(kButton);
-    auto* button = rt->gameObject()->AddComponent<Button>();
-    Label(scene, rt, "Text", {0.0f, 0.0f}, size, text, fontSize);
-    return button;
+    return uiwidgets::MakeButton(scene, name, parent, {0.5f, 0.5f}, at, size, text, fontSize);
 }
 
 Image* Filled(Scene& scene, const std::string& name, RectTransform* parent, Vec2 at, Vec2 size, Color c,

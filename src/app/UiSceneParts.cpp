@@ -44,6 +44,7 @@
 #include "ui/TimedUpdateRunner.h"
 #include "ui/UIManager.h"
 #include "ui/UnlockImageScript.h"
+#include "app/UiWidgets.h"
 
 using engine::Button;
 using engine::Color;
@@ -56,44 +57,16 @@ using engine::Vec2;
 
 namespace {
 
-const Color kInk{0.18f, 0.11f, 0.05f, 1.0f};        // dark brown text
-const Color kButton{0.96f, 0.80f, 0.45f, 1.0f};     // light wood
+using uiwidgets::Box;
+using uiwidgets::kButton;
+using uiwidgets::kInk;
+using uiwidgets::Label;
+using uiwidgets::MakeButton;
+using uiwidgets::Picture;
+using uiwidgets::Stretched;
+
 const Color kOverlay{0.24f, 0.15f, 0.08f, 1.0f};    // loading and splash background
 const Color kBanner{0.93f, 0.36f, 0.22f, 1.0f};
-
-// A box anchored at one spot of its parent (anchor = pivot), placed `at` from there.
-RectTransform* Box(Scene& scene, const std::string& name, RectTransform* parent, Vec2 anchor, Vec2 at, Vec2 size) {
-    auto* rt = RectTransform::CreateObject(scene, name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    return rt;
-}
-
-RectTransform* Stretched(Scene& scene, const std::string& name, RectTransform* parent) {
-    auto* rt = RectTransform::CreateObject(scene, name, parent);
-    rt->StretchToParent();
-    return rt;
-}
-
-// Decorations never take presses: touches go on to the play field below.
-Image* Picture(GameObject* o, Color c) {
-    auto* image = o->AddComponent<Image>();
-    image->SetColor(c);
-    image->SetRaycastTarget(false);
-    return image;
-}
-
-Text* Label(Scene& scene, RectTransform* parent, const std::string& text, int fontSize, Color c = kInk) {
-    auto* rt = Stretched(scene, "Text", parent);
-    auto* label = rt->gameObject()->AddComponent<Text>();
-    label->SetText(text);
-    label->SetFontSize(fontSize);
-    label->SetColor(c);
-    label->SetRaycastTarget(false);
-    return label;
-}
 
 // The words printed on a banner show exactly while the banner's picture does.
 class BannerWords : public engine::Component {
@@ -110,15 +83,6 @@ void PrintOn(Image* banner, Text* words) {
     follow->banner = banner;
     follow->words = words;
     words->SetEnabled(banner->enabled());
-}
-
-Button* MakeButton(Scene& scene, const std::string& name, RectTransform* parent, Vec2 anchor, Vec2 at, Vec2 size,
-                   const std::string& text, int fontSize = 56) {
-    auto* rt = Box(scene, name, parent, anchor, at, size);
-    rt->gameObject()->AddComponent<Image>()->SetColor(kButton);
-    auto* button = rt->gameObject()->AddComponent<Button>();
-    Label(scene, rt, text, fontSize);
-    return button;
 }
 
 // A panel fills the canvas and carries the canvas group it shows and hides by.
