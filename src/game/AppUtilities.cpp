@@ -1,5 +1,7 @@
 #include "game/AppUtilities.h"
 
+#include <vector>
+
 #include <charconv>
 #include <string>
 
@@ -9,6 +11,25 @@
 namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 }  // namespace
+
+void AppUtilities::ParseFrequencyAndLimit(const std::string& text, int& frequency, int& limit) {
+    if (text.empty() || text.find(',') == std::string::npos) return;
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', from);
+        parts.push_back(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    if (parts.size() != 2) return;
+    // Parts that are not numbers keep the values.
+    auto f = ParseInt32(parts[0]);
+    auto l = ParseInt32(parts[1]);
+    if (!f || !l) return;
+    frequency = *f;
+    limit = *l;
+}
 
 std::optional<int> AppUtilities::ParseInt32(std::string_view text) {
     std::size_t b = 0, e = text.size();

@@ -2,6 +2,7 @@
 // Small shared helpers: comma lists of integers from tuning texts, and the
 // stage haptics driven by the haptic-level tuning keys.
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,9 @@ public:
 
     // One piece as the list parser reads it: blanks around it and one sign allowed.
     static std::optional<int> ParseInt32(std::string_view text);
+    // A "frequency,limit" tuning text: exactly two comma-separated integers
+    // overwrite both values; any other text leaves them as they are.
+    static void ParseFrequencyAndLimit(const std::string& text, int& frequency, int& limit);
 
     // 1 light, 2 medium, 3 heavy; anything else plays nothing. Silent while vibration is off.
     static void DoHaptic(int hapticLevel);

@@ -157,25 +157,7 @@ void PaintPanel::Initialize() {
     colorMarketPopupFrequency = 4;
     colorMarketPopupLimit = 3;
     const std::string& text = FirebaseController::ColorMarketShowFrequency;
-    if (!text.empty() && text.find(',') != std::string::npos) {
-        std::vector<std::string> parts;
-        std::size_t from = 0;
-        while (true) {
-            const std::size_t comma = text.find(',', from);
-            parts.push_back(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-            if (comma == std::string::npos) break;
-            from = comma + 1;
-        }
-        if (parts.size() == 2) {
-            // Parts that are not numbers keep the defaults.
-            auto frequency = AppUtilities::ParseInt32(parts[0]);
-            auto limit = AppUtilities::ParseInt32(parts[1]);
-            if (frequency && limit) {
-                colorMarketPopupFrequency = *frequency;
-                colorMarketPopupLimit = *limit;
-            }
-        }
-    }
+    AppUtilities::ParseFrequencyAndLimit(text, colorMarketPopupFrequency, colorMarketPopupLimit);
     isInitialied = true;
 }
 

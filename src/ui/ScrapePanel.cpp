@@ -30,25 +30,7 @@ void ScrapePanel::Initialize() {
     generalStorePopupFrequency = 4;
     generalStorePopupLimit = 3;
     const std::string& text = FirebaseController::GeneralStoreShowFrequency;
-    if (!text.empty() && text.find(',') != std::string::npos) {
-        std::vector<std::string> parts;
-        std::size_t from = 0;
-        while (true) {
-            std::size_t comma = text.find(',', from);
-            parts.push_back(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-            if (comma == std::string::npos) break;
-            from = comma + 1;
-        }
-        if (parts.size() == 2) {
-            // Parts that are not numbers keep the defaults.
-            auto frequency = AppUtilities::ParseInt32(parts[0]);
-            auto limit = AppUtilities::ParseInt32(parts[1]);
-            if (frequency && limit) {
-                generalStorePopupFrequency = *frequency;
-                generalStorePopupLimit = *limit;
-            }
-        }
-    }
+    AppUtilities::ParseFrequencyAndLimit(text, generalStorePopupFrequency, generalStorePopupLimit);
     isInitialied = true;
 }
 
