@@ -1,4 +1,5 @@
 #include "app/UiSceneParts.h"
+#include "app/ChestSceneParts.h"
 
 #include <random>
 #include <string>
@@ -45,6 +46,8 @@
 #include "ui/UIManager.h"
 #include "ui/UnlockImageScript.h"
 #include "app/UiWidgets.h"
+#include "app/StoreSceneParts.h"
+#include "app/GoldSceneParts.h"
 
 using engine::Button;
 using engine::Color;
@@ -469,9 +472,9 @@ void BuildUiSceneParts(Scene& scene, const GameServices& /*services*/) {
     ui->colorShopPanel = MakePanel<ColorShopPanel>(scene, "ColorShopPanel", canvasRect);
     BuildColorShop(scene, ui->colorShopPanel);
     ui->storePanel = MakePanel<StorePanel>(scene, "StorePanel", canvasRect);
-    PlaceholderScreen(scene, ui->storePanel, "Store");
+    BuildStorePanel(scene, ui->storePanel);
     ui->chestRoomPanel = MakePanel<ChestRoomPanel>(scene, "ChestRoomPanel", canvasRect);
-    PlaceholderScreen(scene, ui->chestRoomPanel, "Chest room");
+    BuildChestRoomPanel(scene, ui->chestRoomPanel);
     ui->challengePanel = MakePanel<ChallengePanel>(scene, "ChallengePanel", canvasRect);
     // Until the order screen is in, closing it passes on the order and plays the level as usual.
     PlaceholderScreen(scene, ui->challengePanel, "Customer order")->onClick.Subscribe([] {
@@ -482,15 +485,8 @@ void BuildUiSceneParts(Scene& scene, const GameServices& /*services*/) {
     PlaceholderScreen(scene, ui->settingsPanel, "Settings");
 
     // The coin counter, with the colour shop's button beside it.
-    auto* goldRect = Box(scene, "GoldPanel", canvasRect, {1.0f, 1.0f}, {-40.0f, -180.0f}, {420.0f, 110.0f});
-    auto* gold = goldRect->gameObject()->AddComponent<GoldPanel>();
-    auto* counter = Stretched(scene, "Counter", goldRect);
-    Picture(counter->gameObject(), kButton);
-    Label(scene, counter, "Coins", 56);
-    ui->shopButton = MakeButton(scene, "ShopButton", counter, {0.0f, 0.5f}, {-130.0f, 0.0f}, {110.0f, 110.0f}, "+", 72);
-    gold->counterObject = counter->gameObject();
-    counter->gameObject()->SetActive(false);
-    ui->goldPanel = gold;
+    ui->goldPanel = BuildGoldPanel(scene, canvasRect, &ui->shopButton);
+    ConnectGoldPanel(*ui->goldPanel, *ui);
 
     // The loading overlay covers everything until loading finishes.
     auto* loadingRect = Stretched(scene, "LoadingPanel", canvasRect);

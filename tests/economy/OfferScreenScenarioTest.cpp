@@ -240,6 +240,7 @@ class OfferSprayProgressScenario : public OfferScreenScenario, public ::testing:
 
 TEST_P(OfferSprayProgressScenario, FifthCountedSaleEarnsTheSprayCan) {
     const EarnCase c = GetParam();
+    g->StepFrames(1);  // the store's follow-up to its build (premium unlocks) comes first
     ASSERT_GE(data().sprayCanData.size(), 2u);
     const int can = static_cast<int>(data().sprayCanData.size()) - 1;
     data().sprayCanData[can].isUnlocked = false;
@@ -327,6 +328,7 @@ TEST_F(OfferScreenScenario, EarnedCanCanBeShownAsItsModel) {
 }
 
 TEST_F(OfferScreenScenario, NoCanLeftToEarnSkipsTheProgressBar) {
+    for (auto& can : data().sprayCanData) can.isUnlocked = true;  // nothing left to earn
     data().sprayIndexInProgress = -1;
     data().progressCurrentPercentage = 60;
     ReachOffers();

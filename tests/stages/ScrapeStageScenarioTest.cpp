@@ -22,6 +22,9 @@
 #include "stages/ScrapeManager.h"
 #include "stages/Scraper.h"
 #include "support/GameHarness.h"
+#include "platform/ui/CanvasGroup.h"
+#include "ui/StorePanel.h"
+#include "ui/UIManager.h"
 #include "support/StageDriver.h"
 
 namespace {
@@ -161,6 +164,12 @@ TEST_F(ScrapeStageScenario, BeforeTheDelayedStartTouchesDoNothingAndOnlyTheFirst
     g.data().CurrentLevel = 1;  // the store opens before this scrape and holds its start
     g.game()->StartGameplay();
     ScrapeManager* s = g.scrape();
+    // The store is made see-through here so the finger reaches the bark: only the
+    // stage's own rule holds the scrape back.
+    StorePanel* store = g.h().scene().FindObjectOfType<UIManager>(true)->storePanel;
+    ASSERT_TRUE(store->IsShown());
+    store->canvasGroup->SetBlocksRaycasts(false);
+    store->canvasGroup->SetInteractable(false);
     g.StepSeconds(1.05);
     g.h().TouchDown(StageDriver(g).AimAt({0.0f, s->WoodMinY(), 0.0f}, s->scraperOffset));
     g.StepFrames(10);

@@ -222,7 +222,7 @@ TEST_F(UiFlowScenario, StoreOpenedFromTheMenuSavesAndRefreshesTheBadgesWhenClose
     EXPECT_TRUE(LooksShown(ui->storePanel));
     EXPECT_EQ(ui->ActivePanel(), ui->menuPanel);  // opened on top
     EXPECT_TRUE(LooksShown(ui->menuPanel));
-    EXPECT_EQ(ui->brushUnlockImage->unlockTxt->text(), "");  // not drawn before the store first closes
+    const std::string badgeBefore = ui->brushUnlockImage->unlockTxt->text();  // drawn when the store was built
 
     g.data().Currency = 4321;  // a change made while shopping
     g.data().brushData.at(1).isUnlocked = true;
@@ -236,6 +236,7 @@ TEST_F(UiFlowScenario, StoreOpenedFromTheMenuSavesAndRefreshesTheBadgesWhenClose
     const std::array<int, 2> woods = g.data().GetUnlockWoodDatas();
     auto text = [](std::array<int, 2> d) { return std::to_string(d[1]) + "/" + std::to_string(d[0]); };
     EXPECT_EQ(ui->brushUnlockImage->unlockTxt->text(), text(brushes));
+    EXPECT_NE(ui->brushUnlockImage->unlockTxt->text(), badgeBefore);  // the brush unlocked while shopping shows
     EXPECT_EQ(ui->sprayUnlockImage->unlockTxt->text(), text(sprays));
     EXPECT_EQ(ui->woodUnlockImage->unlockTxt->text(), text(woods));
     EXPECT_FLOAT_EQ(ui->brushUnlockImage->unlockFillImage->fillAmount(),
