@@ -21,6 +21,7 @@ using engine::RectTransform;
 using engine::Scene;
 using engine::Vec2;
 using uiwidgets::Box;
+using uiwidgets::Centred;
 using uiwidgets::kButton;
 using uiwidgets::kInk;
 using uiwidgets::Picture;
@@ -37,9 +38,6 @@ const Color kKey{0.98f, 0.72f, 0.20f, 1.0f};
 constexpr int kChestCount = 3;
 constexpr const char* kGoldSprite = "ChestGoldHeap";
 
-RectTransform* Centred(Scene& scene, const std::string& name, RectTransform* parent, Vec2 at, Vec2 size) {
-    return Box(scene, name, parent, {0.5f, 0.5f}, at, size);
-}
 
 engine::Text* Caption(Scene& scene, RectTransform* parent, const std::string& name, Vec2 at, Vec2 size,
                       const std::string& text, int fontSize, Color c = Color::White()) {

@@ -36,13 +36,11 @@ const Color kBarBack{0.35f, 0.24f, 0.14f, 1.0f};
 const Color kStar{1.0f, 0.82f, 0.20f, 1.0f};
 
 using uiwidgets::Box;
+using uiwidgets::Centred;
 using uiwidgets::kButton;
 using uiwidgets::kInk;
 using uiwidgets::Picture;
 
-RectTransform* Centred(Scene& scene, const std::string& name, RectTransform* parent, Vec2 at, Vec2 size) {
-    return Box(scene, name, parent, {0.5f, 0.5f}, at, size);
-}
 
 Text* Label(Scene& scene, RectTransform* parent, const std::string& name, Vec2 at, Vec2 size,
             const std::string& text, int fontSize, Color c = kInk) {

@@ -20,6 +20,11 @@ RectTransform* Box(engine::Scene& scene, const std::string& name, RectTransform*
     return rt;
 }
 
+RectTransform* Centred(engine::Scene& scene, const std::string& name, RectTransform* parent, engine::Vec2 at,
+                       engine::Vec2 size) {
+    return Box(scene, name, parent, {0.5f, 0.5f}, at, size);
+}
+
 RectTransform* Stretched(engine::Scene& scene, const std::string& name, RectTransform* parent) {
     auto* rt = RectTransform::CreateObject(scene, name, parent);
     rt->StretchToParent();

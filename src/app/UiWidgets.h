@@ -22,6 +22,9 @@ inline const engine::Color kButton{0.96f, 0.80f, 0.45f, 1.0f};  // light wood
 // A box anchored at one spot of its parent (anchor = pivot), placed `at` from there.
 engine::RectTransform* Box(engine::Scene& scene, const std::string& name, engine::RectTransform* parent,
                            engine::Vec2 anchor, engine::Vec2 at, engine::Vec2 size);
+// A box on the middle of its parent.
+engine::RectTransform* Centred(engine::Scene& scene, const std::string& name, engine::RectTransform* parent,
+                               engine::Vec2 at, engine::Vec2 size);
 engine::RectTransform* Stretched(engine::Scene& scene, const std::string& name, engine::RectTransform* parent);
 // Decorations never take presses: touches go on to what lies below.
 engine::Image* Picture(engine::GameObject* o, engine::Color c, const std::string& sprite = {});

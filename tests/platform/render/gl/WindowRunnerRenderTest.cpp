@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Screen.h"
 #include "platform/math/Camera.h"
@@ -50,7 +52,16 @@ TEST(WindowRunnerRenderTest, RunsFramesUntilToldAndWritesTheLastOne) {
         std::filesystem::temp_directory_path() / ("burl_window_" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(path);
 
+    auto log = std::make_shared<engine::CaptureLogSink>();
+    engine::Log::AddSink(log);
     int result = burl::RunWindowed(e, [] { return engine::Time::frameCount() >= 5; }, path.string());
+    if (available && result == burl::kWindowUnavailable) {
+        // A display busy with other test programs has been seen to refuse one window
+        // right after the probe's; a second refusal is a real failure.
+        for (const auto& line : log->Lines()) std::fprintf(stderr, "first try: %s\n", line.text.c_str());
+        result = burl::RunWindowed(e, [] { return engine::Time::frameCount() >= 5; }, path.string());
+    }
+    engine::Log::RemoveSink(log);
     if (!available) {
         EXPECT_EQ(result, burl::kWindowUnavailable);
         EXPECT_EQ(engine::Time::frameCount(), 0) << "nothing runs without a window";
