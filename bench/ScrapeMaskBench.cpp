@@ -21,7 +21,9 @@ Vec2 Stroke(long i) {
     return {0.5f + 0.4f * std::cos(t), 0.5f + 0.4f * std::sin(t * 1.3f)};
 }
 
-void ScrapeFrame(benchmark::State& state) {
+// One scrape frame: a stamp, then the completion share, read from the running
+// count or (to compare) found by counting the whole mask again.
+void ScrapeFrame(benchmark::State& state, bool recount) {
     const int size = static_cast<int>(state.range(0));
     PaintableTexture mask(size);
     mask.Activate();
@@ -33,28 +35,16 @@ void ScrapeFrame(benchmark::State& state) {
     long i = 0;
     for (auto _ : state) {
         painter.Stamp(mask, Stroke(i++), down, 1.0f);
-        benchmark::DoNotOptimize(mask.SampledShare());
+        if (recount)
+            benchmark::DoNotOptimize(static_cast<float>(mask.FullRecount()) / static_cast<float>(mask.SampleTotal()));
+        else
+            benchmark::DoNotOptimize(mask.SampledShare());
     }
     state.counters["share"] = mask.SampledShare();
     benchmark::DoNotOptimize(modified);
 }
-BENCHMARK(ScrapeFrame)->Arg(256)->Arg(1024);
-
-// The same frame if the share were found by counting the whole mask again.
-void ScrapeFrameWithRecount(benchmark::State& state) {
-    const int size = static_cast<int>(state.range(0));
-    PaintableTexture mask(size);
-    mask.Activate();
-    DecalPainter painter;
-    painter.SetRadius(0.08f);
-    const engine::Quat down = DecalPainter::OrientationFromNormal(Vec3(0, 1, 0));
-    long i = 0;
-    for (auto _ : state) {
-        painter.Stamp(mask, Stroke(i++), down, 1.0f);
-        benchmark::DoNotOptimize(static_cast<float>(mask.FullRecount()) / static_cast<float>(mask.SampleTotal()));
-    }
-}
-BENCHMARK(ScrapeFrameWithRecount)->Arg(256)->Arg(1024);
+BENCHMARK_CAPTURE(ScrapeFrame, running_count, false)->Arg(256)->Arg(1024);
+BENCHMARK_CAPTURE(ScrapeFrame, full_recount, true)->Arg(256)->Arg(1024);
 
 void FullRecount(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
