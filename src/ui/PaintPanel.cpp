@@ -30,6 +30,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
+#include "ui/StorePanel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
@@ -210,8 +211,9 @@ void PaintPanel::OnShowPanel() {
     SetShown(overlayRefillIndicator, false);
     if (previewImage && levels && levels->CurrentLevelPreview) previewImage->SetSprite(levels->CurrentLevelPreview->name());
     if (openColorShopButton) openColorShopButton->SetActive(FirebaseController::InGameMarketAvailable);
-    // The store's pick of the spray can earned through progress is made by the
-    // store itself when it is shown; it has no call for it yet.
+    // The store picks the spray can earned through level progress, if none is picked yet:
+    // the offer screen at the end of the level fills it up.
+    if (StorePanel* store = StorePanel::Instance()) store->SetRandomIndex();
 }
 
 void PaintPanel::BuildColorButtons() {

@@ -90,20 +90,9 @@ void StorePanel::Wire() {
 
 void StorePanel::Start() {
     engine::StartRoutine(*this, TakeGameDataNextFrame());
-    // The spray can earned through level progress is chosen when painting starts, so the
-    // offer screen at the end of the level has one to fill up.
-    if (GameManager* game = GameManager::Instance()) {
-        engine::WeakRef<StorePanel> self(this);
-        stateHandle_ = game->OnCurrentGameStateChanged.Subscribe([self](GameState state) {
-            if (auto* me = self.get(); me && state == GameState::Paint) me->SetRandomIndex();
-        });
-    }
 }
 
 void StorePanel::OnDestroy() {
-    if (stateHandle_)
-        if (GameManager* game = GameManager::Instance()) game->OnCurrentGameStateChanged.Unsubscribe(stateHandle_);
-    stateHandle_ = {};
     if (Instance() == this) InstanceRef().Reset();
 }
 

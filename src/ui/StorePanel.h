@@ -159,5 +159,4 @@ private:
     std::array<int, 4> dotCount_{};  // pagination dots per store
     engine::WeakRef<StorePageItem> animEndsPage_;
     engine::EventHandle animEndsHandle_;
-    engine::EventHandle stateHandle_;
 };
