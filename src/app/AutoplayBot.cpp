@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/GameData.h"
 #include "game/GameManager.h"
 #include "game/GameState.h"
 #include "game/LevelManager.h"
@@ -16,7 +15,6 @@
 #include "platform/math/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "stages/CutManager.h"
-#include "stages/FinishManager.h"
 #include "stages/PaintManager.h"
 #include "stages/PhysicalButton.h"
 #include "stages/ScrapeManager.h"
@@ -40,9 +38,7 @@ constexpr float kScrapeSettle = 1.05f;     // the camera's move to the scrape vi
 constexpr float kScrapeRowSeconds = 0.45f;  // one row of the snaking drag
 constexpr float kScrapeRowStep = 0.04f;    // world units between rows
 constexpr float kSprayPerLayer = 3.0f;     // seconds of spraying on each stencil
-constexpr float kFinishPause = 1.5f;       // the piece is admired before the next level (no offer screen)
 constexpr float kScreenPause = 1.0f;       // a look at a screen before pressing on it
-constexpr float kOfferScreenLimit = 30.0f; // the finish show ends by itself if the offer screen never comes
 }  // namespace
 
 void AddAutoplayBot(engine::Scene& scene) {
@@ -55,23 +51,24 @@ void AutoplayBot::Start() {
     scrape_ = scene.FindObjectOfType<ScrapeManager>(true);
     cut_ = scene.FindObjectOfType<CutManager>(true);
     paint_ = scene.FindObjectOfType<PaintManager>(true);
-    finish_ = scene.FindObjectOfType<FinishManager>(true);
     levels_ = scene.FindObjectOfType<LevelManager>(true);
     ui_ = scene.FindObjectOfType<UIManager>(true);
+    if (!ui_) {
+        engine::Log::Warning("Autoplay: this scene has no screens to play through");
+        return;
+    }
     if (paint_) layerHandle_ = paint_->OnSendLayerImage.Subscribe([this](int index) { layerSent_ = index; });
-    if (finish_) turnHandle_ = finish_->OnLevelTurnFinished.Subscribe([this] { turnFinished_ = true; });
     Say("the bot plays");
 }
 
 void AutoplayBot::OnDestroy() {
     if (paint_) paint_->OnSendLayerImage.Unsubscribe(layerHandle_);
-    if (finish_) finish_->OnLevelTurnFinished.Unsubscribe(turnHandle_);
 }
 
 void AutoplayBot::Say(const std::string& what) const { engine::Log::Info("Autoplay: " + what); }
 
 void AutoplayBot::Update() {
-    if (!game_ || !game_->IsLoadingFinished()) return;
+    if (!ui_ || !game_ || !game_->IsLoadingFinished()) return;
     const GameState state = game_->CurrentGameState();
     if (static_cast<int>(state) != state_) Enter(state);
     stateTime_ += engine::Time::deltaTime();
@@ -83,8 +80,7 @@ void AutoplayBot::Update() {
         case GameState::Scrape: PlayScrape(); break;
         case GameState::Cut: PlayCut(); break;
         case GameState::Paint: PlayPaint(); break;
-        case GameState::Finish: PlayFinish(); break;
-        default: break;  // the signature arm works on its own
+        default: break;  // the signature arm and the finish show work on their own
     }
 }
 
@@ -98,23 +94,15 @@ void AutoplayBot::Enter(GameState state) {
     switch (state) {
         case GameState::Scrape:
             Say("scraping level " + std::to_string(levels_ ? levels_->CurrentLevelIndex + 1 : 0));
-            // Without the scrape panel the bot lets the stage take input at once.
-            if (scrape_ && !(ui_ && ui_->scrapePanel)) scrape_->ExecuteDelayedGameplayStart();
             break;
         case GameState::Cut: Say("cutting"); break;
         case GameState::Paint:
             Say("painting");
             layerSent_ = layerPainted_ = -1;
-            // Without the paint panel the bot does its part: a colour, then painting may begin.
-            if (paint_ && !(ui_ && ui_->paintPanel)) {
-                paint_->ChangeColor(nullptr, 0, 0);
-                paint_->ExecuteDelayedGameplayStart();
-            }
             break;
         case GameState::Signature: Say("signing"); break;
         case GameState::Finish:
             Say("showing the piece");
-            turnFinished_ = false;
             break;
         case GameState::Menu:
             if (lastState_ == static_cast<int>(GameState::Finish)) {
@@ -148,11 +136,7 @@ void AutoplayBot::Lift() {
 void AutoplayBot::PlayMenu() {
     if (stateTime_ < kMenuPause || step_ > 0) return;
     step_ = 1;
-    if (ui_ && ui_->menuPanel && ui_->menuPanel->startButton) {
-        if (!engine::EventSystem::Press(ui_->menuPanel->startButton)) step_ = 0;  // not pressable yet
-        return;
-    }
-    game_->StartGameplay();
+    if (!ui_->menuPanel || !engine::EventSystem::Press(ui_->menuPanel->startButton)) step_ = 0;  // not pressable yet
 }
 
 void AutoplayBot::PlayScrape() {
@@ -185,25 +169,12 @@ void AutoplayBot::PlayCut() {
 
 void AutoplayBot::PlayPaint() {
     if (!paint_ || !paint_->IsGameplayActive()) return;
-    const bool panel = ui_ && ui_->paintPanel;
-    if (layerSent_ > layerPainted_ && !paint_->CanPaint) {
-        if (panel) return;  // the panel flies the stencil onto the piece and lets painting begin
-        // Without the panel: the stencil goes onto the piece and painting may begin.
-        paint_->layerParentTransform->SetPosition(levels_->LayerPaintPosition());
-        paint_->layerParentTransform->SetLocalScale(paint_->animatedLayerRenderer->transform().localScale());
-        paint_->DeActivateAnimatedLayerRenderer();
-        if (paint_->gameData) {
-            const auto& palettes = paint_->gameData->colorPaletteData;
-            if (!palettes.empty() && !palettes[0].colorData.empty())
-                paint_->ChangeColor(nullptr, 0, layerSent_ % static_cast<int>(palettes[0].colorData.size()));
-        }
-        paint_->CanPaint = true;
-    }
-    if (layerSent_ > layerPainted_ && paint_->CanPaint) {
-        if (panel) PickColour(layerSent_);
+    // The panel flies each stencil onto the piece and then lets painting begin.
+    if (layerSent_ > layerPainted_) {
+        if (!paint_->CanPaint) return;
+        PickColour(layerSent_);
         layerPainted_ = layerSent_;
         stepTime_ = 0.0f;
-        step_ = 0;
         Say("spraying layer " + std::to_string(layerSent_ + 1) + " of " + std::to_string(paint_->TotalLayerCount()));
         return;
     }
@@ -217,18 +188,12 @@ void AutoplayBot::PlayPaint() {
         FingerAt(centre + engine::Vec3(radius * std::cos(angle), 0.0f, radius * std::sin(angle)), paint_->sprayOffset);
         return;
     }
-    // The confirm button: stop spraying, burn the layer in, peel the stencil.
     if (fingerDown_) {
         Lift();
         return;  // the lift lands before the press
     }
-    if (panel) {
-        if (!ui_->paintPanel->confirmButton || !engine::EventSystem::Press(ui_->paintPanel->confirmButton)) return;
-    } else {
-        paint_->StopParticles();
-        paint_->CanPaint = false;
-        paint_->ChangeLayer();
-    }
+    // Confirm: the layer is burnt in and the stencil peels off.
+    if (!ui_->paintPanel || !engine::EventSystem::Press(ui_->paintPanel->confirmButton)) return;
     Say("confirmed layer " + std::to_string(layerPainted_ + 1));
 }
 
@@ -244,23 +209,6 @@ void AutoplayBot::PickColour(int layer) {
         Say("picked colour " + std::to_string(can->ColorIndex() + 1));
 }
 
-void AutoplayBot::PlayFinish() {
-    if (!finish_ || !turnFinished_) return;
-    if (step_ == 0) {
-        step_ = 1;
-        stepTime_ = 0.0f;
-        return;
-    }
-    // With the offer screen the sale ends the show; without it (or if it never
-    // comes) the bot ends it, as the screen's last button would.
-    const bool offerScreen = ui_ && ui_->offerPanel;
-    if (step_ == 1 && stepTime_ >= (offerScreen ? kOfferScreenLimit : kFinishPause)) {
-        step_ = 2;
-        if (offerScreen) Say("the offer screen never came; ending the show");
-        finish_->PostFinishGameplay();
-    }
-}
-
 bool AutoplayBot::PressClose(BaseUIPanel* panel) {
     if (!panel || !panel->IsShown()) return false;
     if (screenTime_ >= kScreenPause) {
@@ -273,7 +221,6 @@ bool AutoplayBot::PressClose(BaseUIPanel* panel) {
 }
 
 bool AutoplayBot::PlayScreens() {
-    if (!ui_) return false;
     for (BaseUIPanel* panel : std::initializer_list<BaseUIPanel*>{ui_->storePanel, ui_->colorShopPanel,
                                                                   ui_->chestRoomPanel, ui_->challengePanel,
                                                                   ui_->settingsPanel})

@@ -2,11 +2,9 @@
 // A bot that plays Burl the way a player's fingers would, for the headless demo
 // and for watching a window without touching it: it presses Play on the menu,
 // drags over the bark until it is scraped, holds the laser button until the cut
-// is done, sprays every stencil and confirms it, and sells the piece on the
-// offer screen, closing whatever screen opens on top. It picks a colour for
-// every layer on the paint panel and confirms there. Without the screens (a
-// bare scene) it does their part itself: starts the stages, lays the stencil
-// on the piece, confirms, and ends the finish show.
+// is done, picks a can for every layer on the paint panel, sprays the stencil and
+// confirms it, and sells the piece on the offer screen, closing whatever screen
+// opens on top. It needs the game scene with its screens.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -20,7 +18,6 @@ class GameManager;
 class ScrapeManager;
 class CutManager;
 class PaintManager;
-class FinishManager;
 class LevelManager;
 class UIManager;
 class BaseUIPanel;
@@ -40,7 +37,6 @@ private:
     void PlayScrape();
     void PlayCut();
     void PlayPaint();
-    void PlayFinish();
     void PickColour(int layer);
     // Closes a screen that opened on top (store, colour shop, chest room, order,
     // settings) and works the offer screen; true while such a screen is up.
@@ -55,7 +51,6 @@ private:
     ScrapeManager* scrape_ = nullptr;
     CutManager* cut_ = nullptr;
     PaintManager* paint_ = nullptr;
-    FinishManager* finish_ = nullptr;
     LevelManager* levels_ = nullptr;
     UIManager* ui_ = nullptr;
     float screenTime_ = 0.0f;  // seconds since a screen on top was last pressed
@@ -65,12 +60,11 @@ private:
     float stateTime_ = 0.0f;   // seconds in it
     bool fingerDown_ = false;
     engine::Vec2 finger_{0.0f, 0.0f};
-    int step_ = 0;             // progress through the stage's moves
+    int step_ = 0;             // 1 once Play was pressed on this menu visit
     float stepTime_ = 0.0f;
     int layerSent_ = -1, layerPainted_ = -1;
-    bool turnFinished_ = false;
     int levelsPlayed_ = 0;
-    engine::EventHandle layerHandle_{}, turnHandle_{};
+    engine::EventHandle layerHandle_{};
 };
 
 // Adds the bot to a freshly built game scene.
