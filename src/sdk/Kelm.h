@@ -1,45 +1,118 @@
 #pragma once
-// The publisher SDK's central object, as far as the game needs it today: the
-// start-up notice, the consent notice and Init. Its start-up completes at
-// once when it is created; the real sequence (configuration store, consent
-// flow, ad service) replaces CompleteInitialConsentFlow's caller later.
-#include "platform/core/Component.h"
+// The publisher SDK's central object. Created before the first scene (it
+// survives scene loads), it brings the outside services up in a fixed order:
+// configuration store, social SDK, the consent flow, then the ad service, and
+// raises OnSDKInitComplete once the first consent flow has ended. The
+// attribution SDK and the analytics handler follow when the ad-mediation SDK
+// reports ready (the ad service calls InitAppsFlyer).
+//
+// The game reaches the SDK only through this class: Init, the two events, the
+// settings screen's consent calls (ShowGDPR, ShowCMP, NeedShowCMPButton) and
+// the information toast (ShowInfoDialogPanel).
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ads/AdUnitType.h"
 #include "platform/core/Event.h"
+#include "platform/routine/Routine.h"
+#include "platform/routine/RoutineScheduler.h"
+#include "sdk/AutoSingletonMono.h"
+#include "sdk/KelmCommandBuffer.h"
+
+namespace Kelm::Components {
+class InfoDialogPanel;
+}
 
 namespace Kelm::Core {
 
-class Kelm : public engine::Component {
+class Kelm : public Components::AutoSingletonMono<Kelm> {
 public:
-    // The one instance; created on first read (an object "Kelm" that survives
-    // scene loads) while an engine runs, else null.
-    static Kelm* Instance();
-    static Kelm* instance;
+    static constexpr const char* kSingletonName = "Kelm";
+    static inline const std::string _environment = "production";
+    static constexpr const char* kZeroAdvertisingId = "00000000-0000-0000-0000-000000000000";
 
-    // Tests that need the consent flow to end at a moment of their choosing
-    // set this before the SDK object is created, then call CompleteInitialConsentFlow.
-    static bool holdStartUpForTests;
+    // Tests that want the first consent flow to end at a moment of their
+    // choosing set this before the SDK object is created; the consent
+    // manager's answer is then held until CompleteInitialConsentFlow().
+    static inline bool holdStartUpForTests = false;
 
-    engine::Event<> OnSDKInitComplete;       // raised once, when the initial consent flow completed
-    engine::Event<bool> OnConsentChanged;    // (hasUserConsent)
+    Kelm();
+
+    engine::Event<> OnSDKInitComplete;     // raised once, when the first consent flow ended and ads started
+    engine::Event<bool> OnConsentChanged;  // (hasUserConsent)
 
     bool InitialConsentFlowCompleted() const { return _initialConsentFlowCompleted; }
     bool Initialized() const { return initialized_; }
-    // Marks the SDK initialised; may be called more than once.
-    void Init();
 
-    // End of the first consent flow: raises OnConsentChanged with the player's
-    // answer, then OnSDKInitComplete. Runs at most once.
+    // Marks the SDK initialised; when offline, watches for the connection to come back.
+    void Init();
+    void InitAds(int mode);
+    void InitAppsFlyer();
+    std::optional<std::string> GetAppsFlyerId();
+    // Throws std::invalid_argument("Invalid Ad Unit") for a value outside the enum.
+    std::string GetAdUnitId(Ads::AdUnitType type) const;
+    int GetMediationMode() const { return 0; }
+    KelmCommandBuffer& GetCommandBuffer() { return _cmdBuffer; }
+    void RequestAdvertisingIdentifier(std::function<void(std::string)> callback);
+
+    std::string PrivacyPolicyLink() const;
+    std::string TermsOfServiceLink() const;
+
+    // Settings screen: the consent window again (languageCode empty: the device's language).
+    void ShowGDPR(const std::string& languageCode);
+    bool NeedShowCMPButton();
+    // The consent form's privacy options; a changed answer reaches the ad service.
+    void ShowCMP();
+    void HandleGdprConsentResult(bool initialConsent);
+
+    void CreateInfoDialogPanel();
+    void ShowInfoDialogPanel(const std::string& message);
+    Components::InfoDialogPanel* InfoDialog() const { return _infoDialogPanel; }
+
+    void ToggleSRDebugger(bool enabled);
+    void ATTAuthorizationStatusChanged(const std::string& status);
+
+    // Native call-ins of the floor-price line-item reports.
+    void OnLineItemFilled(const std::string& json);
+    void OnLineItemFailed(const std::string& json);
+    void OnLineItemExpired(const std::string& data);
+    void OnAdLoad(const std::string& /*json*/) {}
+
+    // Native host lifecycle call-ins.
+    void TriggerOnPause();
+    void ApplicationWillEnterForeground();
+    void ApplicationWillTerminate();
+    void ApplicationDidEnterBackground() {}
+    void ApplicationDidBecomeActive() {}
+
+    // End of the first consent flow (runs at most once).
+    void OnGDPRFlowComplete();
+    // With holdStartUpForTests: hands the held consent answer on now.
     void CompleteInitialConsentFlow();
-    // The player's answer as the consent flow reads it: stored "cons" > 0.
+    // The player's answer as stored: "cons" > 0.
     static bool StoredConsent();
 
     void Awake() override;
-    void OnDestroy() override;
-    void OnApplicationQuit() override;
+    void OnApplicationPause(bool /*paused*/) override {}
 
 private:
+    void StartUp();
+    void GameConfigFetched();
+    void OnBeforeAdsInit();
+    void OnSdkInitComplete();
+    void AdsRequested() {}
+    engine::Routine CheckInternetConnection();
+    engine::Routine InternetConnectionRoutine();
+    engine::Routine GameDataRoutine();
+
+    KelmCommandBuffer _cmdBuffer;
+    Components::InfoDialogPanel* _infoDialogPanel = nullptr;
     bool _initialConsentFlowCompleted = false;
     bool initialized_ = false;
+    bool consentAnswerHeld_ = false;
+    engine::RoutineHandle checkRoutine_;
+    engine::EventHandle configFetchedHandle_;
 };
 
 }  // namespace Kelm::Core

@@ -15,11 +15,24 @@ public:
     void SetFontSize(int size) { fontSize_ = size < 1 ? 1 : size; }  // canvas units, at least 1
     TextAnchor alignment() const { return alignment_; }
     void SetAlignment(TextAnchor a) { alignment_ = a; }
+    // Font family by name ("" the default face). The renderer falls back to a face that
+    // has the glyph for characters the chosen one lacks.
+    const std::string& font() const { return font_; }
+    void SetFont(std::string name) { font_ = std::move(name); }
+    // Overflow: one line per line break, running past the box sideways instead of wrapping.
+    bool horizontalOverflow() const { return horizontalOverflow_; }
+    void SetHorizontalOverflow(bool on) { horizontalOverflow_ = on; }
+    // Best fit: the size may shrink so the text fits its box, never above this (0: off).
+    int resizeTextMaxSize() const { return resizeTextMaxSize_; }
+    void SetResizeTextMaxSize(int size) { resizeTextMaxSize_ = size < 0 ? 0 : size; }
 
 private:
     std::string text_;
     int fontSize_ = 36;
     TextAnchor alignment_ = TextAnchor::MiddleCenter;
+    std::string font_;
+    bool horizontalOverflow_ = false;
+    int resizeTextMaxSize_ = 0;
 };
 
 }  // namespace engine

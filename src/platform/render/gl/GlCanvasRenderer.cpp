@@ -187,7 +187,21 @@ void GlCanvasRenderer::Render(Scene& scene, int framebufferWidth, int framebuffe
             int wrap = static_cast<int>(std::lround(item.rect.width * sx));
             float hf = HorizontalFactor(label->alignment());
             float vf = VerticalFactorFromTop(label->alignment());
-            const GlTextCache::Label* l = text_.Get(label->text(), pixelSize, wrap, static_cast<int>(hf * 2.0f + 0.5f));
+            const int alignCode = static_cast<int>(hf * 2.0f + 0.5f);
+            const GlTextCache::Label* l = nullptr;
+            if (label->resizeTextMaxSize() > 0) {
+                // Best fit: the largest size up to the maximum whose lines fit the box.
+                int size = static_cast<int>(std::lround(label->resizeTextMaxSize() * sy));
+                const int boxW = static_cast<int>(std::lround(item.rect.width * sx));
+                const int boxH = static_cast<int>(std::lround(item.rect.height * sy));
+                for (; size >= 1; size = size * 9 / 10) {
+                    l = text_.Get(label->text(), size, label->horizontalOverflow() ? 0 : wrap, alignCode, label->font(),
+                                  label->horizontalOverflow());
+                    if (!l || (l->width <= boxW && l->height <= boxH) || size <= 8) break;
+                }
+            } else {
+                l = text_.Get(label->text(), pixelSize, wrap, alignCode, label->font(), label->horizontalOverflow());
+            }
             if (!l) continue;
             texture = l->texture;
             Vec2 size(l->width / sx, l->height / sy);

@@ -5,6 +5,7 @@
 // does not pile up textures.
 #include <map>
 #include <string>
+#include <utility>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -28,19 +29,37 @@ public:
     };
     // align: 0 left, 1 centre, 2 right (of wrapped lines). wrapWidth 0 wraps only at
     // line breaks. Null for empty text or when the font cannot be opened.
-    const Label* Get(const std::string& text, int pixelSize, int wrapWidth, int align);
+    //
+    // family names a face: "" the default; "hindi" reads the text as Kruti Dev and draws it
+    // as Devanagari. Characters the default face lacks (Devanagari, Thai, Arabic, Hebrew)
+    // are drawn with a Noto face that has them, run by run within a line.
+    // overflow: lines are never wrapped (right-to-left texts arrive laid out line by line).
+    const Label* Get(const std::string& text, int pixelSize, int wrapWidth, int align,
+                     const std::string& family = {}, bool overflow = false);
 
     // Once per frame: forgets labels unused for a while.
     void EndFrame();
     int size() const { return static_cast<int>(labels_.size()); }
 
+    // The fallback faces, in the order they are tried.
+    static constexpr const char* kFallbackFonts[] = {
+        "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf",
+        "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf",
+        "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
+        "/usr/share/fonts/truetype/noto/NotoSansHebrew-Regular.ttf",
+    };
+
 private:
     TTF_Font* Font(int pixelSize);
+    TTF_Font* Fallback(int index, int pixelSize);  // null when the face is not installed
+    // Renders with per-run faces; null when nothing could be drawn.
+    void* RenderMixed(const std::u32string& text, int pixelSize, int wrapWidth, int align, bool overflow);
 
     std::string fontPath_;
     bool ttfReady_ = false;
     bool failed_ = false;  // the font could not be opened; said once
     std::map<int, TTF_Font*> fonts_;
+    std::map<std::pair<int, int>, TTF_Font*> fallbacks_;  // (face, size) -> font; null: missing
     std::map<std::string, Label> labels_;
     long long frame_ = 0;
 };

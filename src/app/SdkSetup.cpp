@@ -1,0 +1,126 @@
+#include "app/SdkSetup.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "consent/ConsentFormScreen.h"
+#include "consent/UserConsentManager.h"
+#include "platform/core/Log.h"
+#include "platform/services/DefaultPlatformInfo.h"
+#include "platform/services/SettingsRecords.h"
+#include "platform/services/SimulatedAttributionService.h"
+#include "platform/services/SimulatedConsentFormService.h"
+#include "platform/services/SimulatedSocialService.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/storage/Prefs.h"
+#include "sdk/SdkServices.h"
+
+namespace burl {
+namespace {
+
+// The desktop's way to the internet: a default route means some network is there.
+engine::NetworkReachability RouteReachability() {
+    std::ifstream routes("/proc/net/route");
+    std::string line;
+    std::getline(routes, line);  // header
+    while (std::getline(routes, line)) {
+        std::istringstream fields(line);
+        std::string iface, destination;
+        fields >> iface >> destination;
+        if (destination == "00000000" && iface != "lo") return engine::NetworkReachability::ViaLocalAreaNetwork;
+    }
+    return engine::NetworkReachability::NotReachable;
+}
+
+// Platform facts a test or a demo can pin in content/settings/PlatformInfo.json.
+void ApplyPlatformRecord(engine::DefaultPlatformInfo& p) {
+    auto record = engine::SettingsRecords::Load("PlatformInfo");
+    if (!record) return;
+    auto str = [&](const char* key) -> std::optional<std::string> {
+        auto it = record->find(key);
+        if (it == record->end() || !it->is_string()) return std::nullopt;
+        return it->get<std::string>();
+    };
+    auto num = [&](const char* key) -> std::optional<double> {
+        auto it = record->find(key);
+        if (it == record->end() || !it->is_number()) return std::nullopt;
+        return it->get<double>();
+    };
+    if (auto v = str("locale")) p.SetLocale(*v);
+    if (auto v = str("carrier")) p.SetCarrier(*v);
+    if (auto v = str("installer")) p.SetInstallerPackage(*v);
+    if (auto v = str("appVersion")) p.SetAppVersion(*v);
+    if (auto v = num("apiLevel")) p.SetApiLevel(static_cast<int>(*v));
+    auto w = num("screenWidth"), h = num("screenHeight"), dpi = num("screenDpi");
+    if (w && h) p.SetScreen(static_cast<int>(*w), static_cast<int>(*h), dpi ? static_cast<float>(*dpi) : 0.0f);
+    if (auto it = record->find("debugBuild"); it != record->end() && it->is_boolean()) p.SetIsDebugBuild(*it);
+}
+
+}  // namespace
+
+std::optional<std::string> SdkSetup::EnvironmentLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(name);
+        if (!v || !*v) continue;
+        std::string s(v);
+        s = s.substr(0, s.find_first_of(".@"));
+        // The plain C locale is what a desktop without language settings has: American English.
+        if (s == "C" || s == "POSIX" || s.empty()) return std::string("en_US");
+        return s;
+    }
+    return std::string("en_US");
+}
+
+SdkSetup::SdkSetup(const AppOptions& opt, engine::HttpClient* http, engine::RemoteConfigService* remote) {
+    using PellamSDK::UserConsent::ConsentScript;
+    using PellamSDK::UserConsent::UserConsentManager;
+    namespace sdk = Kelm::Core;
+
+    platform_ = std::make_unique<engine::DefaultPlatformInfo>();
+    platform_->SetLocale(opt.locale.empty() ? EnvironmentLocale() : std::optional<std::string>(opt.locale));
+    platform_->SetReachability(RouteReachability());
+    ApplyPlatformRecord(*platform_);
+    consentForm_ = std::make_unique<engine::SimulatedConsentFormService>(engine::SettingsRecords::Load("ConsentForm"));
+    // With a window the player answers the form on screen; headless runs answer it after its latency.
+    if (!opt.headless && !opt.autoplay)
+        consentForm_->SetPresenter([](bool privacyOptions, std::function<void(bool)> onAnswer) {
+            PellamSDK::UserConsent::ConsentFormScreen::Show(privacyOptions, std::move(onAnswer));
+        });
+    attribution_ = std::make_unique<engine::SimulatedAttributionService>();
+    social_ = std::make_unique<engine::SimulatedSocialService>();
+    links_ = std::make_unique<engine::RecordingUrlOpener>();
+
+    sdk::SdkServices::SetPlatform(platform_.get());
+    sdk::SdkServices::SetConsentForm(consentForm_.get());
+    sdk::SdkServices::SetAttribution(attribution_.get());
+    sdk::SdkServices::SetSocial(social_.get());
+    sdk::SdkServices::SetHttp(http);
+    sdk::SdkServices::SetRemoteConfig(remote);
+    sdk::SdkServices::SetLinks(links_.get());
+
+    // The internet probe: the flag's address; a headless run without one contacts nobody.
+    if (!opt.probeUrl.empty()) {
+        engine::SettingsRecords::SetPatch("UserConsentSettings", {{"probeUrl", opt.probeUrl}});
+    } else if (opt.headless) {
+        engine::SettingsRecords::SetPatch("UserConsentSettings", {{"probeUrl", ""}});
+    }
+
+    if (opt.consent == "decline") {
+        // A player whose consent was removed, as the debug option leaves it.
+        engine::Prefs::SetInt(UserConsentManager::PlayerPrefsConsentKey, -1);
+        engine::Prefs::Save();
+        engine::Log::Info("[Pellam User Consent Manager] Scripted answer: consent removed (--consent decline)");
+    }
+    // Nobody answers a headless run or the autoplay bot's: accept is pressed for the player.
+    UserConsentManager::SetScriptedAnswer((opt.headless || opt.autoplay) && opt.consent == "accept"
+                                              ? ConsentScript::Accept
+                                              : ConsentScript::None);
+}
+
+SdkSetup::~SdkSetup() {
+    Kelm::Core::SdkServices::Clear();
+    engine::SettingsRecords::ClearOverrides();
+}
+
+}  // namespace burl

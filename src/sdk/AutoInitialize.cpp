@@ -1,0 +1,15 @@
+#include "sdk/AutoInitialize.h"
+
+#include "platform/services/DebugConsoleService.h"
+#include "sdk/Kelm.h"
+#include "sdk/Log.h"
+
+namespace Kelm::Core {
+
+void AutoInitialize::OnLoadBeforeScene() {
+    if (!engine::DebugConsoleService::Current())
+        Components::Log::Debug("No debug console in this build", "OnLoadBeforeScene");
+    Kelm::Instance();
+}
+
+}  // namespace Kelm::Core
