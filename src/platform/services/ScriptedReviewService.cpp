@@ -1,5 +1,6 @@
 #include "platform/services/ScriptedReviewService.h"
 
+#include "platform/core/Log.h"
 #include "platform/services/FrameDelay.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ void ScriptedReviewService::RequestReviewFlow(
         info = ReviewInfo{"review-ticket-" + std::to_string(nextTicket_++)};
         openTickets_.insert(info->id);
     }
+    Log::Info(std::string("Store review: review flow requested; answer ") + ReviewErrorCodeName(code));
     FrameDelay::Post(
         latencyFrames_, [code, info, onDone = std::move(onDone)] {
             if (onDone) onDone(code, info);
@@ -28,6 +30,7 @@ void ScriptedReviewService::LaunchReviewFlow(const ReviewInfo& info, std::functi
     ReviewErrorCode code = launchError_;
     if (code == ReviewErrorCode::NoError && openTickets_.erase(info.id) == 0) code = ReviewErrorCode::InvalidRequest;
     if (code == ReviewErrorCode::NoError) ++sheetsShown_;
+    Log::Info(std::string("Store review: review sheet launched; answer ") + ReviewErrorCodeName(code));
     FrameDelay::Post(
         latencyFrames_, [code, onDone = std::move(onDone)] {
             if (onDone) onDone(code);

@@ -1,0 +1,54 @@
+#pragma once
+// A stand-in for the publisher's event collector on 127.0.0.1: it takes
+// batches at POST /collect, stores each event id once (a JSON line per event,
+// synced to disk before the batch is answered) and drops ids it has already
+// stored, as the real collector does. It can run in this process (on a
+// thread) or in a child process that a test kills with SIGKILL.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace analyticstest {
+
+struct CollectorOptions {
+    CollectorOptions(std::filesystem::path storeFile, int listenPort = 0, int status = 200)
+        : store(std::move(storeFile)), port(listenPort), answerStatus(status) {}
+
+    std::filesystem::path store;  // the JSON-lines file of stored events (kept across restarts)
+    int port = 0;                 // 0: any free port (in-process only)
+    int answerStatus = 200;       // answer every batch with this status (and store nothing unless 2xx)
+    int killAfterStored = -1;     // child only: SIGKILL itself right after storing this many events in total
+    int delayMs = 0;              // wait before handling each batch
+    std::filesystem::path arrivals;  // when set, one line is appended here as each batch arrives
+};
+
+// Lines of the store, in the order stored.
+std::vector<nlohmann::json> ReadStore(const std::filesystem::path& store);
+// Duplicates received (ids already stored), as counted by every run of the collector.
+long long ReadDuplicates(const std::filesystem::path& store);
+
+class InProcessCollector {
+public:
+    explicit InProcessCollector(CollectorOptions options);
+    ~InProcessCollector();
+    int port() const;
+    std::string Url() const;
+    void SetAnswerStatus(int status);
+    int Batches() const;  // batches received
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Forks a collector; returns its pid (the port must be given).
+pid_t StartCollectorProcess(const CollectorOptions& options);
+// A free loopback port at the moment of asking.
+int FreePort();
+
+}  // namespace analyticstest
