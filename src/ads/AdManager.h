@@ -1,41 +1,64 @@
 #pragma once
-// The game's way to a rewarded video: ask by placement name, get one yes/no
-// answer. Until the ad service is wired in, the video is played by whatever
-// `playVideo` is given (nothing by default: every request answers false at
-// once, and no video is ever available).
+// The game's way to a rewarded video: ask by placement name (a RewardedTypes
+// name), get one yes/no answer, true only when the reward was earned. The
+// request goes to the SDK's ad service. The facade also follows the mediation
+// SDK's rewarded notices to keep `rewardedAvailable` current, tells the video
+// buttons when a video is ready, and sends the game's own ad events.
 #include <functional>
 #include <string>
 
-#include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/services/AdMediationService.h"
+#include "sdk/Singleton.h"
 
 namespace PellamSDK::Ads {
 
-class AdManager : public engine::Component {
+class AdManager : public PellamSDK::Singleton<AdManager> {
 public:
-    static bool rewardedAvailable;       // a rewarded video is loaded and ready
+    static bool rewardedAvailable;         // a rewarded video is loaded and ready
     static std::string rewardedPlacement;  // placement of the video being shown; "" when none
     static engine::Event<> OnRewardedReady;  // a rewarded video has loaded
 
     // The facade of the scene (the last one woken); null when there is none.
-    static AdManager* Instance();
+    static AdManager* Instance() { return instance(); }
 
-    // Plays the video of `placement` and answers through `done` exactly once.
+    // A stand-in player for tools and tests that play the video themselves:
+    // when set, ShowRewarded hands the request to it instead of the ad service
+    // and passes its one answer on.
     using VideoPlayer = std::function<void(const std::string& placement, std::function<void(bool)> done)>;
     VideoPlayer playVideo;
 
-    ~AdManager() override;
-    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
     // callback(true) only when the reward was earned; called exactly once.
     void ShowRewarded(const std::string& placement, std::function<void(bool)> callback);
     bool IsRewardedReady() const { return rewardedAvailable; }
+    // Shows nothing: the continuation runs at once.
+    void ShowInterstitial(const std::string& placement, std::function<void()> callback = nullptr);
 
     // A rewarded video has loaded: the flag goes up and the listeners hear of it.
     static void NotifyRewardedLoaded();
 
+    // The mediation SDK's notices.
+    void OnRewardedAdLoadedEvent(const std::string& adUnitId, const engine::AdInfo& adInfo);
+    void OnRewardedAdLoadFailedEvent(const std::string& adUnitId, const engine::AdError& error);
+    void OnRewardedAdDisplayedEvent(const std::string& adUnitId, const engine::AdInfo& adInfo);
+    void OnRewardedAdClickedEvent(const std::string& adUnitId, const engine::AdInfo& adInfo);
+    void OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId, const engine::AdError& error,
+                                          const engine::AdInfo& adInfo);
+    void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const engine::AdInfo& adInfo);
+    void OnRewardedAdHiddenEvent(const std::string& adUnitId, const engine::AdInfo& adInfo);
+    void OnAdRevenuePainEvent(const std::string& adUnitId, const engine::AdInfo& adInfo);
+
 private:
-    static AdManager* sInstance;
+    void Subscribe();
+    void Unsubscribe();
+
+    engine::AdMediationService* sdk_ = nullptr;
+    engine::EventHandle loaded_, loadFailed_, displayed_, clicked_, displayFailed_, reward_, hidden_, paidRewarded_,
+        paidInterstitial_, paidBanner_;
 };
 
 }  // namespace PellamSDK::Ads

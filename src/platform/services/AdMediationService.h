@@ -7,6 +7,7 @@
 // A rewarded show ends with exactly one hidden or display-failed notice; the
 // reward notice, when the video was watched to the end, comes before hidden.
 #include <any>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ struct AdReward {
 class AdMediationService {
 public:
     virtual ~AdMediationService() = default;
+
+    // The backend the app (or a test) installed; null when there is none.
+    static AdMediationService* Current();
+    static void SetCurrent(std::shared_ptr<AdMediationService> service);
 
     // Start-up. The key and the user id are given before Initialize.
     virtual void SetSdkKey(const std::string& key) = 0;

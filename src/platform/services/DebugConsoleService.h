@@ -14,6 +14,10 @@ class DebugConsoleService {
 public:
     virtual ~DebugConsoleService() = default;
 
+    // The backend the app (or a test) installed; null when there is none.
+    static DebugConsoleService* Current();
+    static void SetCurrent(std::shared_ptr<DebugConsoleService> service);
+
     virtual void AddOptionContainer(std::shared_ptr<DebugOptionContainer> container) = 0;
     virtual void RemoveOptionContainer(const std::shared_ptr<DebugOptionContainer>& container) = 0;
     virtual std::vector<std::shared_ptr<DebugOptionContainer>> OptionContainers() const = 0;

@@ -3,6 +3,7 @@
 // demand for a video bid; the answer (a price, or why there is none) is handed
 // to the mediation SDK with the load. Answers arrive on the main thread.
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -20,6 +21,10 @@ struct BidResult {
 class HeaderBiddingService {
 public:
     virtual ~HeaderBiddingService() = default;
+
+    // The backend the app (or a test) installed; null when there is none.
+    static HeaderBiddingService* Current();
+    static void SetCurrent(std::shared_ptr<HeaderBiddingService> service);
 
     virtual void Initialize(const std::string& appId) = 0;
     virtual bool IsInitialized() const = 0;

@@ -1,6 +1,8 @@
 #include "platform/services/ScriptedAdMediationService.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "platform/services/FrameDelay.h"
 
@@ -13,14 +15,14 @@ void ScriptedAdMediationService::Later(int frames, std::function<void()> fn) {
     FrameDelay::Post(frames, std::move(fn), alive_);
 }
 
-ScriptedLoad ScriptedAdMediationService::NextLoad() {
+ScriptedLoad ScriptedAdMediationService::NextLoad(const std::string&) {
     if (loads_.empty()) return defaultLoad_;
     ScriptedLoad l = loads_.front();
     loads_.pop_front();
     return l;
 }
 
-ScriptedShow ScriptedAdMediationService::NextShow() {
+ScriptedShow ScriptedAdMediationService::NextShow(const std::string&) {
     if (shows_.empty()) return defaultShow_;
     ScriptedShow s = shows_.front();
     shows_.pop_front();
@@ -42,11 +44,19 @@ void ScriptedAdMediationService::LoadRewardedAd(const std::string& adUnitId) {
     // Like the real SDK: one load at a time, and a ready video stays as it is.
     if (u.loading || u.ready || u.showing) return;
     u.loading = true;
-    ScriptedLoad script = NextLoad();
-    Later(script.latencyFrames, [this, adUnitId, script] {
+    ScriptedLoad script = NextLoad(adUnitId);
+    // The ceiling that counts is the one set when the load was asked for.
+    std::optional<double> ceiling = PriceCeiling(adUnitId);
+    Later(script.latencyFrames, [this, adUnitId, script, ceiling]() mutable {
         Unit& unit = units_[adUnitId];
         if (!unit.loading) return;
         unit.loading = false;
+        if (script.fill && ceiling && *ceiling > 0.0 && script.revenue * 1000.0 > *ceiling) {
+            ++ceilingRefusals_;
+            script.fill = false;
+            script.errorCode = 204;
+            script.errorMessage = "No Fill";
+        }
         if (!script.fill) {
             OnRewardedAdLoadFailed.Invoke(adUnitId, AdError{script.errorCode, script.errorMessage});
             return;
@@ -60,7 +70,12 @@ void ScriptedAdMediationService::LoadRewardedAd(const std::string& adUnitId) {
         info.revenue = script.revenue;
         info.revenuePrecision = script.revenuePrecision;
         unit.ready = info;
+        int serial = ++unit.serial;
         OnRewardedAdLoaded.Invoke(adUnitId, info);
+        if (script.expireFrames > 0)
+            Later(script.expireFrames, [this, adUnitId, serial] {
+                if (units_[adUnitId].serial == serial) ExpireRewarded(adUnitId);
+            });
     });
 }
 
@@ -88,12 +103,23 @@ void ScriptedAdMediationService::ShowRewardedAd(const std::string& adUnitId, con
     info.placement = placement;
     u.ready.reset();
     u.showing = true;
-    ScriptedShow script = NextShow();
+    ScriptedShow script = NextShow(adUnitId);
     if (script.displayFails) {
         Later(1, [this, adUnitId, info, script] {
             units_[adUnitId].showing = false;
             OnRewardedAdDisplayFailed.Invoke(adUnitId, AdError{script.displayErrorCode, script.displayErrorMessage},
                                              info);
+        });
+        return;
+    }
+    if (presenter_) {
+        Later(1, [this, adUnitId, info, script, alive = alive_] {
+            OnRewardedAdDisplayed.Invoke(adUnitId, info);
+            OnRewardedAdRevenuePaid.Invoke(adUnitId, info);
+            presenter_(info, [this, adUnitId, info, script, alive](ShowOutcome outcome) {
+                if (!*alive) return;
+                FinishShow(adUnitId, info, script, outcome);
+            });
         });
         return;
     }
@@ -104,10 +130,44 @@ void ScriptedAdMediationService::ShowRewardedAd(const std::string& adUnitId, con
     int watch = std::max(1, script.watchFrames);
     if (script.click) Later(1 + std::min(1, watch - 1), [this, adUnitId, info] { OnRewardedAdClicked.Invoke(adUnitId, info); });
     Later(1 + watch, [this, adUnitId, info, script] {
-        if (!script.closeEarly) OnRewardedAdReceivedReward.Invoke(adUnitId, script.reward, info);
-        units_[adUnitId].showing = false;
-        OnRewardedAdHidden.Invoke(adUnitId, info);
+        FinishShow(adUnitId, info, script, ShowOutcome{!script.closeEarly, false});
     });
+}
+
+void ScriptedAdMediationService::FinishShow(const std::string& adUnitId, const AdInfo& info,
+                                            const ScriptedShow& script, ShowOutcome outcome) {
+    if (outcome.clicked) OnRewardedAdClicked.Invoke(adUnitId, info);
+    if (outcome.watched) OnRewardedAdReceivedReward.Invoke(adUnitId, script.reward, info);
+    units_[adUnitId].showing = false;
+    OnRewardedAdHidden.Invoke(adUnitId, info);
+}
+
+std::string ScriptedAdMediationService::UnitState(const std::string& adUnitId) const {
+    auto it = units_.find(adUnitId);
+    if (it == units_.end()) return "idle";
+    if (it->second.showing) return "showing";
+    if (it->second.loading) return "loading";
+    if (it->second.ready) return "ready";
+    return "idle";
+}
+
+std::vector<std::string> ScriptedAdMediationService::KnownUnits() const {
+    std::vector<std::string> out;
+    for (const auto& [id, unit] : units_) out.push_back(id);
+    return out;
+}
+
+std::optional<double> ScriptedAdMediationService::PriceCeiling(const std::string& adUnitId) const {
+    auto text = ExtraParameter(adUnitId, "mCv4b");
+    if (!text) return std::nullopt;
+    try {
+        std::size_t used = 0;
+        double v = std::stod(*text, &used);
+        if (used == 0 || !std::isfinite(v)) return std::nullopt;
+        return v;
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 void ScriptedAdMediationService::ExpireRewarded(const std::string& adUnitId) {

@@ -6,7 +6,12 @@
 //
 // Each load takes the next queued ScriptedLoad (the default one when the queue
 // is empty); each show takes the next ScriptedShow likewise.
+//
+// The unit's extra parameter "mCv4b" is the price ceiling (CPM, US dollars per
+// thousand impressions) of its loads: a fill priced above it is not served and
+// the load fails with 204 "No Fill", as a waterfall with nothing under the cap would.
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,6 +31,7 @@ struct ScriptedLoad {
     std::string networkPlacement = "sim-rewarded";
     std::string creativeId = "sim-creative";
     std::string revenuePrecision = "exact";
+    int expireFrames = 0;   // frames a loaded video stays fresh; 0 = it never goes stale
 };
 
 struct ScriptedShow {
@@ -53,6 +59,22 @@ public:
     // Drops a loaded video of the unit and raises the expired notice.
     void ExpireRewarded(const std::string& adUnitId);
 
+    // How a shown video plays out. Without a presenter the ScriptedShow's frames
+    // decide; with one (the window's full-screen video) the presenter runs from
+    // the displayed notice and calls `finished` once: watched = the reward was
+    // earned, then the video is hidden.
+    struct ShowOutcome {
+        bool watched = true;
+        bool clicked = false;
+    };
+    using ShowPresenter = std::function<void(const AdInfo& info, std::function<void(ShowOutcome)> finished)>;
+    void SetShowPresenter(ShowPresenter presenter) { presenter_ = std::move(presenter); }
+
+    // The unit's "mCv4b" ceiling when it is set and reads as a number.
+    std::optional<double> PriceCeiling(const std::string& adUnitId) const;
+    // Loads that filled but were priced above the unit's ceiling.
+    int CeilingRefusals() const { return ceilingRefusals_; }
+
     // AdMediationService.
     void SetSdkKey(const std::string& key) override { sdkKey_ = key; }
     void SetUserId(const std::string& userId) override { userId_ = userId; }
@@ -70,6 +92,8 @@ public:
     void SetRewardedAdLocalExtraParameter(const std::string& adUnitId, const std::string& key,
                                           std::any value) override;
     void ShowMediationDebugger() override { ++debuggerShown_; }
+    // Notified when the debugger screen is asked for (the window draws it).
+    std::function<void(const std::vector<std::string>& lines)> onDebuggerScreen;
 
     // What the game did.
     const std::string& SdkKey() const { return sdkKey_; }
@@ -92,17 +116,29 @@ public:
     const std::string& LastShowPlacement() const { return lastPlacement_; }
     int DebuggerShownCount() const { return debuggerShown_; }
 
+protected:
+    // The script of the next load or show of the unit; the simulated network draws them instead.
+    virtual ScriptedLoad NextLoad(const std::string& adUnitId);
+    virtual ScriptedShow NextShow(const std::string& adUnitId);
+    bool HasQueuedLoad() const { return !loads_.empty(); }
+    bool HasQueuedShow() const { return !shows_.empty(); }
+    bool HasShowPresenter() const { return static_cast<bool>(presenter_); }
+    int InitLatencyFrames() const { return initLatencyFrames_; }
+    // A unit's state for the debugger: "loading", "ready", "showing" or "idle".
+    std::string UnitState(const std::string& adUnitId) const;
+    std::vector<std::string> KnownUnits() const;
+
 private:
     struct Unit {
         int loads = 0, shows = 0;
         bool loading = false, showing = false;
         std::optional<AdInfo> ready;  // a loaded video waiting to be shown
+        int serial = 0;               // counts loaded videos, so a stale expiry finds a newer one
         std::map<std::string, std::string> extras;
         std::map<std::string, std::any> localExtras;
     };
     void Later(int frames, std::function<void()> fn);
-    ScriptedLoad NextLoad();
-    ScriptedShow NextShow();
+    void FinishShow(const std::string& adUnitId, const AdInfo& info, const ScriptedShow& script, ShowOutcome outcome);
 
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     int initLatencyFrames_ = 1;
@@ -120,6 +156,8 @@ private:
     std::map<std::string, Unit> units_;
     std::vector<ExtraParameterCall> extraCalls_;
     int debuggerShown_ = 0;
+    int ceilingRefusals_ = 0;
+    ShowPresenter presenter_;
 };
 
 }  // namespace engine

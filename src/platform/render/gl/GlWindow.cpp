@@ -145,6 +145,7 @@ KeyCode GlWindow::TranslateKey(int key) {
         case SDLK_DOWN: return KeyCode::DownArrow;
         case SDLK_LEFT: return KeyCode::LeftArrow;
         case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_F1: return KeyCode::F1;
         default: return KeyCode::None;
     }
 }

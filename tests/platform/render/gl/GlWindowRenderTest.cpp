@@ -112,7 +112,8 @@ TEST_F(GlWindowRenderTest, KeysTheGameReadsArriveWithoutAutoRepeat) {
     EXPECT_EQ(engine::GlWindow::TranslateKey(SDLK_z), KeyCode::Z);
     EXPECT_EQ(engine::GlWindow::TranslateKey(SDLK_0), KeyCode::Alpha0);
     EXPECT_EQ(engine::GlWindow::TranslateKey(SDLK_9), KeyCode::Alpha9);
-    EXPECT_EQ(engine::GlWindow::TranslateKey(SDLK_F1), KeyCode::None);
+    EXPECT_EQ(engine::GlWindow::TranslateKey(SDLK_F1), KeyCode::F1);  // the debug console's key
+    EXPECT_EQ(engine::GlWindow::TranslateKey(SDLK_F2), KeyCode::None);
 
     Key(SDL_KEYDOWN, SDLK_d);
     Key(SDL_KEYDOWN, SDLK_ESCAPE);

@@ -1,0 +1,187 @@
+#include "debug/SROptions.h"
+
+#include <cmath>
+
+#include "ads/KelmAds.h"
+#include "consent/UserConsentManager.h"
+#include "game/GameManager.h"
+#include "game/GameState.h"
+#include "game/LevelManager.h"
+#include "platform/paint/DecalPainter.h"
+#include "platform/services/DebugConsoleService.h"
+#include "platform/services/DebugOptionContainer.h"
+#include "platform/storage/Prefs.h"
+#include "sdk/Kelm.h"
+#include "stages/CutManager.h"
+#include "stages/FinishManager.h"
+#include "stages/PaintManager.h"
+
+namespace {
+
+std::unique_ptr<SROptions>& Slot() {
+    static std::unique_ptr<SROptions> current;
+    return current;
+}
+
+LevelManager* Levels() {
+    auto* game = GameManager::Instance();
+    return game ? game->levelManager : nullptr;
+}
+
+engine::DecalPainter* Brush() {
+    auto* game = GameManager::Instance();
+    return game && game->paintManager ? game->paintManager->decalPainter : nullptr;
+}
+
+// x 100 and truncated, with a nudge for values like 0.29 that sit a hair under
+// their percentage in binary (29 must not read back as 28).
+int Percent(float v) { return static_cast<int>(std::trunc(static_cast<double>(v) * 100.0 + 1e-4)); }
+
+}  // namespace
+
+SROptions& SROptions::Current() {
+    if (!Slot()) Slot().reset(new SROptions());
+    return *Slot();
+}
+
+void SROptions::ResetForNewRun() {
+    if (auto* console = engine::DebugConsoleService::Current(); console && Slot() && Slot()->container_)
+        console->RemoveOptionContainer(Slot()->container_);
+    Slot().reset();
+    LevelManager::SRChooseLevel = false;
+}
+
+void SROptions::OnStartup() {
+    auto* console = engine::DebugConsoleService::Current();
+    if (!console) return;
+    console->AddOptionContainer(Current().Container());
+}
+
+void SROptions::OnPropertyChanged(const std::string& name) {
+    PropertyChanged.Invoke(this, name);
+    if (container_) container_->NotifyChanged(name);
+}
+
+bool SROptions::SRchoseLevel() const { return LevelManager::SRChooseLevel; }
+
+void SROptions::SetSRchoseLevel(bool on) {
+    LevelManager::SRChooseLevel = on;
+    // The level manager asks us which level while the switch is on.
+    LevelManager::DebugChosenLevel = [] { return SROptions::Current()._level; };
+    OnPropertyChanged("SRchoseLevel");
+}
+
+void SROptions::LoadScene() {
+    auto* game = GameManager::Instance();
+    if (game && game->finishManager) game->finishManager->SrOnGameplayFinish();
+}
+
+void SROptions::Cut() {
+    auto* game = GameManager::Instance();
+    if (!game || !game->cutManager || game->CurrentGameState() != GameState::Cut) return;
+    game->cutManager->FinishGameplay();
+}
+
+void SROptions::SetLevelCount(int level) {
+    auto* levels = Levels();
+    int count = levels ? static_cast<int>(levels->levelDatas.size()) : 0;
+    _level = level < 0 || level >= count ? 0 : level;
+    LevelManager::DebugChosenLevel = [] { return SROptions::Current()._level; };
+    OnPropertyChanged("LevelCount");
+}
+
+bool SROptions::WoodNormalEnabled() const {
+    auto* levels = Levels();
+    return levels && levels->isWoodNormalEnabled;
+}
+
+void SROptions::SetWoodNormalEnabled(bool on) {
+    if (auto* levels = Levels()) levels->isWoodNormalEnabled = on;
+    OnPropertyChanged("WoodNormalEnabled");
+}
+
+bool SROptions::SkipScrapeStage() const {
+    auto* game = GameManager::Instance();
+    return game && game->skipScrapeStage;
+}
+
+void SROptions::SetSkipScrapeStage(bool on) {
+    if (auto* game = GameManager::Instance()) game->skipScrapeStage = on;
+    OnPropertyChanged("SkipScrapeStage");
+}
+
+bool SROptions::SkipSignatureStage() const {
+    auto* game = GameManager::Instance();
+    return game && game->skipSignatureStage;
+}
+
+void SROptions::SetSkipSignatureStage(bool on) {
+    if (auto* game = GameManager::Instance()) game->skipSignatureStage = on;
+    OnPropertyChanged("SkipSignatureStage");
+}
+
+int SROptions::PaintBrushRadius() const {
+    auto* brush = Brush();
+    return brush ? Percent(brush->radius()) : 0;
+}
+
+void SROptions::SetPaintBrushRadius(int percent) {
+    if (auto* brush = Brush()) brush->SetRadius(static_cast<float>(percent) / 100.0f);
+    OnPropertyChanged("PaintBrushRadius");
+}
+
+int SROptions::PaintBrushPressure() const {
+    auto* brush = Brush();
+    return brush ? Percent(brush->opacity()) : 0;
+}
+
+void SROptions::SetPaintBrushPressure(int percent) {
+    if (auto* brush = Brush()) brush->SetOpacity(static_cast<float>(percent) / 100.0f);
+    OnPropertyChanged("PaintBrushPressure");
+}
+
+void SROptions::TryShowRewarded() {
+    Kelm::Core::KelmAds::Instance().ShowRewardedVideo([](bool) {}, "test_sr_options");
+}
+
+void SROptions::ShowMediationDebugger() { Kelm::Core::KelmAds::Instance().ShowMediationDebugger(); }
+
+void SROptions::ShowGDPRSettings() {
+    if (auto* kelm = Kelm::Core::Kelm::Instance()) kelm->ShowGDPR("");
+}
+
+void SROptions::Clear() {
+    engine::Prefs::DeleteKey("IDFAOptinResponse");
+    PellamSDK::UserConsent::UserConsentManager::Instance().RemoveGDPRConsent();
+}
+
+std::shared_ptr<engine::DebugOptionContainer> SROptions::Container() {
+    if (container_) return container_;
+    using engine::DebugOption;
+    auto c = std::make_shared<engine::DebugOptionContainer>("SROptions");
+    c->AddOption(DebugOption::Toggle(
+        "SRchoseLevel", [this] { return SRchoseLevel(); }, [this](bool v) { SetSRchoseLevel(v); }));
+    c->AddOption(DebugOption::Button("LoadScene", [this] { LoadScene(); }));
+    c->AddOption(DebugOption::Button("Cut", [this] { Cut(); }));
+    c->AddOption(DebugOption::Number(
+        "LevelCount", [this] { return static_cast<double>(LevelCount()); },
+        [this](double v) { SetLevelCount(static_cast<int>(std::trunc(v))); }));
+    c->AddOption(DebugOption::Toggle(
+        "WoodNormalEnabled", [this] { return WoodNormalEnabled(); }, [this](bool v) { SetWoodNormalEnabled(v); }));
+    c->AddOption(DebugOption::Toggle(
+        "SkipScrapeStage", [this] { return SkipScrapeStage(); }, [this](bool v) { SetSkipScrapeStage(v); }));
+    c->AddOption(DebugOption::Toggle(
+        "SkipSignatureStage", [this] { return SkipSignatureStage(); }, [this](bool v) { SetSkipSignatureStage(v); }));
+    c->AddOption(DebugOption::Number(
+        "PaintBrushRadius", [this] { return static_cast<double>(PaintBrushRadius()); },
+        [this](double v) { SetPaintBrushRadius(static_cast<int>(std::trunc(v))); }));
+    c->AddOption(DebugOption::Number(
+        "PaintBrushPressure", [this] { return static_cast<double>(PaintBrushPressure()); },
+        [this](double v) { SetPaintBrushPressure(static_cast<int>(std::trunc(v))); }));
+    c->AddOption(DebugOption::Button("TryShowRewarded", [this] { TryShowRewarded(); }, "Ads"));
+    c->AddOption(DebugOption::Button("ShowMediationDebugger", [this] { ShowMediationDebugger(); }, "Ads"));
+    c->AddOption(DebugOption::Button("ShowGDPRSettings", [this] { ShowGDPRSettings(); }, "GDPR"));
+    c->AddOption(DebugOption::Button("Clear", [this] { Clear(); }, "Optin"));
+    container_ = c;
+    return container_;
+}
