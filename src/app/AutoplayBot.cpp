@@ -31,6 +31,14 @@
 #include "ui/SettingsPanel.h"
 #include "ui/StorePanel.h"
 #include "ui/UIManager.h"
+#include "ads/AdManager.h"
+#include "ads/KelmAds.h"
+#include "consent/GDPRWindowController.h"
+#include "economy/ChestSlot.h"
+#include "economy/UIPaletteItem.h"
+#include "platform/core/Random.h"
+#include "ui/OptionButton.h"
+#include "ui/SettingsPopup.h"
 
 namespace {
 constexpr float kMenuPause = 1.5f;         // a look at the next blank before playing it
@@ -57,18 +65,28 @@ void AutoplayBot::Start() {
         engine::Log::Warning("Autoplay: this scene has no screens to play through");
         return;
     }
-    if (paint_) layerHandle_ = paint_->OnSendLayerImage.Subscribe([this](int index) { layerSent_ = index; });
+    // The bot's own choices: seeded from the game's generator without drawing from it.
+    std::mt19937_64 game = engine::Random::Generator();
+    rng_.seed(game() ^ 0x9E3779B97F4A7C15ull);
+    if (paint_) {
+        paintAlive_ = paint_;
+        layerHandle_ = paint_->OnSendLayerImage.Subscribe([this](int index) { layerSent_ = index; });
+    }
     Say("the bot plays");
 }
 
 void AutoplayBot::OnDestroy() {
-    if (paint_) paint_->OnSendLayerImage.Unsubscribe(layerHandle_);
+    if (PaintManager* paint = paintAlive_.get()) paint->OnSendLayerImage.Unsubscribe(layerHandle_);  // may be gone first
 }
 
 void AutoplayBot::Say(const std::string& what) const { engine::Log::Info("Autoplay: " + what); }
 
 void AutoplayBot::Update() {
-    if (!ui_ || !game_ || !game_->IsLoadingFinished()) return;
+    if (!ui_ || !game_) return;
+    if (!game_->IsLoadingFinished()) {
+        AnswerConsentWindow();
+        return;
+    }
     const GameState state = game_->CurrentGameState();
     if (static_cast<int>(state) != state_) Enter(state);
     stateTime_ += engine::Time::deltaTime();
@@ -81,6 +99,21 @@ void AutoplayBot::Update() {
         case GameState::Cut: PlayCut(); break;
         case GameState::Paint: PlayPaint(); break;
         default: break;  // the signature arm and the finish show work on their own
+    }
+}
+
+void AutoplayBot::AnswerConsentWindow() {
+    // A fresh device asks for consent before the game loads: the bot reads it for a moment and accepts.
+    using PellamSDK::UserConsent::GDPRWindowController;
+    GDPRWindowController* window = gameObject()->scene()->FindObjectOfType<GDPRWindowController>();
+    if (!window || !window->acceptButton) {
+        consentSeen_ = 0.0f;
+        return;
+    }
+    consentSeen_ += engine::Time::unscaledDeltaTime();
+    if (consentSeen_ >= kScreenPause && engine::EventSystem::Press(window->acceptButton)) {
+        Say("accepted the consent window");
+        consentSeen_ = 0.0f;
     }
 }
 
@@ -134,9 +167,30 @@ void AutoplayBot::Lift() {
 }
 
 void AutoplayBot::PlayMenu() {
-    if (stateTime_ < kMenuPause || step_ > 0) return;
-    step_ = 1;
-    if (!ui_->menuPanel || !engine::EventSystem::Press(ui_->menuPanel->startButton)) step_ = 0;  // not pressable yet
+    MenuPanel* menu = ui_->menuPanel;
+    if (!menu || stateTime_ < kMenuPause || step_ >= 2 || screenTime_ < kScreenPause) return;
+    if (step_ == 0) {
+        step_ = 1;
+        // Once a run, after the first level: the settings popup, sound off and on again.
+        if (settingsStep_ == 0 && levelsPlayed_ >= 1 && engine::EventSystem::Press(menu->settingsButton)) {
+            Say("opened the settings");
+            settingsStep_ = 1;
+            screenTime_ = 0.0f;
+            return;
+        }
+        // Some visits look into the shops first (they buy only what the coins pay for).
+        if (levelsPlayed_ >= 1 && Chance(0.3) && engine::EventSystem::Press(menu->storeButton)) {
+            Say("opened the store");
+            screenTime_ = 0.0f;
+            return;
+        }
+        if (levelsPlayed_ >= 1 && Chance(0.25) && engine::EventSystem::Press(menu->colorShopButton)) {
+            Say("opened the colour shop");
+            screenTime_ = 0.0f;
+            return;
+        }
+    }
+    if (engine::EventSystem::Press(menu->startButton)) step_ = 2;  // else not pressable yet
 }
 
 void AutoplayBot::PlayScrape() {
@@ -193,8 +247,23 @@ void AutoplayBot::PlayPaint() {
         return;  // the lift lands before the press
     }
     // Confirm: the layer is burnt in and the stencil peels off.
-    if (!ui_->paintPanel || !engine::EventSystem::Press(ui_->paintPanel->confirmButton)) return;
-    Say("confirmed layer " + std::to_string(layerPainted_ + 1));
+    if (ui_->paintPanel && engine::EventSystem::Press(ui_->paintPanel->confirmButton)) {
+        Say("confirmed layer " + std::to_string(layerPainted_ + 1));
+        return;
+    }
+    // Not covered yet: spray on. A can that ran dry (and was not refilled) makes way for the next one.
+    ColorPickButton* can = selectedCan_.get();
+    if (can && can->IsEmpty()) {
+        // First the can's own refill button (coins, or else a video); then another colour.
+        if (!refillAsked_ && can->colorShopButton && engine::EventSystem::Press(can->colorShopButton)) {
+            refillAsked_ = true;
+            Say("asked to refill colour " + std::to_string(can->ColorIndex() + 1));
+            return;
+        }
+        ++canShift_;
+        PickColour(layerPainted_);
+    }
+    stepTime_ = 0.0f;
 }
 
 void AutoplayBot::PickColour(int layer) {
@@ -204,9 +273,22 @@ void AutoplayBot::PickColour(int layer) {
         if (can->PaletteIndex() == 0 && can->gameObject()->activeInHierarchy()) cans.push_back(can);
     std::sort(cans.begin(), cans.end(), [](auto* a, auto* b) { return a->ColorIndex() < b->ColorIndex(); });
     if (cans.empty()) return;
-    ColorPickButton* can = cans[static_cast<std::size_t>(layer) % cans.size()];
-    if (can->Toggle() && engine::EventSystem::Press(can->Toggle()))
+    ColorPickButton* can = cans[static_cast<std::size_t>(layer + canShift_) % cans.size()];
+    if (can->Toggle() && engine::EventSystem::Press(can->Toggle())) {
+        selectedCan_ = can;
+        refillAsked_ = false;
         Say("picked colour " + std::to_string(can->ColorIndex() + 1));
+    }
+}
+
+bool AutoplayBot::Chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < p; }
+
+bool AutoplayBot::Tap(engine::Selectable* target, const std::string& what) {
+    if (!target || screenTime_ < kScreenPause) return false;
+    if (!engine::EventSystem::Press(target)) return false;
+    screenTime_ = 0.0f;
+    Say(what);
+    return true;
 }
 
 bool AutoplayBot::PressClose(BaseUIPanel* panel) {
@@ -220,29 +302,179 @@ bool AutoplayBot::PressClose(BaseUIPanel* panel) {
     return true;
 }
 
-bool AutoplayBot::PlayScreens() {
-    for (BaseUIPanel* panel : std::initializer_list<BaseUIPanel*>{ui_->storePanel, ui_->colorShopPanel,
-                                                                  ui_->chestRoomPanel, ui_->challengePanel,
-                                                                  ui_->settingsPanel})
-        if (PressClose(panel)) {
-            if (fingerDown_) Lift();
+bool AutoplayBot::PlayOrder() {
+    ChallengePanel* order = ui_->challengePanel;
+    if (!order || !order->IsShown()) {
+        orderAnswerPicked_ = orderVideoTried_ = false;
+        return false;
+    }
+    if (!orderAnswerPicked_) {
+        orderAnswerPicked_ = true;
+        acceptOrder_ = Chance(0.6);
+        screenTime_ = 0.0f;
+    }
+    if (screenTime_ < kScreenPause + ChallengePanel::kSlideDuration) return true;  // the card slides in first
+    if (acceptOrder_) {
+        if (Tap(order->freeAcceptChallengeBtn, "accepted the customer's order")) return true;
+        // The video accept: without a video to be had, the order is refused after all.
+        if (!orderVideoTried_ && PellamSDK::Ads::AdManager::rewardedAvailable &&
+            Tap(order->acceptChallengeBtn, "accepted the customer's order for a video")) {
+            orderVideoTried_ = true;
             return true;
         }
+    }
+    if (Tap(order->refuseChallengeBtn, "refused the customer's order")) return true;
+    return true;
+}
+
+bool AutoplayBot::PlayStore() {
+    StorePanel* store = ui_->storePanel;
+    if (!store || !store->IsShown()) {
+        storeVisitBought_ = 0;
+        return false;
+    }
+    // One purchase a visit when the coins are there (the button is live only then), then out.
+    if (storeVisitBought_ == 0 && screenTime_ >= kScreenPause) {
+        storeVisitBought_ = 1;
+        if (Tap(store->unlockRandomButton, "bought an item in the store")) return true;
+    }
+    if (Tap(store->closeButton, "closed the store")) return true;
+    return true;
+}
+
+bool AutoplayBot::PlayColorShop() {
+    ColorShopPanel* shop = ui_->colorShopPanel;
+    if (!shop || !shop->IsShown()) {
+        colorShopTried_ = false;
+        return false;
+    }
+    if (!colorShopTried_ && screenTime_ >= kScreenPause) {
+        colorShopTried_ = true;
+        // The first palette whose refill the coins can pay for.
+        std::vector<UIPaletteItem*> rows = gameObject()->scene()->FindObjectsOfType<UIPaletteItem>();
+        std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->paletteIndex < b->paletteIndex; });
+        for (UIPaletteItem* row : rows)
+            if (row->refillButton && engine::EventSystem::Press(row->refillButton)) {
+                Say("refilled palette " + std::to_string(row->paletteIndex + 1) + " in the colour shop");
+                screenTime_ = 0.0f;
+                return true;
+            }
+    }
+    if (Tap(shop->closeButton, "closed the colour shop")) return true;
+    return true;
+}
+
+bool AutoplayBot::PlayChestRoom() {
+    ChestRoomPanel* room = ui_->chestRoomPanel;
+    if (!room || !room->IsShown()) {
+        chestDecidedFor_ = -1;
+        return false;
+    }
+    if (screenTime_ < kScreenPause) return true;
+    for (ChestSlot* slot : room->chestSlots)
+        if (slot->IsOpening() && slot->chest && slot->chest->activeSelf()) return true;  // let the lid come up
+    if (room->availableChestOpening) {
+        for (ChestSlot* slot : room->chestSlots)
+            if (Tap(slot->chestButton, "opened a chest")) return true;
+        return true;
+    }
+    // After each opening (and on arrival) one decision: another key for a video, or out.
+    if (chestDecidedFor_ != room->openedChestCount) {
+        chestDecidedFor_ = room->openedChestCount;
+        chestWantsKey_ = room->openedChestCount < 3 && PellamSDK::Ads::AdManager::rewardedAvailable && Chance(0.7);
+        if (chestWantsKey_ && Tap(room->rewardedButton, "asked for a key")) return true;
+        chestWantsKey_ = false;
+    }
+    Tap(room->exitButton, "left the chest room");
+    return true;
+}
+
+bool AutoplayBot::PlayOffers() {
     OfferPanel* offers = ui_->offerPanel;
     // The offer screen shows itself (its own flag), not through the panel switch.
-    if (!offers || !offers->isShown) return false;
+    if (!offers || !offers->isShown) {
+        offerVideoDecided_ = false;
+        return false;
+    }
     if (fingerDown_) Lift();
     if (screenTime_ < kScreenPause) return true;
-    screenTime_ = 0.0f;
-    // The first offer is taken; then the plain coins, the chest room or the can, whichever is offered.
+    if (Tap(offers->acceptBtn, "accepted an offer")) {
+        offerVideoDecided_ = false;
+        return true;
+    }
+    // Now and then the double-coins video, asked for once per sale; else the plain coins.
+    if (offers->twoXbutton && offers->twoXbutton->gameObject()->activeInHierarchy()) {
+        if (!offerVideoDecided_) {
+            offerVideoDecided_ = true;
+            offerWantsVideo_ = PellamSDK::Ads::AdManager::rewardedAvailable && Chance(0.4);
+        }
+        if (offerWantsVideo_ && Tap(offers->twoXbutton, "took the double-coins video")) {
+            offerWantsVideo_ = false;
+            return true;
+        }
+    }
     const std::pair<engine::Button*, const char*> choices[] = {
-        {offers->acceptBtn, "accepted an offer"},        {offers->noThxbutton, "took the coins"},
-        {offers->chestRoomButton, "went to the chest room"}, {offers->sprayProgressClaimBtn, "claimed the can"},
+        {offers->noThxbutton, "took the coins"},
+        {offers->chestRoomButton, "went to the chest room"},
+        {offers->sprayProgressClaimBtn, "claimed the can"},
         {offers->sprayProgressUseItBtn, "used the can"}};
     for (const auto& [button, what] : choices)
-        if (button && engine::EventSystem::Press(button)) {
-            Say(what);
-            break;
-        }
+        if (Tap(button, what)) return true;
     return true;
+}
+
+bool AutoplayBot::PlaySettingsPopup() {
+    SettingsPopup* popup = ui_->menuPanel ? ui_->menuPanel->settingsPopup : nullptr;
+    if (!popup || settingsStep_ == 0 || settingsStep_ >= 5) return false;
+    if (screenTime_ < kScreenPause) return true;
+    switch (settingsStep_) {
+        case 1:
+            if (popup->IsShow()) settingsStep_ = 2;
+            break;
+        case 2:
+            if (popup->soundButton && Tap(popup->soundButton->button, "switched the sound off")) settingsStep_ = 3;
+            break;
+        case 3:
+            if (popup->soundButton && Tap(popup->soundButton->button, "switched the sound on")) settingsStep_ = 4;
+            break;
+        case 4:
+            if (Tap(popup->exitButton, "closed the settings")) settingsStep_ = 5;
+            break;
+    }
+    if (!popup->IsShow() && settingsStep_ > 1) settingsStep_ = 5;  // closed some other way
+    return settingsStep_ < 5;
+}
+
+bool AutoplayBot::PlayRefillPopup() {
+    PaintPanel* panel = ui_->paintPanel;
+    if (!panel || !panel->fillPopup || !panel->fillPopup->activeInHierarchy()) {
+        refillTries_ = 0;
+        return false;
+    }
+    if (fingerDown_) Lift();
+    // An empty can: coins when they suffice, else a video.
+    if (Tap(panel->fillPopupRefillButton, "refilled the can with coins")) return true;
+    if (PellamSDK::Ads::AdManager::rewardedAvailable && refillTries_ < 2 &&
+        Tap(panel->fillPopupRewardedButton, "refilled the can with a video")) {
+        ++refillTries_;
+        return true;
+    }
+    return false;  // neither: the bot goes on with another can
+}
+
+bool AutoplayBot::PlayScreens() {
+    // A video plays over everything: the bot watches it to its end.
+    if (Kelm::Core::KelmAds::Instance().IsRewardedShowing()) {
+        if (fingerDown_) Lift();
+        screenTime_ = 0.0f;
+        return true;
+    }
+    if (PlaySettingsPopup()) return true;
+    if (PlayOrder() || PlayStore() || PlayColorShop() || PlayChestRoom()) {
+        if (fingerDown_) Lift();
+        return true;
+    }
+    if (PressClose(ui_->settingsPanel)) return true;
+    if (PlayRefillPopup()) return true;
+    return PlayOffers();
 }

@@ -1,10 +1,17 @@
 #pragma once
-// A bot that plays Burl the way a player's fingers would, for the headless demo
-// and for watching a window without touching it: it presses Play on the menu,
-// drags over the bark until it is scraped, holds the laser button until the cut
-// is done, picks a can for every layer on the paint panel, sprays the stencil and
-// confirms it, and sells the piece on the offer screen, closing whatever screen
-// opens on top. It needs the game scene with its screens.
+// A bot that plays Burl the way a player's fingers would, for the headless demo,
+// for whole-game runs and for watching a window without touching it: it presses
+// Play on the menu, drags over the bark until it is scraped, holds the laser
+// button until the cut is done, picks a can for every layer on the paint panel
+// (refilling an empty one with coins, or else a video), sprays the stencil and
+// confirms it, and sells the piece on the offer screen, now and then for the
+// double-coins video. It answers the customer's order card, buys in the store
+// and the colour shop when it can afford to, opens chests while it holds keys,
+// and once a run opens the settings popup and switches the sound off and on
+// again. Its choices come from its own generator, seeded from the game's seed
+// without drawing from it, so a seed replays the same run. It needs the game
+// scene with its screens.
+#include <random>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -21,7 +28,11 @@ class PaintManager;
 class LevelManager;
 class UIManager;
 class BaseUIPanel;
+class ColorPickButton;
 enum class GameState;
+namespace engine {
+class Selectable;
+}
 
 class AutoplayBot : public engine::Component {
 public:
@@ -33,15 +44,26 @@ public:
 
 private:
     void Enter(GameState state);
+    void AnswerConsentWindow();
     void PlayMenu();
     void PlayScrape();
     void PlayCut();
     void PlayPaint();
     void PickColour(int layer);
-    // Closes a screen that opened on top (store, colour shop, chest room, order,
-    // settings) and works the offer screen; true while such a screen is up.
+    // Works a screen that opened on top (store, colour shop, chest room, order
+    // card, settings, the offer screen); true while such a screen is up.
     bool PlayScreens();
+    bool PlayOrder();
+    bool PlayStore();
+    bool PlayColorShop();
+    bool PlayChestRoom();
+    bool PlayOffers();
+    bool PlaySettingsPopup();
+    bool PlayRefillPopup();
     bool PressClose(BaseUIPanel* panel);
+    bool Chance(double p);
+    // Presses when the screen has been looked at long enough; true when the press landed.
+    bool Tap(engine::Selectable* target, const std::string& what);
     // A finger on the screen point whose tool ray (shifted by `offset` screen heights) meets `world`.
     void FingerAt(engine::Vec3 world, engine::Vec2 offset);
     void Lift();
@@ -64,6 +86,21 @@ private:
     float stepTime_ = 0.0f;
     int layerSent_ = -1, layerPainted_ = -1;
     int levelsPlayed_ = 0;
+    std::mt19937_64 rng_;
+    bool orderAnswerPicked_ = false, acceptOrder_ = false;
+    int storeVisitBought_ = 0;       // 1 once this store visit tried to buy
+    bool colorShopTried_ = false;    // this colour-shop visit tried to buy
+    bool orderVideoTried_ = false;   // this order card tried the video accept
+    bool offerVideoDecided_ = false, offerWantsVideo_ = false;  // this sale's double-coins choice
+    int chestDecidedFor_ = -1;       // the chest count the last key decision was made at
+    bool chestWantsKey_ = false;
+    int settingsStep_ = 0;           // 0 not yet, 1..4 the popup round, 5 done
+    int refillTries_ = 0;
+    float consentSeen_ = 0.0f;       // seconds the consent window has been up
+    int canShift_ = 0;               // cans skipped because they ran dry
+    bool refillAsked_ = false;       // the picked can's refill was asked for
+    engine::WeakRef<ColorPickButton> selectedCan_;
+    engine::WeakRef<PaintManager> paintAlive_;
     engine::EventHandle layerHandle_{};
 };
 

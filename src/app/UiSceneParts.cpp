@@ -48,6 +48,7 @@
 #include "app/UiWidgets.h"
 #include "app/StoreSceneParts.h"
 #include "app/GoldSceneParts.h"
+#include "app/SettingsSceneParts.h"
 
 using engine::Button;
 using engine::Color;
@@ -96,21 +97,6 @@ T* MakePanel(Scene& scene, const std::string& name, RectTransform* canvas) {
     auto* panel = rt->gameObject()->AddComponent<T>();
     panel->canvasGroup = group;
     return panel;
-}
-
-// The screens still to come get a title and a way out, so a player is never stuck behind them.
-Button* PlaceholderScreen(Scene& scene, BaseUIPanel* panel, const std::string& title) {
-    auto* rt = panel->gameObject()->GetComponent<RectTransform>();
-    auto* card = Box(scene, "Card", rt, {0.5f, 0.5f}, {0.0f, 0.0f}, {800.0f, 600.0f});
-    Picture(card->gameObject(), kButton.WithAlpha(0.95f));
-    auto* titleBox = Box(scene, "Title", card, {0.5f, 1.0f}, {0.0f, -40.0f}, {760.0f, 120.0f});
-    Label(scene, titleBox, title, 72);
-    auto* close = MakeButton(scene, "CloseButton", card, {0.5f, 0.0f}, {0.0f, 40.0f}, {360.0f, 140.0f}, "Close");
-    engine::WeakRef<BaseUIPanel> target(panel);
-    close->onClick.Subscribe([target] {
-        if (auto* p = target.get()) p->HidePanel();
-    });
-    return close;
 }
 
 UnlockImageScript* Badge(Scene& scene, const std::string& name, RectTransform* parent, Vec2 at, int type,
@@ -423,6 +409,7 @@ void BuildUiSceneParts(Scene& scene, const GameServices& /*services*/) {
                                        {260.0f, 110.0f}, "Restart", 48);
     auto* popup = Stretched(scene, "SettingsPopup", menuRect);
     menu->settingsPopup = popup->gameObject()->AddComponent<SettingsPopup>();
+    BuildSettingsPopup(scene, menu->settingsPopup);
     ui->brushUnlockImage = Badge(scene, "BrushBadge", menuRect, {-300.0f, 60.0f}, 0, "Brushes");
     ui->sprayUnlockImage = Badge(scene, "SprayBadge", menuRect, {0.0f, 60.0f}, 1, "Sprays");
     ui->woodUnlockImage = Badge(scene, "WoodBadge", menuRect, {300.0f, 60.0f}, 2, "Woods");
@@ -476,13 +463,14 @@ void BuildUiSceneParts(Scene& scene, const GameServices& /*services*/) {
     ui->chestRoomPanel = MakePanel<ChestRoomPanel>(scene, "ChestRoomPanel", canvasRect);
     BuildChestRoomPanel(scene, ui->chestRoomPanel);
     ui->challengePanel = MakePanel<ChallengePanel>(scene, "ChallengePanel", canvasRect);
-    // Until the order screen is in, closing it passes on the order and plays the level as usual.
-    PlaceholderScreen(scene, ui->challengePanel, "Customer order")->onClick.Subscribe([] {
-        if (GameManager* game = GameManager::Instance(); game && game->CurrentGameState() == GameState::Menu)
-            game->StartGameplay();
+    BuildChallengePanel(scene, ui->challengePanel);
+    // The ordering customer comes back as the first client on the offer screen.
+    engine::WeakRef<OfferPanel> offerScreen(ui->offerPanel);
+    ui->challengePanel->OnChallengeAnswered.Subscribe([offerScreen](bool accepted) {
+        if (auto* offers = offerScreen.get(); offers && accepted) offers->orderClientImage = ChallengePanel::orderClientImage;
     });
     ui->settingsPanel = MakePanel<SettingsPanel>(scene, "SettingsPanel", canvasRect);
-    PlaceholderScreen(scene, ui->settingsPanel, "Settings");
+    BuildSettingsPanel(scene, ui->settingsPanel);
 
     // The coin counter, with the colour shop's button beside it.
     ui->goldPanel = BuildGoldPanel(scene, canvasRect, &ui->shopButton);

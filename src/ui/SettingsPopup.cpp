@@ -1,5 +1,161 @@
 #include "ui/SettingsPopup.h"
 
-#include "platform/storage/Prefs.h"
+#include <string>
 
-bool SettingsPopup::IsHapticOpen() const { return engine::Prefs::GetInt("Haptic", 1) == 1; }
+#include "platform/core/GameObject.h"
+#include "platform/services/PlatformInfo.h"
+#include "platform/storage/Prefs.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "sdk/InternetConnectionUtils.h"
+#include "sdk/Kelm.h"
+#include "sdk/SdkServices.h"
+#include "ui/OptionButton.h"
+
+namespace {
+constexpr const char* kSoundKey = "Sound";
+constexpr const char* kHapticKey = "Haptic";
+
+bool StoredOn(const char* key) { return engine::Prefs::GetInt(key, 1) == 1; }
+
+Kelm::Core::Kelm* Sdk() { return Kelm::Core::Kelm::Instance(); }
+}  // namespace
+
+bool SettingsPopup::IsSoundOpen() const { return StoredOn(kSoundKey); }
+bool SettingsPopup::IsHapticOpen() const { return StoredOn(kHapticKey); }
+
+bool SettingsPopup::Online() { return Kelm::Internal::Utils::InternetConnectionUtils::IsConnected(); }
+
+void SettingsPopup::Start() { Init(); }
+
+void SettingsPopup::OnDestroy() {
+    fade_.Kill();
+    pop_.Kill();
+}
+
+void SettingsPopup::Init() {
+    if (initDone_) return;
+    initDone_ = true;
+    if (bg) {
+        bg->SetAlpha(0.0f);
+        bg->gameObject()->SetActive(false);
+    }
+    if (container) {
+        container->transform().SetLocalScale(engine::Vec3(0.0f));
+        container->gameObject()->SetActive(false);
+    }
+    if (versionText) versionText->SetText("v" + Kelm::Core::SdkServices::Platform().AppVersion());
+
+    engine::WeakRef<SettingsPopup> self(this);
+    auto call = [self](void (SettingsPopup::*fn)()) {
+        return [self, fn] {
+            if (auto* me = self.get()) (me->*fn)();
+        };
+    };
+    if (bgButton) bgButton->onClick.Subscribe(call(&SettingsPopup::HidePopup));
+    if (exitButton) exitButton->onClick.Subscribe(call(&SettingsPopup::HidePopup));
+    if (consentButton)
+        consentButton->onClick.Subscribe([] {
+            if (auto* sdk = Sdk()) sdk->ShowGDPR("");
+        });
+    if (privacyButton) privacyButton->onClick.Subscribe(call(&SettingsPopup::OnPrivacyClick));
+
+    struct Switch {
+        OptionButton* button;
+        bool offered;
+        const char* key;
+        void (SettingsPopup::*toggle)();
+    };
+    for (const Switch& s : {Switch{soundButton, showSound, kSoundKey, &SettingsPopup::ToggleSound},
+                            Switch{hapticButton, showHaptic, kHapticKey, &SettingsPopup::ToggleHaptic}}) {
+        if (!s.button) continue;
+        if (!s.offered) {
+            s.button->gameObject()->SetActive(false);
+            continue;
+        }
+        if (!StoredOn(s.key)) s.button->SetOff();
+        s.button->gameObject()->SetActive(true);
+        s.button->OnClick.Subscribe(call(s.toggle));
+    }
+}
+
+void SettingsPopup::ToggleSound() {
+    if (IsSoundOpen()) {
+        OnSoundChanged.Invoke(false);
+        if (soundButton) soundButton->SetOff();
+        engine::Prefs::SetInt(kSoundKey, 0);
+    } else {
+        OnSoundChanged.Invoke(true);
+        if (soundButton) soundButton->SetOn();
+        engine::Prefs::SetInt(kSoundKey, 1);
+    }
+    engine::Prefs::Save();
+}
+
+void SettingsPopup::ToggleHaptic() {
+    if (IsHapticOpen()) {
+        OnHapticChanged.Invoke(false);
+        if (hapticButton) hapticButton->SetOff();
+        engine::Prefs::SetInt(kHapticKey, 0);
+    } else {
+        OnHapticChanged.Invoke(true);
+        if (hapticButton) hapticButton->SetOn();
+        engine::Prefs::SetInt(kHapticKey, 1);
+    }
+    engine::Prefs::Save();
+}
+
+void SettingsPopup::ShowPopup() {
+    if (isShow) return;
+    Init();  // opened before its first frame: set up first
+    isShow = true;
+    fade_.Kill();
+    pop_.Kill();
+    if (bg) {
+        bg->gameObject()->SetActive(true);
+        engine::WeakRef<engine::CanvasGroup> group(bg);
+        fade_ = engine::TweenManager::To([group] { return group ? group->alpha() : 0.0f; },
+                                         [group](float a) {
+                                             if (group) group->SetAlpha(a);
+                                         },
+                                         1.0f, kOpenDuration)
+                    .WithGuard(bg->LifeToken());
+    }
+    if (container) {
+        container->gameObject()->SetActive(true);
+        pop_ = engine::ScaleTo(container->transform(), 1.0f, kOpenDuration).WithEase(engine::Ease::OutBack);
+    }
+    if (privacyButton) {
+        Kelm::Core::Kelm* sdk = Sdk();
+        const bool show = !Online() || (sdk && sdk->NeedShowCMPButton());
+        privacyButton->gameObject()->SetActive(show);
+    }
+}
+
+void SettingsPopup::HidePopup() {
+    isShow = false;
+    fade_.Kill();
+    pop_.Kill();
+    if (bg) {
+        bg->SetAlpha(0.0f);
+        bg->gameObject()->SetActive(false);
+    }
+    if (container) {
+        container->transform().SetLocalScale(engine::Vec3(0.0f));
+        container->gameObject()->SetActive(false);
+    }
+}
+
+void SettingsPopup::OnPrivacyClick() {
+    Kelm::Core::Kelm* sdk = Sdk();
+    if (!Online() && !_isPrivacyClicked) {
+        if (sdk) sdk->ShowInfoDialogPanel("No internet connection");
+        return;
+    }
+    _isPrivacyClicked = true;
+    if (sdk) sdk->ShowCMP();
+}

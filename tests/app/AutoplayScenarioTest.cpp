@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
 #include "app/AutoplayBot.h"
+#include "app/RunRecorder.h"
+#include "platform/storage/Prefs.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
 #include "platform/core/GameObject.h"
@@ -19,7 +23,8 @@ TEST(AutoplayScenario, TheBotPlaysTwoLevelsThroughEveryStageByTouch) {
     burltest::GameHarness g(burltest::ConsentedLaunch());
     ASSERT_TRUE(g.RunUntilMenu());
     const int levelBefore = g.data().CurrentLevel;
-    const int coinsBefore = g.data().Currency;
+    long long earned = 0;  // the bot also spends in the shops: count what came in
+    g.data().OnCurrencyChanged.Subscribe([&](int from, int to) { earned += std::max(0, to - from); });
     AddAutoplayBot(g.h().scene());
     auto* bot = g.h().scene().FindObjectOfType<AutoplayBot>();
     ASSERT_NE(bot, nullptr);
@@ -27,7 +32,7 @@ TEST(AutoplayScenario, TheBotPlaysTwoLevelsThroughEveryStageByTouch) {
     ASSERT_TRUE(g.h().RunUntil([&] { return bot->levelsPlayed() >= 2 && g.state() == GameState::Menu; }, 150.0));
     EXPECT_EQ(g.data().CurrentLevel, levelBefore + 2);
     // Both pieces were sold on the offer screen, at no less than the lowest offer each.
-    EXPECT_GE(g.data().Currency, coinsBefore + 2 * 300);
+    EXPECT_GE(earned, 2 * 300);
 
     // The stages were played, not skipped: each ended through its own rule.
     std::vector<std::string> flow;
@@ -48,6 +53,78 @@ TEST(AutoplayScenario, TheBotPlaysTwoLevelsThroughEveryStageByTouch) {
                              "Autoplay: accepted an offer", "Autoplay: took the coins",
                              "Autoplay: level done (1 played)", "Autoplay: level done (2 played)"})
         EXPECT_TRUE(g.h().log().Contains(line)) << line;
+}
+
+}  // namespace
+
+namespace {
+
+struct RunResult {
+    RunRecorder::Tally tally;
+    int coins = 0;
+    std::string save;
+};
+
+// A whole run as `burl --autoplay --levels N` plays it, with the bot and the tally on the scene.
+RunResult PlayRun(int levels, std::uint64_t seed) {
+    auto o = burltest::ConsentedLaunch({{"OrderLevelFrequency", "2"}});
+    o.seed = seed;
+    burltest::GameHarness g(o);
+    AddAutoplayBot(g.h().scene());
+    RunRecorder* recorder = AddRunRecorder(g.h().scene());
+    EXPECT_TRUE(g.h().RunUntil([&] { return recorder->LevelsFinished() >= levels && recorder->InMenu(); },
+                               120.0 * levels));
+    if (!recorder->Stuck().empty()) {
+        std::string last;  // what the bot did last, to see where it hangs
+        for (const std::string& line : g.log().Texts()) last += line + "\n";
+        ADD_FAILURE() << "stuck in " << recorder->Stuck() << "\n" << last.substr(last.size() > 3000 ? last.size() - 3000 : 0);
+    }
+    return {recorder->tally(), recorder->Coins(), engine::Prefs::GetString("SaveData", "")};
+}
+
+TEST(AutoplayRunScenario, ARunTalliesWhatWasPlayedAndTheSameSeedReplaysIt) {
+    const RunResult a = PlayRun(4, 7);
+    const RunRecorder::Tally& t = a.tally;
+    EXPECT_EQ(t.LevelsFinished(), 4);
+    EXPECT_GE(t.orderLevels + t.generalLevels + t.premiumLevels, 4);
+    // Every level went through each stage once; the menu came back after each.
+    for (const char* state : {"Scrape", "Cut", "Paint", "Finish"}) EXPECT_EQ(t.statesVisited.at(state), 4) << state;
+    EXPECT_EQ(t.statesVisited.at("Menu"), 5);
+    EXPECT_GE(t.chestRoomVisits, 1);  // every third level
+    EXPECT_GT(t.coinsEarned, 4 * 300);  // four sales at no less than the lowest offer
+    EXPECT_EQ(a.coins, t.coinsAtStart + t.coinsEarned - t.coinsSpent);
+    // The saved record holds the coins at the end.
+    EXPECT_NE(a.save.find("\"currency\":" + std::to_string(a.coins)), std::string::npos) << a.save.substr(0, 400);
+
+    const RunResult b = PlayRun(4, 7);
+    EXPECT_EQ(b.tally.statesVisited, t.statesVisited);
+    EXPECT_EQ(b.tally.generalLevels, t.generalLevels);
+    EXPECT_EQ(b.tally.orderLevels, t.orderLevels);
+    EXPECT_EQ(b.tally.coinsEarned, t.coinsEarned);
+    EXPECT_EQ(b.tally.coinsSpent, t.coinsSpent);
+    EXPECT_EQ(b.tally.chestsOpened, t.chestsOpened);
+    EXPECT_EQ(b.save, a.save);
+}
+
+// Without a bot nothing presses Play: the tally names the state the run hangs in.
+TEST(AutoplayRunScenario, ALevelThatCannotFinishIsReportedStuckWithItsState) {
+    {
+        burltest::GameHarness g(burltest::ConsentedLaunch());
+        ASSERT_TRUE(g.RunUntilMenu());
+        RunRecorder* recorder = AddRunRecorder(g.h().scene());
+        g.StepSeconds(RunRecorder::kMenuTimeLimit - 1.0);
+        EXPECT_EQ(recorder->Stuck(), "");
+        g.StepSeconds(2.0);
+        EXPECT_EQ(recorder->Stuck(), "Menu");
+    }
+
+    burltest::GameHarness h(burltest::ConsentedLaunch());
+    ASSERT_TRUE(h.RunUntilMenu());
+    RunRecorder* second = AddRunRecorder(h.h().scene());
+    h.game()->StartGameplay();  // a level begins, and no finger scrapes
+    h.StepSeconds(RunRecorder::kLevelTimeLimit + 1.0);
+    EXPECT_EQ(second->Stuck(), "Scrape");
+    EXPECT_EQ(second->LevelsFinished(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+#include "ui/OptionButton.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+
+void OptionButton::Awake() {
+    engine::WeakRef<OptionButton> self(this);
+    if (button)
+        button->onClick.Subscribe([self] {
+            if (auto* me = self.get()) me->OnClick.Invoke();
+        });
+}
+
+void OptionButton::SetOn() {
+    on_ = true;
+    if (strokeView) strokeView->SetActive(false);
+    if (render) render->SetColor(onColor);
+}
+
+void OptionButton::SetOff() {
+    on_ = false;
+    if (strokeView) strokeView->SetActive(true);
+    if (render) render->SetColor(offColor);
+}
