@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -68,11 +69,58 @@ int RunBurl(int argc, char** argv) {
         ->check(CLI::Range(0.0001, 1.0));
     app.add_option("--seconds", opt.seconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
     app.add_option("--frames", opt.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--levels", opt.levels,
+                   "Stop after this many finished levels and print a JSON summary of the run (exit 3 when a "
+                   "level cannot finish)")
+        ->check(CLI::PositiveNumber);
     app.add_option("--log-level", opt.logLevel, "debug, info, warning or error")
         ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
     app.add_option("--remote-config", opt.remoteConfig, "Remote settings: a JSON file, an http(s) URL, or none");
+    app.add_option("--analytics-url", opt.analyticsUrl,
+                   "Send analytics events in batches to this collector (http or https) instead of the local file")
+        ->check(CLI::Validator(
+            [](std::string& url) {
+                bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+                return web ? std::string() : std::string("must be an http:// or https:// address");
+            },
+            "URL"));
+
+    app.add_option("--consent", opt.consent,
+                   "Headless answer to the consent window: accept (pressed for the player), decline (start as a "
+                   "player whose consent was removed: no window, consent off) or wait (the window stays open)")
+        ->check(CLI::IsMember({"accept", "decline", "wait"}));
+    app.add_option("--probe-url", opt.probeUrl,
+                   "Address of the consent manager's internet probe (one HEAD request, 5 s time-out); headless "
+                   "runs without it never probe")
+        ->check(CLI::Validator(
+            [](std::string& url) {
+                bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+                return web ? std::string() : std::string("must be an http:// or https:// address");
+            },
+            "URL"));
+    app.add_option("--locale", opt.locale, "Device language for the consent window, e.g. pt_PT, ar, hi_IN (default: "
+                                           "the environment's)")
+        ->check(CLI::Validator(
+            [](std::string& tag) {
+                if (tag.size() > 35) return std::string("too long");
+                for (char c : tag)
+                    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'))
+                        return std::string("letters, digits, '_' and '-' only");
+                return std::string();
+            },
+            "TAG"));
 
     app.add_option("--screenshot", opt.screenshot, "With a window: write the last frame to this PNG file");
+    app.add_option("--ads", opt.ads, "Headless: watch rewarded videos to the end, skip them, or nofill (none ever loads)")
+        ->check(CLI::IsMember({"watch", "skip", "nofill"}))
+        ->default_str("watch");
+    app.add_option("--debug-option", opt.debugOptions,
+                   "Set a debug option, NAME=VALUE (repeatable; a button option is pressed)")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    auto* debugOptions =
+        app.add_subcommand("debug-options", "Boot headless to the menu and list the debug options with their values");
+    debugOptions->fallthrough();  // --data-dir, --debug-option ... may follow it
 
     auto* prefs = app.add_subcommand("prefs", "Read the stored preferences");
     prefs->require_subcommand(1);
@@ -88,6 +136,11 @@ int RunBurl(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
+    }
+
+    if (debugOptions->parsed()) {
+        opt.listDebugOptions = true;
+        opt.headless = true;
     }
 
     if (prefs->parsed()) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 
 #include "platform/core/Clock.h"
@@ -12,10 +13,22 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "app/AdServices.h"
 #include "app/AutoplayBot.h"
+#include "app/RunRecorder.h"
+#include "app/RunSummary.h"
+#include "platform/audio/SoundPlayer.h"
+#ifdef BURL_HAVE_GL
+#include "platform/audio/sdl/SdlAudioDevice.h"
+#endif
 #include "app/GameScene.h"
+#include "app/SdkSetup.h"
 #include "app/WindowRunner.h"
+#include "analytics/AnalyticsServices.h"
+#include "platform/services/AnalyticsHttpBackend.h"
 #include "platform/services/AnalyticsJsonLinesBackend.h"
+#include "platform/services/ScriptedPushMessagingService.h"
+#include "platform/services/ScriptedReviewService.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/RemoteConfigService.h"
 #include "platform/services/RemoteConfigServiceFactory.h"
@@ -28,7 +41,17 @@ namespace {
 std::atomic<bool> g_stop{false};
 extern "C" void OnSignal(int) { g_stop = true; }
 
+// The recorder of the scene now (a restart rebuilds it); null when the run keeps no tally.
+engine::WeakRef<RunRecorder> g_recorder;
+
+bool ReachedLevels(const AppOptions& opt) {
+    RunRecorder* r = g_recorder.get();
+    if (!opt.levels || !r) return false;
+    return !r->Stuck().empty() || (r->LevelsFinished() >= *opt.levels && r->InMenu());
+}
+
 bool ReachedLimit(const AppOptions& opt) {
+    if (ReachedLevels(opt)) return true;
     if (opt.frames && engine::Time::frameCount() >= *opt.frames) return true;
     if (opt.seconds && engine::Time::unscaledTimeAsDouble() + 1e-9 >= *opt.seconds) return true;
     return false;
@@ -45,6 +68,7 @@ int RunGame(const AppOptions& opt) {
                                   : static_cast<std::uint64_t>(
                                         std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::InitState(seed);
+    const auto wallStart = std::chrono::steady_clock::now();
 
     auto store = std::make_shared<engine::SqlitePrefsBackend>(fs::path(opt.dataDir));
     engine::Prefs::SetBackend(store);
@@ -60,16 +84,50 @@ int RunGame(const AppOptions& opt) {
     // Services outlive the engine and every scene built with them.
     engine::HttpClient http;
     auto remote = engine::MakeRemoteConfigService(opt.remoteConfig, &http);
-    engine::AnalyticsJsonLinesBackend analytics((fs::path(opt.dataDir) / "analytics.jsonl").string());
+    // The SDK's consent form, attribution, social and platform facts; before the SDK object exists
+    // (and before analytics reads the stored consent, which --consent decline sets).
+    SdkSetup sdkServices(opt, &http, remote.get());
+    // Events go to the collector when one is given, else to the local file.
+    std::unique_ptr<engine::AnalyticsService> analytics;
+    engine::AnalyticsHttpBackend* collector = nullptr;
+    if (!opt.analyticsUrl.empty()) {
+        engine::AnalyticsHttpBackend::Options o;
+        o.url = opt.analyticsUrl;
+        o.folder = fs::path(opt.dataDir);
+        auto backend = std::make_unique<engine::AnalyticsHttpBackend>(o, &http);
+        collector = backend.get();
+        analytics = std::move(backend);
+    } else {
+        analytics = std::make_unique<engine::AnalyticsJsonLinesBackend>((fs::path(opt.dataDir) / "analytics.jsonl").string());
+    }
+    // Nothing is recorded before the player's answer is known; the consent flow switches it on.
+    analytics->SetAnalyticsCollectionEnabled(engine::Prefs::GetInt("cons", 0) > 0);
+    engine::ScriptedPushMessagingService push;
+    engine::ScriptedReviewService review;
+    Kelm::Analytics::AnalyticsServices::SetAnalytics(analytics.get());
+    Kelm::Analytics::AnalyticsServices::SetPush(&push);
+    Kelm::Analytics::AnalyticsServices::SetReview(&review);
     GameServices services;
     services.remoteConfig = remote.get();
-    services.analytics = &analytics;
+    services.analytics = analytics.get();
+    // Sound: the sound card with a window, nothing headless (the player still keeps its state).
+#ifdef BURL_HAVE_GL
+    engine::SdlAudioDevice soundCard;
+    engine::SoundPlayer sound(opt.headless ? nullptr : &soundCard);
+#else
+    engine::SoundPlayer sound(nullptr);
+#endif
+    services.sound = &sound;
+
+    AdServices adServices(opt);
 
     engine::Engine engine(clock);
     engine::SceneManager::ClearBuilders();
     engine::SceneManager::RegisterBuilder(0, [&services, &opt](engine::Scene& s) {
         BuildGameScene(s, services);
         if (opt.autoplay) AddAutoplayBot(s);
+        AddDebugOptionAssignments(s, opt.debugOptions, opt.listDebugOptions);
+        if (opt.levels) g_recorder = AddRunRecorder(s);
     });
     engine::SceneManager::LoadScene(0);
 
@@ -88,11 +146,29 @@ int RunGame(const AppOptions& opt) {
         manualClock->Advance(dt);
         engine.Step(dt);
     }
+    // What is still queued for the collector gets a moment to go out; the rest waits for the next launch.
+    if (collector) collector->DeliverPending(3.0);
+    // The tally is read while the scene is still there.
+    std::string summary, stuck;
+    int levelsFinished = 0;
+    if (RunRecorder* r = g_recorder.get(); opt.levels && r) {
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        summary = RunSummaryJson(*r, engine::Time::frameCount(), wall);
+        stuck = r->Stuck();
+        levelsFinished = r->LevelsFinished();
+    }
     engine.Quit();
+    Kelm::Analytics::AnalyticsServices::Clear();
     engine::Prefs::Save();
     engine::Log::Info("Stopped after " + std::to_string(engine::Time::frameCount()) + " frames");
     engine::SceneManager::ClearBuilders();
     engine::Prefs::SetBackend(nullptr);
+    g_recorder.Reset();
+    if (!summary.empty()) std::cout << summary << std::endl;
+    if (!stuck.empty()) {
+        std::cerr << "stuck: level " << (levelsFinished + 1) << " did not finish in state " << stuck << "\n";
+        return 3;
+    }
     return 0;
 }
 

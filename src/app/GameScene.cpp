@@ -1,5 +1,7 @@
 #include "app/GameScene.h"
+#include "app/AdsSceneParts.h"
 #include "app/OfferSceneParts.h"
+#include "app/SoundDirector.h"
 #include "app/StageSceneParts.h"
 #include "app/UiSceneParts.h"
 
@@ -18,6 +20,7 @@
 #include "platform/math/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture2D.h"
+#include "sdk/AutoInitialize.h"
 #include "sdk/Kelm.h"
 #include "stages/CutManager.h"
 #include "stages/FinishManager.h"
@@ -37,7 +40,7 @@ engine::GameObject* Asleep(engine::Scene& scene, const char* name) {
 
 void BuildGameScene(engine::Scene& scene, const GameServices& services) {
     // The SDK object exists before the scene (it survives reloads).
-    Kelm::Core::Kelm::Instance();
+    Kelm::Core::AutoInitialize::OnLoadBeforeScene();
     HapticHelper::SetService(services.haptics);
     const GameContent& content = services.content ? *services.content : GameContent::Shared();
 
@@ -108,4 +111,6 @@ void BuildGameScene(engine::Scene& scene, const GameServices& services) {
     // The screens find the game's objects awake; the offer screen fills its panel in the canvas.
     BuildUiSceneParts(scene, services);
     BuildOfferSceneParts(scene, services);
+    AddSoundDirector(scene, services.sound);
+    BuildAdsSceneParts(scene);
 }

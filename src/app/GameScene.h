@@ -11,6 +11,7 @@ class AnalyticsService;
 class HapticsService;
 class RemoteConfigService;
 class Scene;
+class SoundPlayer;
 }  // namespace engine
 
 class GameContent;
@@ -19,6 +20,7 @@ struct GameServices {
     engine::RemoteConfigService* remoteConfig = nullptr;  // required for tuning values; null = unavailable
     engine::AnalyticsService* analytics = nullptr;        // may be null
     engine::HapticsService* haptics = nullptr;            // may be null (nothing is felt)
+    engine::SoundPlayer* sound = nullptr;                 // may be null (no sound director)
     const GameContent* content = nullptr;                 // null: the content folder, loaded once per run
     // The player's consent when the tuning service starts; null: the stored answer.
     std::function<bool()> currentConsent;

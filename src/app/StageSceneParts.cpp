@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analytics/AnalyticsManager.h"
+#include "analytics/_AnalyticsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -125,6 +126,7 @@ void StageSceneParts::Build(Scene& scene, const GameServices& services) {
     // The game analytics facade.
     auto* analyticsObject = Asleep(scene, "AnalyticsManager");
     analyticsObject->AddComponent<PellamSDK::Analytics::AnalyticsManager>()->analyticsService = services.analytics;
+    analyticsObject->AddComponent<_AnalyticsManager>();  // its operations are for the screens' buttons
     wake.push_back(analyticsObject);
 
     // What the tools glide over when they are off the piece: the table top at the blank's top height.

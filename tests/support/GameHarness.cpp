@@ -14,6 +14,13 @@
 #include "platform/storage/MemoryPrefsBackend.h"
 #include "platform/storage/Prefs.h"
 #include "sdk/Kelm.h"
+#include "consent/UserConsentManager.h"
+#include "platform/services/SettingsRecords.h"
+#include "sdk/FacebookInitializer.h"
+#include "sdk/RoutineRunner.h"
+#include "sdk/SdkServices.h"
+#include "sdk/Settings.h"
+#include "sdk/utilities/DeviceUtils.h"
 #include "stages/CutManager.h"
 #include "stages/FinishManager.h"
 #include "stages/PaintManager.h"
@@ -22,6 +29,16 @@
 #include "ui/ChallengePanel.h"
 #include "ui/LoadingPanel.h"
 #include "ads/AdManager.h"
+#include "analytics/AnalyticsServices.h"
+#include "analytics/KelmAnalytics.h"
+#include "analytics/KelmReview.h"
+#include "analytics/RateUsPanelMiddle.h"
+#include "analytics/StaticEventParameters.h"
+#include "ads/Digger.h"
+#include "ads/KelmAds.h"
+#include "ads/RewardedAd.h"
+#include "ads/_AdManager.h"
+#include "debug/SROptions.h"
 
 namespace burltest {
 void ResetGameProcessState() {
@@ -36,7 +53,31 @@ void ResetGameProcessState() {
     GameManager::LoadingFinishedEvent.Clear();
     Kelm::Core::Kelm::instance = nullptr;
     Kelm::Core::Kelm::holdStartUpForTests = false;
+    Kelm::Components::RoutineRunner::instance = nullptr;
+    Kelm::Components::FacebookInitializer::instance = nullptr;
+    Kelm::Core::SdkServices::Clear();
+    Kelm::Data::Settings::Reset();
+    engine::SettingsRecords::ClearOverrides();
+    PellamSDK::UserConsent::UserConsentManager::ResetInstance();
+    // A headless process answers the consent window by script unless told otherwise.
+    PellamSDK::UserConsent::UserConsentManager::SetScriptedAnswer(PellamSDK::UserConsent::ConsentScript::Accept);
+    Utilities::Utils::DeviceUtils::ResetCache();
     HapticHelper::SetService(nullptr);
+    Kelm::Core::KelmAds::ResetInstance();
+    Kelm::Digger::Digger::ResetForNewRun();
+    Kelm::Ads::RewardedAd::OnRewardedLoaded.Clear();
+    PellamSDK::Ads::AdManager::OnRewardedReady.Clear();
+    PellamSDK::Ads::_AdManager::rewardedAvailable = false;
+    PellamSDK::Ads::_AdManager::OnRewardedReady.Clear();
+    SROptions::ResetForNewRun();
+    engine::AdMediationService::SetCurrent(nullptr);
+    engine::HeaderBiddingService::SetCurrent(nullptr);
+    engine::DebugConsoleService::SetCurrent(nullptr);
+    Kelm::Core::KelmAnalytics::instance = nullptr;
+    Kelm::Core::KelmReview::instance = nullptr;
+    Kelm::UI::RateUS::RateUsPanelMiddle::instance = nullptr;
+    Kelm::Analytics::AnalyticsServices::Clear();
+    Kelm::Analytics::StaticEventParameters::Reset();
 }
 
 namespace {
@@ -65,8 +106,34 @@ GameHarness::GameHarness(GameHarnessOptions options) : options_(std::move(option
     ho.echoLog = options_.echoLog;
     harness_ = std::make_unique<Harness>(ho);  // no scene yet: the device's preferences go in first
     for (const auto& entry : options_.prefsAtStart) harness_->prefs().Set(entry.key, entry.value);
+    bool answered = false;
+    for (const auto& entry : options_.prefsAtStart) answered = answered || entry.key == "cons";
+    if (!answered && !options_.freshConsent) harness_->prefs().Set("cons", engine::PrefValue::Int(1));
 
     Kelm::Core::Kelm::holdStartUpForTests = options_.holdConsent;
+    PellamSDK::UserConsent::UserConsentManager::SetScriptedAnswer(
+        options_.acceptConsentWindow && !options_.holdConsent ? PellamSDK::UserConsent::ConsentScript::Accept
+                                                              : PellamSDK::UserConsent::ConsentScript::None);
+    Kelm::Core::SdkServices::SetConsentForm(&consentForm_);
+    Kelm::Core::SdkServices::SetSocial(&social_);
+    Kelm::Core::SdkServices::SetAttribution(&attribution_);
+    Kelm::Core::SdkServices::SetPlatform(&platform_);
+    Kelm::Core::SdkServices::SetLinks(&links_);
+    Kelm::Core::SdkServices::SetRemoteConfig(remoteConfig_.get());
+    Kelm::Analytics::AnalyticsServices::SetAnalytics(&analytics_);
+    Kelm::Analytics::AnalyticsServices::SetPush(&push_);
+    Kelm::Analytics::AnalyticsServices::SetReview(&review_);
+    ads_ = std::make_shared<engine::ScriptedAdMediationService>();
+    if (!options_.adsFill) {
+        engine::ScriptedLoad none;
+        none.fill = false;
+        ads_->SetDefaultLoad(none);
+    }
+    bidder_ = std::make_shared<engine::ScriptedHeaderBiddingService>();
+    console_ = std::make_shared<engine::InGameDebugConsoleService>();
+    engine::AdMediationService::SetCurrent(ads_);
+    engine::HeaderBiddingService::SetCurrent(bidder_);
+    engine::DebugConsoleService::SetCurrent(console_);
     GameServices services;
     services.remoteConfig = remoteConfig_.get();
     services.analytics = &analytics_;

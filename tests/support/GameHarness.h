@@ -13,7 +13,17 @@
 #include "platform/services/AnalyticsMemoryBackend.h"
 #include "platform/services/RemoteConfigScriptedBackend.h"
 #include "platform/services/RemoteConfigService.h"
+#include "platform/services/InGameDebugConsoleService.h"
+#include "platform/services/ScriptedAdMediationService.h"
+#include "platform/services/ScriptedHeaderBiddingService.h"
 #include "platform/services/ScriptedHapticsService.h"
+#include "platform/services/ScriptedPushMessagingService.h"
+#include "platform/services/ScriptedReviewService.h"
+#include "platform/services/DefaultPlatformInfo.h"
+#include "platform/services/ScriptedAttributionService.h"
+#include "platform/services/ScriptedConsentFormService.h"
+#include "platform/services/ScriptedSocialService.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/storage/PrefValue.h"
 #include "support/Harness.h"
 
@@ -50,7 +60,18 @@ struct GameHarnessOptions {
     std::optional<std::string> remoteConfigSource;
     // Keep the SDK's consent flow open until CompleteConsent().
     bool holdConsent = false;
+    // Without "cons" in prefsAtStart the device starts as a player who accepted the consent
+    // window on an earlier launch ("cons" = 1): no window, and the consent flow ends inside the
+    // SDK's creation. freshConsent starts with no answer: the window opens.
+    bool freshConsent = false;
+    // The open window is accepted for the player one frame after it opens; false leaves it
+    // for the test to press ("GDPRWindow/Panel/AcceptButton").
+    bool acceptConsentWindow = true;
     bool withFpsCalculator = true;
+    // Whether the scripted ad network fills rewarded loads by default. Off, so a
+    // screen shows its "no video" look unless the test asks for videos (or
+    // queues loads on ads()).
+    bool adsFill = false;
     // Authored data to play with; null: the content folder.
     const GameContent* content = nullptr;
 };
@@ -69,6 +90,19 @@ public:
     engine::RemoteConfigService& remoteConfig() { return *remoteConfig_; }
     engine::AnalyticsMemoryBackend& analytics() { return analytics_; }
     engine::ScriptedHapticsService& haptics() { return haptics_; }
+    engine::ScriptedPushMessagingService& push() { return push_; }
+    engine::ScriptedReviewService& review() { return review_; }
+    // The ad network, header bidder and debug console of this launch (installed
+    // as the current backends); script them before stepping frames.
+    engine::ScriptedAdMediationService& ads() { return *ads_; }
+    engine::ScriptedHeaderBiddingService& bidder() { return *bidder_; }
+    engine::InGameDebugConsoleService& console() { return *console_; }
+    // The SDK's outside services (set before the launch takes effect at the launch).
+    engine::ScriptedConsentFormService& consentForm() { return consentForm_; }
+    engine::ScriptedSocialService& social() { return social_; }
+    engine::ScriptedAttributionService& attribution() { return attribution_; }
+    engine::DefaultPlatformInfo& platform() { return platform_; }
+    engine::RecordingUrlOpener& links() { return links_; }
 
     GameManager* game() const;
     LevelManager* levels() const;
@@ -101,6 +135,16 @@ private:
     GameHarnessOptions options_;
     engine::AnalyticsMemoryBackend analytics_;
     engine::ScriptedHapticsService haptics_;
+    engine::ScriptedPushMessagingService push_;
+    engine::ScriptedReviewService review_;
+    std::shared_ptr<engine::ScriptedAdMediationService> ads_;
+    std::shared_ptr<engine::ScriptedHeaderBiddingService> bidder_;
+    std::shared_ptr<engine::InGameDebugConsoleService> console_;
+    engine::ScriptedConsentFormService consentForm_;
+    engine::ScriptedSocialService social_;
+    engine::ScriptedAttributionService attribution_;
+    engine::DefaultPlatformInfo platform_;
+    engine::RecordingUrlOpener links_;
     engine::RemoteConfigScriptedBackend* backend_ = nullptr;
     std::unique_ptr<engine::RemoteConfigService> remoteConfig_;
     std::unique_ptr<Harness> harness_;
