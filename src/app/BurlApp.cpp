@@ -16,6 +16,7 @@
 #include "app/GameRunner.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/SqlitePrefsBackend.h"
 
@@ -27,6 +28,9 @@ namespace burl {
 namespace {
 
 namespace fs = std::filesystem;
+
+// burl.log of this run and of the runs before it.
+constexpr int kLogRunsKept = 5;
 
 // `burl prefs dump`: every stored preference as one JSON object.
 int DumpPrefs(const fs::path& dataDir) {
@@ -157,8 +161,20 @@ int RunBurl(int argc, char** argv) {
     engine::Log::ClearSinks();
     engine::Log::SetMinimumType(ParseLogLevel(opt.logLevel));
     engine::Log::AddSink(std::make_shared<engine::StderrLogSink>());
-    auto fileSink = std::make_shared<engine::FileLogSink>((fs::path(opt.dataDir) / "burl.log").string());
+    // One running game per data folder, taken before anything in it is touched.
+    engine::DataFolderLock::Result locked;
+    std::string lockMessage;
+    auto folderLock = engine::DataFolderLock::TryAcquire(opt.dataDir, locked, lockMessage);
+    if (locked == engine::DataFolderLock::Result::Held) {
+        engine::Log::Error(lockMessage);
+        engine::Log::ClearSinks();
+        return kExitFolderInUse;
+    }
+    const std::string logPath = (fs::path(opt.dataDir) / "burl.log").string();
+    engine::FileLogSink::RotateFiles(logPath, kLogRunsKept);
+    auto fileSink = std::make_shared<engine::FileLogSink>(logPath);
     if (fileSink->IsOpen()) engine::Log::AddSink(fileSink);
+    if (locked == engine::DataFolderLock::Result::NoLock) engine::Log::Warning(lockMessage + "; running unguarded");
 
     int rc = RunGame(opt);
     engine::Log::ClearSinks();

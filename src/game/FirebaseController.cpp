@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/GameManager.h"
+#include "platform/core/InputLimits.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
@@ -56,10 +57,18 @@ int FirebaseController::UseNewClientImages;
 
 namespace {
 // One tuning key: its remote name, where its static lives and its built-in default.
+// min..max is what the game can use; a remote value outside it is replaced by
+// the default (a laser speed of 0 would never finish the cut, a negative
+// reward would take coins away).
 struct IntKey {
     int* value;
     int fallback;
+    int min = INT_MIN;
+    int max = INT_MAX;
 };
+// Coin amounts stay far enough below the int limit that offers, bonuses and
+// doubled rewards computed from them cannot overflow.
+constexpr int kMaxCoins = 100000000;
 struct BoolKey {
     bool* value;
     bool fallback;
@@ -78,11 +87,11 @@ using FC = FirebaseController;
 // In the order of the tuning table; SetValues reads them in this order.
 const std::vector<TuningKey>& Keys() {
     static const std::vector<TuningKey> keys = {
-        {"OfferMinValue", IntKey{&FC::OfferMinValue, 300}},
-        {"OfferMaxValue", IntKey{&FC::OfferMaxValue, 500}},
-        {"PaletteRefillCost", IntKey{&FC::PaletteRefillCost, 200}},
+        {"OfferMinValue", IntKey{&FC::OfferMinValue, 300, 0, kMaxCoins}},
+        {"OfferMaxValue", IntKey{&FC::OfferMaxValue, 500, 0, kMaxCoins}},
+        {"PaletteRefillCost", IntKey{&FC::PaletteRefillCost, 200, 0, kMaxCoins}},
         {"ColorPalettePricesList", TextKey{&FC::ColorPalettePricesList, ""}},
-        {"ReduceColorAmount", IntKey{&FC::ReduceColorAmount, 0}},
+        {"ReduceColorAmount", IntKey{&FC::ReduceColorAmount, 0, 0, INT_MAX}},
         {"DefaultUnlockedColorPaletteCount", IntKey{&FC::DefaultUnlockedColorPaletteCount, 2}},
         {"DefaultWoodId", IntKey{&FC::DefaultWoodId, 1}},
         {"LevelList", TextKey{&FC::LevelList, ""}},
@@ -92,13 +101,13 @@ const std::vector<TuningKey>& Keys() {
         {"SkipScrapeStage", BoolKey{&FC::SkipScrapeStage, false}},
         {"SkipSignatureStage", BoolKey{&FC::SkipSignatureStage, true}},
         {"PerformanceMinFPS", IntKey{&FC::PerformanceMinFPS, 40}},
-        {"ScrapeStageHepticLevel", IntKey{&FC::ScrapeStageHepticLevel, 1}},
-        {"CutStageHepticLevel", IntKey{&FC::CutStageHepticLevel, 1}},
-        {"PaintStageHepticLevel", IntKey{&FC::PaintStageHepticLevel, 0}},
-        {"CutStageLaserSpeed", IntKey{&FC::CutStageLaserSpeed, 50}},
+        {"ScrapeStageHepticLevel", IntKey{&FC::ScrapeStageHepticLevel, 1, 0, 3}},
+        {"CutStageHepticLevel", IntKey{&FC::CutStageHepticLevel, 1, 0, 3}},
+        {"PaintStageHepticLevel", IntKey{&FC::PaintStageHepticLevel, 0, 0, 3}},
+        {"CutStageLaserSpeed", IntKey{&FC::CutStageLaserSpeed, 50, 1, INT_MAX}},
         {"PaintBrushRadius", IntKey{&FC::PaintBrushRadius, 18}},
         {"PaintBrushPressure", IntKey{&FC::PaintBrushPressure, 70}},
-        {"LevelCountForChestRoom", IntKey{&FC::LevelCountForChestRoom, 3}},
+        {"LevelCountForChestRoom", IntKey{&FC::LevelCountForChestRoom, 3, 1, INT_MAX}},
         {"ChestAvailableForFirstTime", BoolKey{&FC::ChestAvailableForFirstTime, false}},
         {"BestRewardRate", TextKey{&FC::BestRewardRate, "30,50"}},
         {"KeylessChestClickOpensRewardedVideo", BoolKey{&FC::KeylessChestClickOpensRewardedVideo, false}},
@@ -106,9 +115,9 @@ const std::vector<TuningKey>& Keys() {
         {"ThreeOfferPossibility", IntKey{&FC::ThreeOfferPossibility, 100}},
         {"ShowWorstOfferFirst", BoolKey{&FC::ShowWorstOfferFirst, false}},
         {"OfferTextFeedbackOption", IntKey{&FC::OfferTextFeedbackOption, 1}},
-        {"ProgressIncrementationPercentage", IntKey{&FC::ProgressIncrementationPercentage, 20}},
+        {"ProgressIncrementationPercentage", IntKey{&FC::ProgressIncrementationPercentage, 20, 0, 100}},
         {"IsUnlockedSpray3D", IntKey{&FC::IsUnlockedSpray3D, 0}},
-        {"StoreFreeGoldAmount", IntKey{&FC::StoreFreeGoldAmount, 150}},
+        {"StoreFreeGoldAmount", IntKey{&FC::StoreFreeGoldAmount, 150, 0, kMaxCoins}},
         {"StoreWoodPagePrices", TextKey{&FC::StoreWoodPagePrices, "200,300"}},
         {"StoreBrushPagePrices", TextKey{&FC::StoreBrushPagePrices, "300"}},
         {"GeneralStoreShowFrequency", TextKey{&FC::GeneralStoreShowFrequency, "4,3"}},
@@ -121,6 +130,12 @@ const std::vector<TuningKey>& Keys() {
         {"UseNewClientImages", IntKey{&FC::UseNewClientImages, 0}},
     };
     return keys;
+}
+
+int DefaultOf(const int* value) {
+    for (const auto& key : Keys())
+        if (auto* slot = std::get_if<IntKey>(&key.slot); slot && slot->value == value) return slot->fallback;
+    return 0;
 }
 
 // Statics start at their defaults, as in a fresh process.
@@ -265,7 +280,8 @@ void FirebaseController::SetValues() {
                                              text + "'); using " + std::to_string(slot.fallback));
                         *slot.value = slot.fallback;
                     } else {
-                        *slot.value = static_cast<int>(*number);
+                        *slot.value = static_cast<int>(engine::InputLimits::CheckRange(
+                            "Tuning keys", key.name, text, *number, slot.min, slot.max, slot.fallback));
                     }
                 } else {
                     // Only 1 switches a flag on; anything else reads as off.
@@ -277,6 +293,15 @@ void FirebaseController::SetValues() {
                 }
             },
             key.slot);
+    }
+    // The offer range is used as lowest..highest: one upside down is not.
+    if (OfferMinValue > OfferMaxValue) {
+        const int min = DefaultOf(&OfferMinValue), max = DefaultOf(&OfferMaxValue);
+        engine::Log::Warning("Tuning keys: \"OfferMinValue\" " + std::to_string(OfferMinValue) +
+                             " is above \"OfferMaxValue\" " + std::to_string(OfferMaxValue) + "; using " +
+                             std::to_string(min) + ".." + std::to_string(max));
+        OfferMinValue = min;
+        OfferMaxValue = max;
     }
 }
 

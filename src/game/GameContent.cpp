@@ -13,6 +13,7 @@
 #include "platform/render/MeshShapes.h"
 #include "game/VectorPicture.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/InputLimits.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
@@ -62,6 +63,16 @@ bool ReadColor(const Json& j, Color& out) {
     return false;
 }
 
+// A content text within the content limits (size, nesting), else a discarded value.
+Json ParseContent(const std::string& text) {
+    auto j = engine::InputLimits::ParseJson(text, engine::InputLimits::kContentFile, nullptr);
+    return j ? std::move(*j) : Json(Json::value_t::discarded);
+}
+
+// The most points one outline or region may have: the triangulation and the
+// picture fills grow with it, and the shipped shapes use a few hundred.
+constexpr std::size_t kMaxPolygonPoints = 4096;
+
 bool ReadPoint(const Json& j, Vec2& out) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
     out = {j[0].get<float>(), j[1].get<float>()};
@@ -69,7 +80,7 @@ bool ReadPoint(const Json& j, Vec2& out) {
 }
 
 bool ReadPolygon(const Json& j, std::vector<Vec2>& out) {
-    if (!j.is_array() || j.size() < 3) return false;
+    if (!j.is_array() || j.size() < 3 || j.size() > kMaxPolygonPoints) return false;
     out.clear();
     for (const auto& p : j) {
         Vec2 v;
@@ -218,7 +229,7 @@ void GameContent::LoadCatalogue(const std::string& name) {
         ++skipped;
         return;
     }
-    Json root = Json::parse(*text, nullptr, false);
+    Json root = ParseContent(*text);
     if (!root.is_object()) {
         engine::Log::Error("Content file " + name + " is not a JSON object; the item catalogue is empty");
         ++skipped;
@@ -352,7 +363,7 @@ void GameContent::LoadCatalogue(const std::string& name) {
 
 bool GameContent::ParseLevel(const std::string& text, const std::string& fileName, LevelData& level,
                              std::string& error) const {
-    Json j = Json::parse(text, nullptr, false);
+    Json j = ParseContent(text);
     if (!j.is_object()) {
         error = "not a JSON object";
         return false;
@@ -467,7 +478,7 @@ bool GameContent::ParseLevel(const std::string& text, const std::string& fileNam
 
 void GameContent::LoadLevels(const std::string& indexName) {
     auto text = engine::Resources::LoadText(indexName);
-    Json index = text ? Json::parse(*text, nullptr, false) : Json();
+    Json index = text ? ParseContent(*text) : Json();
     if (!index.is_object()) {
         engine::Log::Error("Content file " + indexName + " could not be loaded; there are no levels");
         ++skipped;

@@ -1,6 +1,7 @@
 #include "game/GameData.h"
 
 #include "game/FirebaseController.h"
+#include "platform/core/InputLimits.h"
 
 void GameData::SetCurrentLevel(int level, bool invokeAction) {
     CurrentLevel = level;
@@ -47,6 +48,24 @@ void GameData::SetCurrency(int currency, bool isSetOldCurrencyToo) {
     _oldCurrency = from;
     Currency = currency;
     OnCurrencyChanged.Invoke(from, currency);
+}
+
+void GameData::AddCurrency(int amount) { SetCurrency(engine::InputLimits::SaturatingAdd(Currency, amount), false); }
+
+void GameData::IncrementGeneralLevelCount(bool invokeAction) {
+    SetGeneralLevelCount(engine::InputLimits::SaturatingAdd(GeneralLevelCount, 1), invokeAction);
+}
+
+void GameData::IncrementCurrentLevel(bool invokeAction) {
+    SetCurrentLevel(engine::InputLimits::SaturatingAdd(CurrentLevel, 1), invokeAction);
+}
+
+void GameData::IncrementCurrentOrderLevel(bool invokeAction) {
+    SetCurrentOrderLevel(engine::InputLimits::SaturatingAdd(CurrentOrderLevel, 1), invokeAction);
+}
+
+void GameData::IncrementPlayedPremiumLevelCount() {
+    SetPlayedPremiumLevelCount(engine::InputLimits::SaturatingAdd(PlayedPremiumLevelCount, 1));
 }
 
 namespace {

@@ -68,6 +68,14 @@ public:
     // A gain is announced from the old balance; a spend (or a set that asks for
     // it) is announced with from equal to the new balance.
     void SetCurrency(int currency, bool isSetOldCurrencyToo);
+    // Adds (or with a negative amount takes) coins, held at the int limits
+    // instead of wrapping; announced as SetCurrency(balance + amount, false).
+    void AddCurrency(int amount);
+    // The counters one higher, held at the int limit.
+    void IncrementGeneralLevelCount(bool invokeAction);
+    void IncrementCurrentLevel(bool invokeAction);
+    void IncrementCurrentOrderLevel(bool invokeAction);
+    void IncrementPlayedPremiumLevelCount();
 
     // The item at each selection index; null when the index is outside its catalogue.
     WoodData* SelectedWoodData();

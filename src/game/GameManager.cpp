@@ -11,6 +11,7 @@
 #include "game/GameData.h"
 #include "game/LevelManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/InputLimits.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -223,10 +224,10 @@ void GameManager::FinishGameplay() {
         gameData->SetCurrentLevel(LevelManager::DebugChosenLevel ? LevelManager::DebugChosenLevel() : 0, true);
     } else {
         if (levelManager && levelManager->IsCurrentLevelPremium()) {
-            gameData->SetPlayedPremiumLevelCount(gameData->PlayedPremiumLevelCount + 1);
+            gameData->IncrementPlayedPremiumLevelCount();
             engine::Prefs::SetInt(LevelManager::LastPremiumsCurrentLevelIndexKey, gameData->CurrentLevel);
         }
-        gameData->SetGeneralLevelCount(gameData->GeneralLevelCount + 1, true);
+        gameData->IncrementGeneralLevelCount(true);
         if (ChallengePanel::IsChallengeAccepted) {
             if (levelManager && !levelManager->orderLevelIDList.empty()) {
                 auto& ids = levelManager->orderLevelIDList;
@@ -235,10 +236,10 @@ void GameManager::FinishGameplay() {
                 auto& played = gameData->playedOrderLevelIdList;
                 if (std::find(played.begin(), played.end(), id) == played.end()) played.push_back(id);
             }
-            gameData->SetCurrentOrderLevel(gameData->CurrentOrderLevel + 1, true);
+            gameData->IncrementCurrentOrderLevel(true);
         } else {
-            gameData->SetCurrentOrderLevel(gameData->CurrentOrderLevel + 1, true);
-            gameData->SetCurrentLevel(gameData->CurrentLevel + 1, true);
+            gameData->IncrementCurrentOrderLevel(true);
+            gameData->IncrementCurrentLevel(true);
         }
         ChallengePanel::IsChallengeAccepted = false;
     }
@@ -253,7 +254,7 @@ void GameManager::FinishGameplay() {
 void GameManager::RestartGame() {
     if (gameData) {
         int next = LevelManager::SRChooseLevel ? (LevelManager::DebugChosenLevel ? LevelManager::DebugChosenLevel() : 0)
-                                               : gameData->CurrentLevel + 1;
+                                               : engine::InputLimits::SaturatingAdd(gameData->CurrentLevel, 1);
         gameData->SetCurrentLevel(next, true);
         saveManager_.SaveData(*gameData);
     }

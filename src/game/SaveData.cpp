@@ -9,6 +9,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/InputLimits.h"
+
 namespace {
 using Json = nlohmann::ordered_json;
 
@@ -137,11 +139,13 @@ std::string SaveData::ToJson() const {
 }
 
 std::optional<SaveData> SaveData::FromJson(std::string_view text, std::string* error) {
-    auto parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (parsed.is_discarded()) {
-        if (error) *error = "not valid JSON";
+    std::string why;
+    auto doc = engine::InputLimits::ParseJson(text, engine::InputLimits::kStoredRecord, &why);
+    if (!doc) {
+        if (error) *error = why;
         return std::nullopt;
     }
+    const nlohmann::json& parsed = *doc;
     if (!parsed.is_object()) {
         if (error) *error = "not a JSON object";
         return std::nullopt;

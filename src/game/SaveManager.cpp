@@ -1,8 +1,10 @@
 #include "game/SaveManager.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "game/GameData.h"
+#include "platform/core/InputLimits.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
 
@@ -51,8 +53,32 @@ void StoreItems(const std::vector<Item>& items, int selectedIndex, std::vector<i
     return {};
 }
 
+namespace {
+// Values a damaged or edited save can hold that the game cannot use: each is
+// named in one warning and replaced by the default of a new record.
+void RepairRanges(::SaveData& record) {
+    const ::SaveData fresh;
+    constexpr const char* kSource = "Save data";
+    auto atLeastZero = [&](const char* key, int& value, int fallback) {
+        value = static_cast<int>(engine::InputLimits::CheckRange(kSource, key, std::to_string(value), value, 0,
+                                                                 INT_MAX, fallback));
+    };
+    atLeastZero("currency", record.currency, fresh.currency);
+    atLeastZero("currentLevel", record.currentLevel, fresh.currentLevel);
+    atLeastZero("currentOrderLevel", record.currentOrderLevel, fresh.currentOrderLevel);
+    atLeastZero("GeneralLevelCount", record.GeneralLevelCount, fresh.GeneralLevelCount);
+    atLeastZero("playedPremiumLevelCount", record.playedPremiumLevelCount, fresh.playedPremiumLevelCount);
+    // The bar is full at 100 and one sale adds at most 100 more before it resets.
+    record.progressCurrentPercentage = static_cast<int>(
+        engine::InputLimits::CheckRange(kSource, "progressCurrentPercentage",
+                                        std::to_string(record.progressCurrentPercentage),
+                                        record.progressCurrentPercentage, 0, 200, fresh.progressCurrentPercentage));
+}
+}  // namespace
+
 void SaveManager::LoadData(GameData& gameData) {
     ::SaveData record = ReadStoredRecord();
+    RepairRanges(record);
 
     gameData.SetCurrentLevel(record.currentLevel, false);
     gameData.SetCurrentOrderLevel(record.currentOrderLevel, false);

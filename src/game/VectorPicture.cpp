@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/render/Texture2D.h"
 
@@ -38,6 +39,13 @@ void Blend(engine::Texture2D& t, int x, int y, const Color& c, float k) {
         out.a = outA;
     }
     t.SetPixel(x, y, out);
+}
+
+// x (in pixels) held to -1 .. width + 1; NaN becomes width + 1 (no pixels).
+float ToPictureSpan(float x, int width) {
+    const float hi = static_cast<float>(width) + 1.0f;
+    if (!(x < hi)) return hi;
+    return x > -1.0f ? x : -1.0f;
 }
 
 float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
@@ -85,13 +93,20 @@ void VectorPicture::Fill(engine::Texture2D& picture, Vec2 areaMin, Vec2 areaMax,
                 for (std::size_t i = 0, n = poly.size(), j = n - 1; i < n; j = i++) {
                     const Vec2& a = poly[i];
                     const Vec2& b = poly[j];
-                    if ((a.y > py) != (b.y > py)) crossings.push_back((b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x);
+                    if ((a.y > py) != (b.y > py)) {
+                        float x = (b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x;
+                        // Huge coordinates can overflow to NaN, which cannot be sorted.
+                        crossings.push_back(std::isnan(x) ? std::numeric_limits<float>::infinity() : x);
+                    }
                 }
             std::sort(crossings.begin(), crossings.end());
             for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
                 // Sample columns whose position lies in [crossings[k], crossings[k + 1]).
-                float from = (crossings[k] - areaMin.x) / size.x * w;
-                float to = (crossings[k + 1] - areaMin.x) / size.x * w;
+                // Held to just outside the picture before they become pixel
+                // indexes: a point far outside the area (or an edge whose
+                // crossing is not a number) must not reach an int cast.
+                float from = ToPictureSpan((crossings[k] - areaMin.x) / size.x * w, w);
+                float to = ToPictureSpan((crossings[k + 1] - areaMin.x) / size.x * w, w);
                 for (float sx : {0.25f, 0.75f}) {
                     int first = std::max(0, static_cast<int>(std::ceil(from - sx)));
                     int last = std::min(w - 1, static_cast<int>(std::ceil(to - sx)) - 1);

@@ -553,7 +553,7 @@ void StorePanel::OnClickedRewardCurrencyButton() {
     ads->ShowRewarded("StoreFreeGold", [self](bool success) {
         auto* me = self.get();
         if (!me || !success) return;
-        if (GameData* data = me->Data()) data->SetCurrency(data->Currency + FirebaseController::StoreFreeGoldAmount, false);
+        if (GameData* data = me->Data()) data->AddCurrency(FirebaseController::StoreFreeGoldAmount);
         me->AfterAnimEnds();
     });
 }

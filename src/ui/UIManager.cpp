@@ -97,10 +97,10 @@ void UIManager::Awake() {
             if (m.chestRoomPanel) m.chestRoomPanel->ShowPanel();
         }));
     const std::pair<UnlockImageScript*, int> badges[] = {{brushUnlockImage, 0}, {sprayUnlockImage, 1}, {woodUnlockImage, 2}};
-    for (auto [badge, tab] : badges)
+    for (const auto& [badge, index] : badges)
         if (badge)
             if (auto* button = badge->GetComponent<engine::Button>())
-                button->onClick.Subscribe(with([tab](UIManager& m) { m.OnMenuShopButtonsClicked(tab); }));
+                button->onClick.Subscribe(with([tab = index](UIManager& m) { m.OnMenuShopButtonsClicked(tab); }));
     if (restartGameButton) restartGameButton->onClick.Subscribe(with([](UIManager& m) { m.RestartGameClicked(); }));
 
     // The canvas width, for the panels that slide things across the screen.

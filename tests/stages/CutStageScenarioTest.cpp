@@ -179,21 +179,19 @@ TEST(CutStageScenario, ReachingTheEndDropsTheBorderSpinsTheShapeAndStartsPaintin
     ASSERT_TRUE(g.h().RunUntil([&] { return !asset->outerBorder->activeSelf(); }, 8.0));
 }
 
-TEST(CutStageScenario, ALaserSpeedOfZeroNeverCutsAndNeverEnds) {
-    CutReady ready(std::map<std::string, std::string>{{"CutStageLaserSpeed", "0"}});
-    ASSERT_TRUE(ready.Reach());
-    auto& [g, d, c] = ready;
-    g.h().TouchDown(d.CutButtonPoint());
-    g.StepSeconds(10.0);
-    EXPECT_TRUE(c->physicalButton->IsPressed());
-    EXPECT_DOUBLE_EQ(c->SPfollower->percent(), 0.0);
-    EXPECT_TRUE(c->IsGameplayActive());
-    EXPECT_FALSE(c->IsFinishing());
-    EXPECT_EQ(g.state(), GameState::Cut);
-    // The line was started but a point that does not move adds nothing.
-    ASSERT_EQ(c->AllLines.size(), 1u);
-    EXPECT_EQ(c->_DrawedLineRenderer->positionCount(), 2);
-    EXPECT_EQ(c->fingerPositions.size(), 2u);
+TEST(CutStageScenario, ALaserSpeedOfZeroOrBelowIsReplacedByTheDefaultAndTheCutFinishes) {
+    for (const char* speed : {"0", "-40"}) {
+        SCOPED_TRACE(speed);
+        CutReady ready(std::map<std::string, std::string>{{"CutStageLaserSpeed", speed}});
+        ASSERT_TRUE(ready.Reach());
+        auto& [g, d, c] = ready;
+        EXPECT_EQ(g.log().Count(std::string("Tuning keys: \"CutStageLaserSpeed\" has the unusable value ") + speed +
+                                " (allowed 1..2147483647); using 50"),
+                  1);
+        g.h().TouchDown(d.CutButtonPoint());
+        const float seconds = c->SPfollower->spline()->Length() / 0.5f;  // the default, 50 hundredths a second
+        EXPECT_TRUE(g.h().RunUntil([c] { return c->IsFinishing(); }, seconds + 1.0));
+    }
 }
 
 TEST(CutStageScenario, TheSpaceKeyFinishesTheCut) {

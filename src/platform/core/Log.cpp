@@ -1,5 +1,7 @@
 #include "platform/core/Log.h"
 
+#include <filesystem>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -75,17 +77,39 @@ void StderrLogSink::Write(const LogLine& line) {
     std::fwrite(s.data(), 1, s.size(), stderr);
 }
 
-FileLogSink::FileLogSink(const std::string& path) { file_ = std::fopen(path.c_str(), "a"); }
+FileLogSink::FileLogSink(const std::string& path, std::size_t maxBytes) : maxBytes_(maxBytes) {
+    file_ = std::fopen(path.c_str(), "a");
+}
 FileLogSink::~FileLogSink() {
     if (file_) std::fclose(file_);
 }
 void FileLogSink::Write(const LogLine& line) {
     if (!file_) return;
     std::lock_guard lock(mutex_);
+    if (full_) return;
     std::string s = Decorate(line);
     s.push_back('\n');
+    if (written_ + s.size() > maxBytes_) {
+        full_ = true;
+        s = "[warning] The log file reached its limit of " + std::to_string(maxBytes_) +
+            " bytes; the rest of this run is not written to it\n";
+    }
     std::fwrite(s.data(), 1, s.size(), file_);
     std::fflush(file_);
+    written_ += s.size();
+}
+
+void FileLogSink::RotateFiles(const std::string& path, int keep) {
+    std::error_code ec;
+    auto numbered = [&](int n) { return std::filesystem::path(path + "." + std::to_string(n)); };
+    if (keep <= 1) {
+        std::filesystem::remove(path, ec);
+        return;
+    }
+    std::filesystem::remove(numbered(keep - 1), ec);
+    for (int n = keep - 2; n >= 1; --n)
+        if (std::filesystem::exists(numbered(n), ec)) std::filesystem::rename(numbered(n), numbered(n + 1), ec);
+    if (std::filesystem::exists(path, ec)) std::filesystem::rename(path, numbered(1), ec);
 }
 
 void CaptureLogSink::Write(const LogLine& line) {

@@ -1,6 +1,8 @@
 #pragma once
 // The engine log. Game code writes plain, warning and error lines; sinks decide
 // where they go (stderr, a file, or a capture that tests read back).
+#include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -46,16 +48,28 @@ public:
     void Write(const LogLine& line) override;
 };
 
-// Appends lines to a file, flushing each one so a crash loses nothing.
+// Appends lines to a file, flushing each one so a crash loses nothing. A run
+// writes at most maxBytes to the file; past that one last line says so and the
+// rest goes to the other sinks only.
 class FileLogSink : public LogSink {
 public:
-    explicit FileLogSink(const std::string& path);
+    static constexpr std::size_t kDefaultMaxBytes = 8u * 1024u * 1024u;
+
+    explicit FileLogSink(const std::string& path, std::size_t maxBytes = kDefaultMaxBytes);
     ~FileLogSink() override;
     bool IsOpen() const { return file_ != nullptr; }
     void Write(const LogLine& line) override;
 
+    // Keeps the logs of the last runs: path.(keep-1) is dropped, path.N moves
+    // to path.N+1 and path to path.1, so the next run starts a fresh path.
+    // keep counts the current run; keep <= 1 just removes the old log.
+    static void RotateFiles(const std::string& path, int keep);
+
 private:
     std::FILE* file_ = nullptr;
+    std::size_t maxBytes_;
+    std::size_t written_ = 0;
+    bool full_ = false;
     std::mutex mutex_;
 };
 

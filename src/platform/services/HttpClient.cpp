@@ -67,6 +67,8 @@ struct HttpClient::Impl {
         curl_slist* headerList = nullptr;
         char errorBuffer[CURL_ERROR_SIZE] = {};
         bool tooLarge = false;
+        bool tooManyHeaders = false;
+        size_t headerBytes = 0;
     };
 
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
@@ -101,6 +103,12 @@ struct HttpClient::Impl {
     static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
         size_t n = size * count;
+        // Headers of every answer on the way (redirects included) count together.
+        t->headerBytes += n;
+        if (t->headerBytes > kMaxHeaderBytes) {
+            t->tooManyHeaders = true;
+            return 0;  // aborts the transfer
+        }
         std::string line(data, n);
         if (line.rfind("HTTP/", 0) == 0) {
             t->response.headers.clear();  // a new answer (after a redirect or "100 Continue")
@@ -181,6 +189,8 @@ struct HttpClient::Impl {
             resp.timedOut = result == CURLE_OPERATION_TIMEDOUT;
             if (t->tooLarge)
                 resp.error = fmt::format("answer larger than {} bytes", kMaxBodyBytes);
+            else if (t->tooManyHeaders)
+                resp.error = fmt::format("answer headers larger than {} bytes", kMaxHeaderBytes);
             else
                 resp.error = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(result);
             resp.body.clear();

@@ -49,6 +49,8 @@ public:
 
     // Answers larger than this are cut off and reported as an error.
     static constexpr size_t kMaxBodyBytes = 16u * 1024u * 1024u;
+    // The same for the headers of one exchange (all redirects together).
+    static constexpr size_t kMaxHeaderBytes = 256u * 1024u;
 
     HttpClient();
     ~HttpClient();

@@ -1,7 +1,9 @@
 #pragma once
 // Reads the remote-values document shared by the file and HTTP backends: one
 // JSON object of key -> value. Strings are taken as they are, numbers and
-// booleans as their JSON text, null is skipped.
+// booleans as their JSON text, null is skipped. A value nested deeper than
+// the remote-settings limit (InputLimits) is left out with a warning naming
+// its key; the other keys still count.
 #include <map>
 #include <optional>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/InputLimits.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/storage/Prefs.h"
@@ -24,9 +25,10 @@ void RemoteConfigService::EnsureLoaded() const {
     std::string text = Prefs::GetString(kActivatedKey, "");
     if (!text.empty()) {
         // Stored by us, but still read as outside data: a broken text is dropped, not trusted.
-        auto j = nlohmann::json::parse(text, nullptr, false);
-        if (j.is_object()) {
-            for (auto& [key, value] : j.items())
+        std::string error;
+        auto j = InputLimits::ParseJson(text, InputLimits::kRemoteSettings, &error);
+        if (j && j->is_object()) {
+            for (auto& [key, value] : j->items())
                 if (value.is_string()) active_[key] = value.get<std::string>();
         } else {
             Log::Warning("RemoteConfig: stored active values are unreadable; starting from the defaults");
@@ -34,9 +36,23 @@ void RemoteConfigService::EnsureLoaded() const {
     }
     std::string ms = Prefs::GetString(kFetchTimeKey, "");
     if (!ms.empty()) {
+        // A time the clock types can hold, and not later than now: anything
+        // else (a damaged record, a clock that was far ahead) counts as never
+        // fetched.
+        long long stamp = -1;
         try {
-            info_.fetchTime = std::chrono::system_clock::time_point(std::chrono::milliseconds(std::stoll(ms)));
+            std::size_t used = 0;
+            stamp = std::stoll(ms, &used);
+            if (used != ms.size()) stamp = -1;
         } catch (...) {
+            stamp = -1;
+        }
+        const long long now = ToMs(Time::Now());
+        if (stamp >= 0 && stamp <= now) {
+            info_.fetchTime = std::chrono::system_clock::time_point(std::chrono::milliseconds(stamp));
+        } else {
+            Log::Warning(InputLimits::BadValueMessage("RemoteConfig", kFetchTimeKey, ms,
+                                                      "0.." + std::to_string(now), "never fetched"));
         }
     }
 }

@@ -8,13 +8,23 @@
 // Nothing is flushed behind the caller's back: writes still pending when the
 // backend is destroyed are dropped, as they would be by a crash.
 //
-// A file that cannot be opened or fails its integrity check is logged, moved
-// aside as "prefs.db.corrupt-YYYYMMDD-HHMMSS" (UTC, from the engine clock; a
-// "-N" suffix keeps earlier ones) and replaced by an empty store. If even that
-// fails the store keeps working in memory only and Save() reports false.
+// Only a file that is really corrupt (not a database, a failed integrity
+// check, a table that is not ours) is logged, moved aside as
+// "prefs.db.corrupt-YYYYMMDD-HHMMSS" (UTC, from the engine clock; a "-N"
+// suffix keeps earlier ones) and replaced by a fresh store; the rows that can
+// still be read from the bad file are carried into it (written at the next
+// Save). Any other
+// failure at open (a full disk, a file or folder that cannot be written or
+// read, a store locked by another program) leaves the file as it is: what can
+// be read is loaded read-only, saving is off for this run (said once in the
+// log, and Save() reports false), and the next start tries again.
+//
+// The write-ahead journal is kept small: it is checkpointed once it holds a
+// few pages, cut back to journalSizeLimit, and emptied when the store closes.
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "platform/storage/PrefsBackend.h"
 
@@ -27,8 +37,16 @@ class SqlitePrefsBackend : public PrefsBackend {
 public:
     static constexpr const char* kFileName = "prefs.db";
 
+    struct Options {
+        const char* vfs = nullptr;                    // SQLite VFS by name; null = the default one
+        int busyTimeoutMs = 2000;                     // how long to wait for another program's lock
+        long long journalSizeLimit = 64 * 1024;       // bytes the journal is cut back to after a checkpoint
+        int checkpointPages = 16;                     // journal pages that trigger a checkpoint
+    };
+
     // Opens (or creates) folder/prefs.db, creating the folder if needed.
     explicit SqlitePrefsBackend(const std::filesystem::path& folder);
+    SqlitePrefsBackend(const std::filesystem::path& folder, const Options& options);
     ~SqlitePrefsBackend() override;
     SqlitePrefsBackend(const SqlitePrefsBackend&) = delete;
     SqlitePrefsBackend& operator=(const SqlitePrefsBackend&) = delete;
@@ -42,26 +60,33 @@ public:
     std::vector<PrefEntry> Entries() const override;
 
     const std::filesystem::path& FilePath() const { return path_; }
-    // False when the store fell back to memory (nothing will reach the disk).
+    // False when saving is off for this run (nothing will reach the disk).
     bool IsPersistent() const { return db_ != nullptr; }
+    // True when the stored values were loaded from a file that could not be
+    // opened for writing (saving is off).
+    bool IsReadOnly() const { return readOnly_; }
     // Where a bad file was moved at open; empty when nothing was moved.
     const std::filesystem::path& SetAsidePath() const { return setAside_; }
     bool HasPendingChanges() const { return clearAll_ || !pending_.empty(); }
 
 private:
-    enum class OpenResult { Ok, Bad, Busy };
+    enum class OpenResult { Ok, Corrupt, Busy, Unavailable };
     OpenResult TryOpen(std::string& error);
-    void LoadRows();
+    bool LoadReadOnly(std::string& error);
+    void LoadRows(sqlite3* db);
+    std::size_t RescueRows(const std::filesystem::path& file);
     void CloseDb();
     bool SetAside();
     bool WritePending(std::string& error);
 
     std::filesystem::path path_;
     std::filesystem::path setAside_;
+    Options options_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
     sqlite3_stmt* eraseAll_ = nullptr;
+    bool readOnly_ = false;
 
     std::map<std::string, PrefValue> values_;                  // what readers see
     std::map<std::string, std::optional<PrefValue>> pending_;  // unsaved writes; nullopt = delete

@@ -55,6 +55,11 @@ protected:
             res.set_header("X-Got", req.get_header_value("X-Token"));
             res.set_content(req.body, "application/json");
         });
+        server_.Get("/many-headers", [this](const httplib::Request& req, httplib::Response& res) {
+            Record(req);
+            for (int i = 0; i < 4000; ++i) res.set_header("X-Filler-" + std::to_string(i), std::string(80, 'x'));
+            res.set_content("body", "text/plain");
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -162,6 +167,15 @@ TEST_F(HttpClientTest, ErrorStatusIsNotOkButIsAnAnswer) {
     EXPECT_EQ(got->statusCode, 404);
     EXPECT_EQ(got->body, "nope");
     EXPECT_TRUE(got->error.empty());
+}
+
+TEST_F(HttpClientTest, AnAnswerWithEndlessHeadersIsCutOffAsAnError) {
+    std::optional<HttpResponse> got;
+    client_.Get(Url("/many-headers"), 5.0, [&](const HttpResponse& r) { got = r; });
+    ASSERT_TRUE(PumpUntil([&] { return got.has_value(); }));
+    EXPECT_FALSE(got->ok);
+    EXPECT_EQ(got->error, "answer headers larger than 262144 bytes");
+    EXPECT_TRUE(got->body.empty());
 }
 
 TEST_F(HttpClientTest, TimeOutEndsASlowExchange) {

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct LogDir {
+    fs::path path;
+    LogDir() {
+        std::string tmpl = (fs::temp_directory_path() / "burl-log-XXXXXX").string();
+        path = mkdtemp(tmpl.data());
+    }
+    ~LogDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+TEST(LogFileTest, EachRunStartsAFreshFileAndOnlyTheLastFewAreKept) {
+    LogDir dir;
+    const std::string log = (dir.path / "burl.log").string();
+    for (int run = 1; run <= 7; ++run) {
+        engine::FileLogSink::RotateFiles(log, 5);
+        engine::FileLogSink sink(log);
+        ASSERT_TRUE(sink.IsOpen());
+        sink.Write({engine::LogType::Normal, "run " + std::to_string(run)});
+    }
+    EXPECT_EQ(ReadFile(log), "run 7\n");
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(ReadFile(log + "." + std::to_string(n)), "run " + std::to_string(7 - n) + "\n");
+    EXPECT_FALSE(fs::exists(log + ".5"));
+    int files = 0;
+    for (auto& e : fs::directory_iterator(dir.path)) files += e.is_regular_file();
+    EXPECT_EQ(files, 5);
+}
+
+TEST(LogFileTest, ARunWritesAtMostItsLimitAndSaysWhereItStopped) {
+    LogDir dir;
+    const std::string log = (dir.path / "burl.log").string();
+    {
+        engine::FileLogSink sink(log, 64);
+        for (int i = 0; i < 100; ++i) sink.Write({engine::LogType::Warning, "line " + std::to_string(i)});
+    }
+    const std::string text = ReadFile(log);
+    EXPECT_EQ(text.rfind("[warning] line 0\n[warning] line 1\n[warning] line 2\n", 0), 0u);
+    const std::string last = "[warning] The log file reached its limit of 64 bytes; the rest of this run is not written to it\n";
+    ASSERT_GE(text.size(), last.size());
+    EXPECT_EQ(text.substr(text.size() - last.size()), last);
+    EXPECT_LE(text.size(), 64 + last.size());
+}
+
+}  // namespace
