@@ -16,6 +16,7 @@ struct AppOptions {
     std::optional<long long> frames;       // stop after this many frames
     std::string logLevel = "info";
     std::string screenshot;                // with a window: write the last frame here as PNG
+    std::string screenshotDir;             // a PNG per game state and topmost panel, and one at the end
     std::string remoteConfig;              // empty: the bundled file; "none"; a path; an http(s) URL
 };
 

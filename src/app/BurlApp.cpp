@@ -73,6 +73,9 @@ int RunBurl(int argc, char** argv) {
     app.add_option("--remote-config", opt.remoteConfig, "Remote settings: a JSON file, an http(s) URL, or none");
 
     app.add_option("--screenshot", opt.screenshot, "With a window: write the last frame to this PNG file");
+    app.add_option("--screenshot-dir", opt.screenshotDir,
+                   "Write a PNG here at each change of the game state and of the topmost panel, and one at the "
+                   "end (headless: drawn off screen, under X or an EGL surfaceless context)");
 
     auto* prefs = app.add_subcommand("prefs", "Read the stored preferences");
     prefs->require_subcommand(1);
