@@ -18,6 +18,7 @@ struct AppOptions {
     std::optional<int> levels;             // stop after this many finished levels (back on the menu)
     std::string logLevel = "info";
     std::string screenshot;                // with a window: write the last frame here as PNG
+    std::string screenshotDir;             // a PNG per game state and topmost panel, and one at the end
     std::string remoteConfig;              // empty: the bundled file; "none"; a path; an http(s) URL
     std::string analyticsUrl;              // empty: events go to analytics.jsonl; else the collector's http(s) URL
     std::string consent = "accept";        // headless answer to the consent window: accept, decline or wait

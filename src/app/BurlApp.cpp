@@ -125,6 +125,9 @@ int RunBurl(int argc, char** argv) {
     auto* debugOptions =
         app.add_subcommand("debug-options", "Boot headless to the menu and list the debug options with their values");
     debugOptions->fallthrough();  // --data-dir, --debug-option ... may follow it
+    app.add_option("--screenshot-dir", opt.screenshotDir,
+                   "Write a PNG here at each change of the game state and of the topmost panel, and one at the "
+                   "end (headless: drawn off screen, under X or an EGL surfaceless context)");
 
     auto* prefs = app.add_subcommand("prefs", "Read the stored preferences");
     prefs->require_subcommand(1);

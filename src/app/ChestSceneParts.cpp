@@ -3,12 +3,14 @@
 #include <string>
 
 #include "app/UiWidgets.h"
+#include "game/GamePictures.h"
 #include "economy/ChestAnimator.h"
 #include "economy/ChestRoomPanel.h"
 #include "economy/ChestSlot.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -29,14 +31,36 @@ using uiwidgets::Picture;
 namespace {
 
 const Color kBackdrop{0.16f, 0.10f, 0.06f, 0.94f};
-const Color kGlow{1.0f, 0.86f, 0.42f, 0.35f};
-const Color kChestWood{0.55f, 0.33f, 0.16f, 1.0f};
+const Color kGlow{1.0f, 0.86f, 0.42f, 0.9f};
 const Color kGold{1.0f, 0.80f, 0.20f, 1.0f};
-const Color kStar{1.0f, 0.93f, 0.55f, 1.0f};
 const Color kKey{0.98f, 0.72f, 0.20f, 1.0f};
 
 constexpr int kChestCount = 3;
-constexpr const char* kGoldSprite = "ChestGoldHeap";
+constexpr const char* kGoldSprite = GamePictures::kCoinHeap;
+constexpr float kLidLifts = 0.5f;  // seconds into the opening motion when the lid gives way
+
+// The chest's picture follows its animation: closed at rest, the lid lifting
+// as it opens, then open.
+class ChestLook : public engine::Component {
+public:
+    ChestAnimator* animator = nullptr;
+    engine::Image* image = nullptr;
+    void LateUpdate() override {
+        if (!animator || !image) return;
+        const bool opening = animator->CurrentState() == ChestAnimator::kOpen;
+        if (!opening) {
+            openedAt_ = -1.0f;
+            image->SetSprite(GamePictures::kChestClosed);
+            return;
+        }
+        if (openedAt_ < 0.0f) openedAt_ = engine::Time::time();
+        image->SetSprite(engine::Time::time() - openedAt_ < kLidLifts ? GamePictures::kChestOpening
+                                                                      : GamePictures::kChestOpen);
+    }
+
+private:
+    float openedAt_ = -1.0f;
+};
 
 
 engine::Text* Caption(Scene& scene, RectTransform* parent, const std::string& name, Vec2 at, Vec2 size,
@@ -50,20 +74,27 @@ ChestSlot* MakeChest(Scene& scene, RectTransform* row, int index) {
 
     slot->chestButton =
         uiwidgets::MakeButton(scene, "ChestButton", rt, {0.5f, 0.5f}, {0.0f, 0.0f}, {280.0f, 240.0f}, "?", 96);
-    slot->chestButton->GetComponent<engine::Image>()->SetColor(kChestWood);
+    auto* chestImage = slot->chestButton->GetComponent<engine::Image>();
+    chestImage->SetColor(Color::White());
+    chestImage->SetSprite(GamePictures::kChestClosed);
+    if (auto* mark = slot->chestButton->gameObject()->GetComponentInChildren<engine::Text>(true)) mark->SetText("");
     slot->chest = slot->chestButton->gameObject();
     slot->chestAnimator = slot->chest->AddComponent<ChestAnimator>();
+    auto* look = slot->chest->AddComponent<ChestLook>();
+    look->animator = slot->chestAnimator;
+    look->image = chestImage;
 
     auto* gold = Centred(scene, "GoldReward", rt, {0.0f, 0.0f}, {240.0f, 240.0f});
-    Picture(gold->gameObject(), kGold, kGoldSprite);
+    Picture(gold->gameObject(), Color::White(), kGoldSprite);
     slot->goldReward = gold->gameObject();
     slot->goldCount = Caption(scene, gold, "Count", {0.0f, -150.0f}, {280.0f, 80.0f}, "0", 64);
     slot->goldReward->SetActive(false);
 
     auto* shop = Centred(scene, "ShopReward", rt, {0.0f, 0.0f}, {260.0f, 260.0f});
-    Picture(shop->gameObject(), kGlow);
+    Picture(shop->gameObject(), kGlow, GamePictures::kSunburst);
+    // The prize can; the room puts the picture of the can it hands out here.
     slot->rewardImage = Picture(Centred(scene, "Image", shop, {0.0f, 0.0f}, {220.0f, 220.0f})->gameObject(),
-                                Color::White());
+                                Color::White(), GamePictures::kSprayPrize);
     slot->shopReward = shop->gameObject();
     slot->shopReward->SetActive(false);
 
@@ -94,9 +125,10 @@ void BuildChestRoomPanel(Scene& scene, ChestRoomPanel* panel) {
 
     // The prize on display.
     auto* bgShine = Centred(scene, "BackgroundShine", root, {0.0f, 380.0f}, {900.0f, 900.0f});
-    panel->backgroundShine = Picture(bgShine->gameObject(), kGlow);
+    panel->backgroundShine = Picture(bgShine->gameObject(), kGlow, GamePictures::kSunburst);
     auto* shine = Centred(scene, "Shine", root, {0.0f, 380.0f}, {640.0f, 640.0f});
-    panel->shine = Picture(shine->gameObject(), Color::White().WithAlpha(ChestRoomPanel::kShineRestAlpha));
+    panel->shine = Picture(shine->gameObject(), Color::White().WithAlpha(ChestRoomPanel::kShineRestAlpha),
+                           GamePictures::kSunburst);
     auto* prize = Centred(scene, "BestReward", root, {0.0f, 380.0f}, {380.0f, 380.0f});
     panel->bestRewardImage = Picture(prize->gameObject(), Color::White(), kGoldSprite);
     panel->goldSprite = kGoldSprite;
@@ -104,7 +136,7 @@ void BuildChestRoomPanel(Scene& scene, ChestRoomPanel* panel) {
     int starIndex = 0;
     for (Vec2 at : starSpots) {
         auto* rt = Centred(scene, "Star" + std::to_string(starIndex++), root, at, {90.0f, 90.0f});
-        Picture(rt->gameObject(), kStar);
+        Picture(rt->gameObject(), Color::White(), GamePictures::kSparkle);
         auto* star = rt->gameObject()->AddComponent<LittleStarTween>();
         star->initialAlpha = 255.0f;
         star->endAlpha = 60.0f;
@@ -120,6 +152,8 @@ void BuildChestRoomPanel(Scene& scene, ChestRoomPanel* panel) {
     auto* key = Centred(scene, "KeyBadge", root, {0.0f, -540.0f}, {720.0f, 130.0f});
     Picture(key->gameObject(), kKey);
     uiwidgets::Label(scene, key, "Key ready: tap a chest!", 56);
+    Picture(Box(scene, "KeyIcon", key, {0.0f, 0.5f}, {10.0f, 0.0f}, {120.0f, 120.0f})->gameObject(), Color::White(),
+            GamePictures::kKey);
     panel->keyAvailableObject = key->gameObject();
     key->gameObject()->SetActive(false);
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -133,13 +134,35 @@ int RunGame(const AppOptions& opt) {
 
     bool ran = false;
     if (!opt.headless) {
-        int rc = RunWindowed(engine, [&opt] { return g_stop || ReachedLimit(opt); }, opt.screenshot);
+        WindowRun run;
+        run.shouldStop = [&opt] { return g_stop || ReachedLimit(opt); };
+        run.screenshotPath = opt.screenshot;
+        run.screenshotDir = opt.screenshotDir;
+        int rc = RunInWindow(engine, run);
         if (rc == kWindowUnavailable) {
             engine::Log::Warning("No display could be opened; running headless.");
             engine::Time::SetClock(manualClock);
         } else {
             ran = true;
-            if (rc == kWindowScreenshotFailed) engine::Log::Error("Could not write the screenshot " + opt.screenshot);
+            if (rc == kWindowScreenshotFailed) engine::Log::Error("Could not write every screenshot");
+        }
+    } else if (!opt.screenshotDir.empty()) {
+        // Headless pictures: the same simulated run, drawn into a window nobody sees. Without
+        // any X or Wayland display SDL's offscreen driver draws through EGL without a surface.
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowRun run;
+        run.shouldStop = [&opt] { return g_stop || ReachedLimit(opt); };
+        run.screenshotPath = opt.screenshot;
+        run.screenshotDir = opt.screenshotDir;
+        run.simulatedClock = manualClock.get();
+        run.fixedDt = dt;
+        int rc = RunInWindow(engine, run);
+        if (rc == kWindowUnavailable) {
+            engine::Log::Warning("Nothing to draw with; running headless without screenshots.");
+        } else {
+            ran = true;
+            if (rc == kWindowScreenshotFailed) engine::Log::Error("Could not write every screenshot");
         }
     }
     while (!ran && !g_stop && !engine.QuitRequested() && !ReachedLimit(opt)) {

@@ -58,6 +58,8 @@ void BuildGameScene(engine::Scene& scene, const GameServices& services) {
     auto* previewObject = Asleep(scene, "PreviewCamera");
     auto* previewCamera = previewObject->AddComponent<engine::Camera>();
     previewCamera->SetDepth(-1.0f);
+    // Clear around the piece, so the card it is shown on shows through.
+    previewCamera->SetBackgroundColor(engine::Color(0.96f, 0.92f, 0.85f, 0.0f));
 
     auto* meterObject = services.withFpsCalculator ? Asleep(scene, "FpsCalculator") : nullptr;
     if (meterObject) meterObject->AddComponent<FpsCalculator>();

@@ -1,6 +1,7 @@
 #include "app/GoldSceneParts.h"
 
 #include "app/UiWidgets.h"
+#include "game/GamePictures.h"
 #include "economy/OfferPanel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -22,7 +23,6 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-const Color kGold{1.0f, 0.78f, 0.18f, 1.0f};
 constexpr float kCoinSize = 64.0f;
 
 // Where the middle of a screen is: coins earned on a screen without a better spot start there.
@@ -42,7 +42,7 @@ GoldPanel* BuildGoldPanel(engine::Scene& scene, RectTransform* canvas, engine::B
     auto* counter = Stretched(scene, "Counter", goldRect);
     Picture(counter->gameObject(), uiwidgets::kButton);
     auto* icon = Box(scene, "CoinIcon", counter, {0.0f, 0.5f}, {20.0f, 0.0f}, {80.0f, 80.0f});
-    Picture(icon->gameObject(), kGold);
+    Picture(icon->gameObject(), Color::White(), GamePictures::kCoin);
     auto* number = Box(scene, "GoldText", counter, {1.0f, 0.5f}, {-20.0f, 0.0f}, {290.0f, 100.0f});
     gold->goldText = Label(scene, number, "0", 64);
     gold->goldText->SetAlignment(engine::TextAnchor::MiddleRight);
@@ -64,7 +64,7 @@ GoldPanel* BuildGoldPanel(engine::Scene& scene, RectTransform* canvas, engine::B
     effect->goldParticle = [](engine::Scene& s, engine::Transform* parent) {
         auto* parentRect = parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
         auto* coin = Box(s, "GoldParticle", parentRect, {0.5f, 0.5f}, {0.0f, 0.0f}, {kCoinSize, kCoinSize});
-        Picture(coin->gameObject(), kGold);
+        Picture(coin->gameObject(), Color::White(), GamePictures::kCoin);
         return coin->gameObject();
     };
     gold->GoldParticleSystem = effect;

@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "ui/UIManager.h"
 #include "app/UiWidgets.h"
+#include "game/GamePictures.h"
 
 using engine::Button;
 using engine::Color;
@@ -99,7 +100,7 @@ void BuildOfferSceneParts(Scene& scene, const GameServices& /*services*/) {
         scene.CreateObject("AdManager")->AddComponent<PellamSDK::Ads::AdManager>();
 
     auto* root = RectOf(panel);
-    panel->clients = {"Client1", "Client2", "Client3", "Client4"};
+    panel->clients = GamePictures::Clients();
     panel->withCategorizedFeedbackPos = {0.0f, -120.0f, 420.0f, 130.0f};
     panel->withoutCategorizedFeedbackPos = {0.0f, -180.0f, 520.0f, 150.0f};
 
@@ -109,7 +110,8 @@ void BuildOfferSceneParts(Scene& scene, const GameServices& /*services*/) {
     panel->offerShine = Shine(scene, offerCard);
     panel->pagination = Label(scene, offerCard, "Pagination", {0.0f, 540.0f}, {600.0f, 90.0f}, "CLIENT 1/3", 60);
     panel->offerClient =
-        Picture(Centred(scene, "Client", offerCard, {-220.0f, 300.0f}, {300.0f, 300.0f})->gameObject(), kButton);
+        Picture(Centred(scene, "Client", offerCard, {-220.0f, 300.0f}, {300.0f, 300.0f})->gameObject(), Color::White(),
+                panel->clients.front());
     panel->previewImage =
         Picture(Centred(scene, "Preview", offerCard, {220.0f, 300.0f}, {300.0f, 300.0f})->gameObject(), Color::White());
     panel->clientComment = Label(scene, offerCard, "Comment", {0.0f, 80.0f}, {820.0f, 110.0f}, "", 52);
@@ -123,6 +125,7 @@ void BuildOfferSceneParts(Scene& scene, const GameServices& /*services*/) {
     estimate->gameObject()->SetActive(false);
     panel->acceptBtn = MakeButton(scene, "AcceptButton", offerCard, {-210.0f, -480.0f}, {380.0f, 150.0f}, "Accept");
     panel->nextOfferBtn = MakeButton(scene, "NextButton", offerCard, {210.0f, -480.0f}, {380.0f, 150.0f}, "Next");
+    uiwidgets::ButtonIcon(scene, panel->nextOfferBtn, GamePictures::kIconNext);
     panel->bestOfferBtn =
         MakeButton(scene, "BestOfferButton", offerCard, {210.0f, -480.0f}, {380.0f, 150.0f}, "Best offer", 48);
     panel->bestOfferBtn->gameObject()->SetActive(false);
@@ -133,7 +136,8 @@ void BuildOfferSceneParts(Scene& scene, const GameServices& /*services*/) {
     panel->soldShine = Shine(scene, soldCard);
     Label(scene, soldCard, "SoldTitle", {0.0f, 320.0f}, {600.0f, 100.0f}, "SOLD!", 80, kAccent);
     panel->soldClient =
-        Picture(Centred(scene, "Client", soldCard, {0.0f, 60.0f}, {340.0f, 340.0f})->gameObject(), kButton);
+        Picture(Centred(scene, "Client", soldCard, {0.0f, 60.0f}, {340.0f, 340.0f})->gameObject(), Color::White(),
+                panel->clients.front());
     panel->soldPriceTxt = Label(scene, soldCard, "Price", {0.0f, -250.0f}, {500.0f, 130.0f}, "", 96);
 
     // The order card: how closely the piece matched the customer's order.
@@ -166,7 +170,7 @@ void BuildOfferSceneParts(Scene& scene, const GameServices& /*services*/) {
     auto* twoXShine = Centred(scene, "Shine", twoXRect, {0.0f, 0.0f}, {560.0f, 170.0f});
     panel->twoXButtonShine = Picture(twoXShine->gameObject(), Color::White().WithAlpha(0.0f));
     auto* icon = Centred(scene, "VideoIcon", twoXRect, {220.0f, 0.0f}, {90.0f, 90.0f});
-    Picture(icon->gameObject(), kAccent);
+    Picture(icon->gameObject(), Color::White(), GamePictures::kIconVideo);
     panel->twoXVideoIcon = icon->gameObject();
     auto* loading = Centred(scene, "Loading", twoXRect, {220.0f, 0.0f}, {100.0f, 100.0f});
     Picture(loading->gameObject(), kBarBack);
@@ -197,7 +201,8 @@ void BuildOfferSceneParts(Scene& scene, const GameServices& /*services*/) {
 
     // The earned can and the choice what to do with it.
     auto* give = Centred(scene, "SprayToGive", root, {0.0f, 420.0f}, {400.0f, 520.0f});
-    panel->sprayImageToGive = Picture(give->gameObject(), Color::White());
+    // Shows the earned can's own picture once there is one.
+    panel->sprayImageToGive = Picture(give->gameObject(), Color::White(), GamePictures::kSprayPrize);
     panel->sprayImageToGive->SetEnabled(false);
     panel->sprayUnlockedTxt =
         Label(scene, root, "UnlockedText", {0.0f, 40.0f}, {700.0f, 110.0f}, "Spray can unlocked!", 72, Color::White());

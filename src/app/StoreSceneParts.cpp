@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/UiWidgets.h"
+#include "game/GamePictures.h"
 #include "economy/OfferPanel.h"
 #include "economy/StoreItem.h"
 #include "economy/StorePageItem.h"
@@ -184,6 +185,7 @@ void BuildStorePanel(Scene& scene, StorePanel* panel) {
         panel->rewardCurrencyButton->gameObject()->GetComponentInChildren<engine::Text>(true);
 
     panel->closeButton = MakeButton(scene, "CloseButton", card, {0.5f, 0.0f}, {0.0f, 40.0f}, {360.0f, 140.0f}, "Close");
+    uiwidgets::ButtonIcon(scene, panel->closeButton, GamePictures::kIconClose);
 
     // Over everything while a random unlock searches.
     auto* blocker = Stretched(scene, "InputBlocker", rt);

@@ -46,6 +46,7 @@
 #include "ui/UIManager.h"
 #include "ui/UnlockImageScript.h"
 #include "app/UiWidgets.h"
+#include "game/GamePictures.h"
 #include "app/StoreSceneParts.h"
 #include "app/GoldSceneParts.h"
 #include "app/SettingsSceneParts.h"
@@ -240,6 +241,7 @@ void BuildPaintPanel(Scene& scene, PaintPanel* panel) {
     panel->fillPopupCostText = Label(scene, cost, "0", 40);
     panel->fillPopupRewardedButton =
         MakeButton(scene, "RewardedButton", popup, {0.5f, 0.0f}, {0.0f, 60.0f}, {320.0f, 100.0f}, "Watch video", 40);
+    uiwidgets::ButtonIcon(scene, panel->fillPopupRewardedButton, GamePictures::kIconVideo);
     popup->gameObject()->SetActive(false);
     panel->fillPopup = popup->gameObject();
 
@@ -335,6 +337,7 @@ void BuildColorShop(Scene& scene, ColorShopPanel* panel) {
         item->refillCostText = Label(sc, cost, "0", 40);
         item->fillWithVideoButton = MakeButton(sc, "VideoButton", row, {1.0f, 0.5f}, {-20.0f, -60.0f},
                                                {260.0f, 100.0f}, "Watch video", 36);
+        uiwidgets::ButtonIcon(sc, item->fillWithVideoButton, GamePictures::kIconVideo);
         auto* tick = Box(sc, "Tick", row, {1.0f, 0.5f}, {-60.0f, 0.0f}, {180.0f, 100.0f});
         Picture(tick->gameObject(), Color{0.3f, 0.7f, 0.3f, 1.0f});
         Label(sc, tick, "Full", 44, Color::White());
@@ -343,12 +346,14 @@ void BuildColorShop(Scene& scene, ColorShopPanel* panel) {
         return o;
     };
     panel->closeButton = MakeButton(scene, "CloseButton", card, {0.5f, 0.0f}, {0.0f, 40.0f}, {360.0f, 140.0f}, "Close");
+    uiwidgets::ButtonIcon(scene, panel->closeButton, GamePictures::kIconClose);
 }
 
 }  // namespace
 
 void BuildUiSceneParts(Scene& scene, const GameServices& /*services*/) {
     auto* game = scene.FindObjectOfType<GameManager>(true);
+    GamePictures::RegisterAll();  // drawn when a screen first shows them
 
     // Built asleep and woken together once every reference is in place.
     auto* runnerObject = scene.CreateObject("TimedUpdateRunner");
@@ -404,7 +409,8 @@ void BuildUiSceneParts(Scene& scene, const GameServices& /*services*/) {
         *field = Picture(shine->gameObject(), Color::White().WithAlpha(0.0f));  // seen only while it sweeps
     }
     menu->settingsButton = MakeButton(scene, "SettingsButton", menuRect, {1.0f, 1.0f}, {-40.0f, -40.0f},
-                                      {260.0f, 110.0f}, "Settings", 48);
+                                      {300.0f, 110.0f}, "Settings", 44);
+    uiwidgets::ButtonIcon(scene, menu->settingsButton, GamePictures::kIconSettings);
     ui->restartGameButton = MakeButton(scene, "RestartButton", menuRect, {0.0f, 1.0f}, {40.0f, -40.0f},
                                        {260.0f, 110.0f}, "Restart", 48);
     auto* popup = Stretched(scene, "SettingsPopup", menuRect);
@@ -451,6 +457,7 @@ void BuildUiSceneParts(Scene& scene, const GameServices& /*services*/) {
     Label(scene, congrats, "Well done!", 96, Color::White());
     finish->NextButton = MakeButton(scene, "NextButton", finishRect, {0.5f, 0.0f}, {0.0f, 200.0f}, {420.0f, 160.0f},
                                     "Next", 72);
+    uiwidgets::ButtonIcon(scene, finish->NextButton, GamePictures::kIconNext);
     finish->nextButtonRect = finish->NextButton->gameObject()->GetComponent<RectTransform>();
     ui->finishPanel = finish;
 

@@ -63,3 +63,25 @@ engine::Button* MakeButton(engine::Scene& scene, const std::string& name, RectTr
 }
 
 }  // namespace uiwidgets
+
+namespace uiwidgets {
+
+engine::Image* ButtonIcon(engine::Scene& scene, engine::Button* button, const std::string& sprite) {
+    auto* rt = button ? button->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!rt) return nullptr;
+    const float height = rt->sizeDelta().y;
+    const float side = height * 0.72f, margin = height * 0.12f;
+    // The words move over to share the button with the icon.
+    if (auto* words = button->gameObject()->GetComponentInChildren<engine::Text>(true))
+        if (auto* wordsRect = words->gameObject()->GetComponent<RectTransform>();
+            wordsRect && wordsRect != rt && wordsRect->anchorMin() == engine::Vec2(0.0f) &&
+            wordsRect->anchorMax() == engine::Vec2(1.0f)) {
+            const float inset = side + margin;
+            wordsRect->SetSizeDelta({-inset, 0.0f});
+            wordsRect->SetAnchoredPosition({inset * 0.5f, 0.0f});
+        }
+    auto* box = Box(scene, "Icon", rt, {0.0f, 0.5f}, {margin, 0.0f}, {side, side});
+    return Picture(box->gameObject(), engine::Color::White(), sprite);
+}
+
+}  // namespace uiwidgets

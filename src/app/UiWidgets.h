@@ -37,4 +37,7 @@ engine::Button* MakeButton(engine::Scene& scene, const std::string& name, engine
                            engine::Vec2 anchor, engine::Vec2 at, engine::Vec2 size, const std::string& text,
                            int fontSize = 56);
 
+// A picture at the left end of a button, inside it, as tall as most of the button.
+engine::Image* ButtonIcon(engine::Scene& scene, engine::Button* button, const std::string& sprite);
+
 }  // namespace uiwidgets

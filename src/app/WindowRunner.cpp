@@ -7,10 +7,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
 
+#include "app/StateShots.h"
 #include "game/GameSprites.h"
 #include "platform/core/Time.h"
 #include "platform/render/Texture2D.h"
@@ -34,11 +37,13 @@ bool OffscreenRequested() {
 
 }  // namespace
 
-int RunWindowed(engine::Engine& engine, const std::function<bool()>& shouldStop, const std::string& screenshotPath) {
+int RunInWindow(engine::Engine& engine, const WindowRun& run) {
     using Clock = std::chrono::steady_clock;
+    const bool simulated = run.simulatedClock != nullptr;
     engine::GlWindow window;
     engine::GlWindowOptions options;
-    options.allowOffscreen = OffscreenRequested();
+    options.allowOffscreen = simulated || OffscreenRequested();
+    options.vsync = !simulated;
     if (!window.Open(options)) {
         engine::Log::Warning("No window: " + window.error());
         return kWindowUnavailable;
@@ -46,44 +51,93 @@ int RunWindowed(engine::Engine& engine, const std::function<bool()>& shouldStop,
     engine::GlRenderer renderer;
     if (!renderer.Initialize()) return kWindowUnavailable;
     engine::Log::Info("Window open: " + window.contextVersion() + ", video driver " + window.videoDriver());
-    renderer.SetSpriteLookup([](const std::string& name) -> const engine::Texture* { return GameSprites::Find(name); });
+    renderer.SetSpriteLookup([](const std::string& name) -> const engine::Texture* { return GameSprites::FindTexture(name); });
+    // A simulated run draws only the frames it keeps (the pictures come out the same: the
+    // renderer holds no state from frame to frame that the game reads back).
     engine.SetRenderHook([&](engine::Scene& scene) {
-        renderer.Render(scene, window.drawableWidth(), window.drawableHeight());
+        if (!simulated) renderer.Render(scene, window.drawableWidth(), window.drawableHeight());
     });
+    std::unique_ptr<StateShots> shots;
+    if (!run.screenshotDir.empty())
+        shots = std::make_unique<StateShots>(
+            run.screenshotDir,
+            [](int w, int h) { return engine::Screenshot::ReadPixels(0, 0, w, h); },
+            [](const std::string& path, const std::vector<std::uint8_t>& rgba, int w, int h) {
+                return engine::Screenshot::WritePng(path, rgba, w, h);
+            });
 
     int result = kWindowRunDone;
     auto last = Clock::now();
     bool first = true;
     for (;;) {
         const auto frameStart = Clock::now();
-        window.PumpEvents(engine);
-        double dt = first ? 1.0 / 60.0 : std::chrono::duration<double>(frameStart - last).count();
-        dt = std::clamp(dt, 0.0, kMaxFrameTime);
+        double dt = run.fixedDt;
+        if (simulated) {
+            // Nobody plays a simulated run: the window's events would only pause or poke it.
+            SDL_PumpEvents();
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+            window.UpdateScreenSize();
+            run.simulatedClock->Advance(dt);
+        } else {
+            window.PumpEvents(engine);
+            dt = first ? 1.0 / 60.0 : std::chrono::duration<double>(frameStart - last).count();
+            dt = std::clamp(dt, 0.0, kMaxFrameTime);
+        }
         last = frameStart;
         first = false;
         engine.Step(dt);
-        const bool stop = engine.QuitRequested() || (shouldStop && shouldStop());
+        const bool stop = engine.QuitRequested() || (run.shouldStop && run.shouldStop());
+        const bool keep = stop || (shots && shots->NeedsFrame(engine.scene()));
+        if (simulated) {
+            if (!keep) continue;
+            renderer.Render(engine.scene(), window.drawableWidth(), window.drawableHeight());
+        }
         // The back buffer still holds this frame until the swap.
-        if (stop && !screenshotPath.empty() &&
-            !engine::Screenshot::WritePng(screenshotPath, window.drawableWidth(), window.drawableHeight()))
+        if (shots) {
+            if (stop)
+                shots->Finish(engine.scene(), window.drawableWidth(), window.drawableHeight());
+            else
+                shots->AfterFrame(engine.scene(), window.drawableWidth(), window.drawableHeight());
+        }
+        if (stop && !run.screenshotPath.empty() &&
+            !engine::Screenshot::WritePng(run.screenshotPath, window.drawableWidth(), window.drawableHeight()))
             result = kWindowScreenshotFailed;
         window.SwapBuffers();
         if (stop) break;
+        if (simulated) continue;
         // Vsync paces the loop where it works; this cap covers drivers where it does nothing.
         const int fps = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : 60;
         const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
         const double wait = 1.0 / fps - spent;
         if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
+    if (shots) {
+        engine::Log::Info("Screenshots: " + std::to_string(shots->written()) + " written to " + run.screenshotDir);
+        if (shots->failed() > 0) result = kWindowScreenshotFailed;
+    }
     engine.SetRenderHook({});
     return result;
 }
 
+int RunWindowed(engine::Engine& engine, const std::function<bool()>& shouldStop, const std::string& screenshotPath) {
+    WindowRun run;
+    run.shouldStop = shouldStop;
+    run.screenshotPath = screenshotPath;
+    return RunInWindow(engine, run);
+}
+
 #else
 
-int RunWindowed(engine::Engine&, const std::function<bool()>&, const std::string&) {
+int RunInWindow(engine::Engine&, const WindowRun&) {
     engine::Log::Warning("No window: this build has no OpenGL front end");
     return kWindowUnavailable;
+}
+
+int RunWindowed(engine::Engine& engine, const std::function<bool()>& shouldStop, const std::string& screenshotPath) {
+    WindowRun run;
+    run.shouldStop = shouldStop;
+    run.screenshotPath = screenshotPath;
+    return RunInWindow(engine, run);
 }
 
 #endif

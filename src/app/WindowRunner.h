@@ -5,24 +5,36 @@
 
 namespace engine {
 class Engine;
-}
+class ManualClock;
+}  // namespace engine
 
 namespace burl {
 
 // What RunWindowed returns.
 inline constexpr int kWindowRunDone = 0;
 inline constexpr int kWindowUnavailable = 1;       // no window or no GL: nothing was stepped, run headless instead
-inline constexpr int kWindowScreenshotFailed = 2;  // the run went through but the picture was not written
+inline constexpr int kWindowScreenshotFailed = 2;  // the run went through but a picture was not written
+
+struct WindowRun {
+    std::function<bool()> shouldStop;  // may be empty
+    std::string screenshotPath;        // the last frame as a PNG
+    std::string screenshotDir;         // a PNG per screen the run passes through (see StateShots)
+    // Set for a simulated run (no player): fixed frames on this clock, drawn as
+    // fast as the driver goes, window events ignored, SDL's offscreen driver welcome.
+    engine::ManualClock* simulatedClock = nullptr;
+    double fixedDt = 1.0 / 60.0;  // seconds, simulated runs only
+};
 
 // Opens the window (540 x 960, resizable), draws every frame of `engine` into
 // it and steps the engine with the measured frame time (at most 0.1 s, so a
 // stall does not fling things across the screen) until the engine is asked to
-// quit (window closed) or `shouldStop` (may be empty) returns true after a
-// frame. With a screenshot path, the last frame is also written there as a PNG.
-// The render hook is removed again before returning.
+// quit (window closed) or `shouldStop` returns true after a frame. The render
+// hook is removed again before returning.
 //
 // SDL's display-less "offscreen" driver counts as no window unless it is asked
-// for by name in SDL_VIDEODRIVER. The engine should run on a system clock.
+// for by name in SDL_VIDEODRIVER or the run is simulated. The engine should run
+// on a system clock unless the run is simulated.
+int RunInWindow(engine::Engine& engine, const WindowRun& run);
 int RunWindowed(engine::Engine& engine, const std::function<bool()>& shouldStop,
                 const std::string& screenshotPath = {});
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/GameData.h"
+#include "game/GamePictures.h"
 #include "game/GameSprites.h"
 #include "game/LevelBlankBuilder.h"
 #include "game/LevelManager.h"
@@ -249,9 +250,11 @@ void GameContent::LoadCatalogue(const std::string& name) {
         wood.material = std::make_shared<engine::Material>(kWoodShader, "Wood_" + id);
         wood.material->SetMainTexture(main.get());
         wood.material->SetTexture("_BumpMap", bump.get());
+        // Store pictures are drawn when a screen first shows them (storeSpriteTexture stays null).
         wood.storeSprite = "store_wood_" + id;
-        wood.storeSpriteTexture = WoodPicture(64, wood.storeSprite, base, grain, wood.id);
-        GameSprites::Register(wood.storeSprite, wood.storeSpriteTexture);
+        GameSprites::RegisterMaker(wood.storeSprite, [name = wood.storeSprite, base, grain, seed = wood.id] {
+            return WoodPicture(64, name, base, grain, seed);
+        });
         GameSprites::Keep(main);
         GameSprites::Keep(bump);
     });
@@ -262,15 +265,16 @@ void GameContent::LoadCatalogue(const std::string& name) {
         if (auto it = j.find("hardness"); it != j.end() && it->is_number()) hardness = it->get<float>();
         brush.texture = StampPicture(64, "brush_" + id, hardness);
         brush.storeSprite = "store_brush_" + id;
-        auto icon = VectorPicture::Make(64, 64, brush.storeSprite, {0.93f, 0.93f, 0.9f, 1});
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) {
-                float a = brush.texture->GetPixel(x, y).a;
-                Color c = icon->GetPixel(x, y);
-                icon->SetPixel(x, y, Color::Lerp(c, {0.2f, 0.2f, 0.25f, 1}, a));
-            }
-        brush.storeSpriteTexture = icon;
-        GameSprites::Register(brush.storeSprite, icon);
+        GameSprites::RegisterMaker(brush.storeSprite, [name = brush.storeSprite, stamp = brush.texture] {
+            auto icon = VectorPicture::Make(64, 64, name, {0.93f, 0.93f, 0.9f, 1});
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    float a = stamp->GetPixel(x, y).a;
+                    Color c = icon->GetPixel(x, y);
+                    icon->SetPixel(x, y, Color::Lerp(c, {0.2f, 0.2f, 0.25f, 1}, a));
+                }
+            return icon;
+        });
     });
 
     ReadItems(root, "sprayCans", sprayCans, skipped, [](const Json& j, SprayCanData& can) {
@@ -278,12 +282,9 @@ void GameContent::LoadCatalogue(const std::string& name) {
         Color body = ReadColorOr(j, "body", {0.8f, 0.2f, 0.2f, 1});
         Color cap = ReadColorOr(j, "cap", {0.9f, 0.9f, 0.9f, 1});
         can.storeSprite = "store_spray_" + id;
-        auto icon = VectorPicture::Make(64, 64, can.storeSprite, Color::Clear());
-        VectorPicture::Fill(*icon, {0, 0}, {1, 1}, {VectorPicture::Rect({0.3f, 0.08f}, {0.7f, 0.72f})}, body);
-        VectorPicture::Fill(*icon, {0, 0}, {1, 1}, {VectorPicture::Rect({0.4f, 0.72f}, {0.6f, 0.88f})}, cap);
-        VectorPicture::Fill(*icon, {0, 0}, {1, 1}, {VectorPicture::Rect({0.3f, 0.3f}, {0.7f, 0.42f})}, cap);
-        can.storeSpriteTexture = icon;
-        GameSprites::Register(can.storeSprite, icon);
+        GameSprites::RegisterMaker(can.storeSprite, [name = can.storeSprite, body, cap] {
+            return GamePictures::SprayCan(name, body, cap, 64);
+        });
         auto bodyMesh = engine::BoxMesh("SprayCanBody_" + id, {0.06f, 0.16f, 0.06f});
         auto capMesh = engine::BoxMesh("SprayCanCap_" + id, {0.03f, 0.03f, 0.03f});
         auto bodyMaterial = std::make_shared<engine::Material>(kWoodShader, "SprayCanBody_" + id);

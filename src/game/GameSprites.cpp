@@ -3,11 +3,14 @@
 #include <map>
 #include <vector>
 
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 
 namespace {
 struct Library {
     std::map<std::string, std::shared_ptr<engine::Texture2D>> named;
+    std::map<std::string, GameSprites::Maker> makers;  // not drawn yet
+    std::map<std::string, std::shared_ptr<engine::RenderTexture>> targets;
     std::vector<std::shared_ptr<engine::Texture>> kept;
 };
 Library& L() {
@@ -17,21 +20,56 @@ Library& L() {
 }  // namespace
 
 void GameSprites::Register(const std::string& name, std::shared_ptr<engine::Texture2D> texture) {
+    L().makers.erase(name);
+    L().targets.erase(name);
     L().named[name] = std::move(texture);
+}
+
+void GameSprites::RegisterMaker(const std::string& name, Maker maker) {
+    if (!maker) return;
+    L().named.erase(name);
+    L().targets.erase(name);
+    L().makers[name] = std::move(maker);
+}
+
+void GameSprites::RegisterTarget(const std::string& name, std::shared_ptr<engine::RenderTexture> texture) {
+    L().named.erase(name);
+    L().makers.erase(name);
+    L().targets[name] = std::move(texture);
 }
 
 void GameSprites::Keep(std::shared_ptr<engine::Texture> texture) {
     if (texture) L().kept.push_back(std::move(texture));
 }
 
-engine::Texture2D* GameSprites::Find(const std::string& name) {
-    auto it = L().named.find(name);
-    return it == L().named.end() ? nullptr : it->second.get();
-}
-
 std::shared_ptr<engine::Texture2D> GameSprites::FindShared(const std::string& name) {
-    auto it = L().named.find(name);
-    return it == L().named.end() ? nullptr : it->second;
+    auto& lib = L();
+    auto it = lib.named.find(name);
+    if (it != lib.named.end()) return it->second;
+    auto maker = lib.makers.find(name);
+    if (maker == lib.makers.end()) return nullptr;
+    // The maker leaves the table before it runs, so a maker that looks itself up cannot recurse.
+    Maker make = std::move(maker->second);
+    lib.makers.erase(maker);
+    auto picture = make();
+    if (picture) lib.named[name] = picture;
+    return picture;
 }
 
-int GameSprites::Count() { return static_cast<int>(L().named.size()); }
+engine::Texture2D* GameSprites::Find(const std::string& name) { return FindShared(name).get(); }
+
+const engine::Texture* GameSprites::FindTexture(const std::string& name) {
+    auto target = L().targets.find(name);
+    if (target != L().targets.end()) return target->second.get();
+    return Find(name);
+}
+
+bool GameSprites::Has(const std::string& name) {
+    const auto& lib = L();
+    return lib.named.count(name) || lib.makers.count(name) || lib.targets.count(name);
+}
+
+int GameSprites::Count() {
+    const auto& lib = L();
+    return static_cast<int>(lib.named.size() + lib.makers.size() + lib.targets.size());
+}

@@ -3,22 +3,38 @@
 // carry (storeSprite, layer sprites, order pictures) resolve here. The
 // library also keeps every generated texture alive, since materials only
 // hold their textures weakly.
+//
+// A picture can also be registered as a maker: it is drawn the first time
+// its name is looked up and kept from then on, so start-up pays only for
+// what the first screens show.
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace engine {
+class RenderTexture;
 class Texture;
 class Texture2D;
 }  // namespace engine
 
 class GameSprites {
 public:
-    // Replaces an earlier picture of the same name.
+    using Maker = std::function<std::shared_ptr<engine::Texture2D>()>;
+
+    // Replaces an earlier picture (or maker) of the same name.
     static void Register(const std::string& name, std::shared_ptr<engine::Texture2D> texture);
+    // Drawn on the first look-up of name; replaces an earlier picture of the same name.
+    static void RegisterMaker(const std::string& name, Maker maker);
+    // A picture the GPU draws into (the level preview), shown by images under
+    // its name like any other. Replaces an earlier one of the same name.
+    static void RegisterTarget(const std::string& name, std::shared_ptr<engine::RenderTexture> texture);
     // Keeps a texture alive for the run without a name (material maps).
     static void Keep(std::shared_ptr<engine::Texture> texture);
-    // Null when unknown.
+    // Null when unknown (render targets are not Texture2D: see FindTexture).
     static engine::Texture2D* Find(const std::string& name);
     static std::shared_ptr<engine::Texture2D> FindShared(const std::string& name);
+    // Any picture an image may show by that name, render targets included; null when unknown.
+    static const engine::Texture* FindTexture(const std::string& name);
+    static bool Has(const std::string& name);
     static int Count();
 };

@@ -112,10 +112,15 @@ bool LevelBlankBuilder::MakeTemplate(LevelData& level) {
     border.Wall(outline, zTop, zBottom, false);
     auto borderMesh = border.Build("OuterBorder_" + id);
 
-    // The finished piece in its default colours, shown once painting is done.
+    // The finished piece in its default colours, shown once painting is done. It is drawn when
+    // the blank is first built, not at load: most levels of a catalogue are not played in a run.
     auto lastLayerPicture = VectorPicture::Make(256, 256, "level_" + id + "_last_layer", engine::Color::Clear());
-    for (const auto& layer : level.layerDatas)
-        VectorPicture::Fill(*lastLayerPicture, -half, half, layer.regions, layer.defaultColor);
+    struct Paint {
+        std::vector<std::vector<Vec2>> regions;
+        engine::Color color;
+    };
+    auto lastLayerPaint = std::make_shared<std::vector<Paint>>();
+    for (const auto& layer : level.layerDatas) lastLayerPaint->push_back({layer.regions, layer.defaultColor});
     auto lastLayerMaterial = std::make_shared<engine::Material>(kLastLayerShader, "LastLayer_" + id);
     lastLayerMaterial->SetMainTexture(lastLayerPicture.get());
     lastLayerMaterial->SetRenderQueue(3000);
@@ -126,6 +131,11 @@ bool LevelBlankBuilder::MakeTemplate(LevelData& level) {
     std::string name = "Level_" + id + (level.name.empty() ? "" : "_" + level.name);
 
     level.levelAssetTemplate = [=](engine::Scene& scene, engine::Transform* parent) -> engine::GameObject* {
+        if (!lastLayerPaint->empty()) {
+            for (const auto& layer : *lastLayerPaint)
+                VectorPicture::Fill(*lastLayerPicture, -half, half, layer.regions, layer.color);
+            lastLayerPaint->clear();  // drawn once, for every blank of this level
+        }
         auto* root = scene.CreateObject(name, parent);
         auto* asset = root->AddComponent<LevelAsset>();
 

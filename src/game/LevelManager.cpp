@@ -6,6 +6,7 @@
 #include "game/AppUtilities.h"
 #include "game/FirebaseController.h"
 #include "game/GameData.h"
+#include "game/GameSprites.h"
 #include "game/LevelAsset.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -303,6 +304,8 @@ void LevelManager::Update() {
 
 void LevelManager::BuildPreview() {
     CurrentLevelPreview = std::make_shared<engine::RenderTexture>(PreviewSize, PreviewSize, 0, "CurrentLevelPreview");
+    // The paint panel and the offer cards show it by name.
+    GameSprites::RegisterTarget(CurrentLevelPreview->name(), CurrentLevelPreview);
     if (!previewCamera) return;
     previewCamera->SetOrthographic(true);
     previewCamera->SetOrthographicSize(0.5f);

@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -52,9 +53,11 @@ RewardedVideoOverlay* RewardedVideoOverlay::Show(Scene& scene, const std::string
     scene.DontDestroyOnLoad(o);
 
     // The backdrop takes every press so nothing of the game reacts behind the video.
-    auto* back = RectTransform::CreateObject(scene, "Backdrop", root);
+    // It is a screen of its own (a group over the whole canvas), so screenshots name it.
+    auto* back = RectTransform::CreateObject(scene, "VideoBackdrop", root);
     back->StretchToParent();
     back->gameObject()->AddComponent<Image>()->SetColor({0.04f, 0.04f, 0.06f, 0.97f});
+    back->gameObject()->AddComponent<CanvasGroup>();
 
     auto* screen = Box(scene, "Screen", root, {0.5f, 0.5f}, {0.0f, 120.0f}, {960.0f, 540.0f});
     auto* picture = screen->gameObject()->AddComponent<Image>();

@@ -254,8 +254,19 @@ void GlRenderer::Render(Scene& scene, int framebufferWidth, int framebufferHeigh
     for (Camera* camera : cameras) {
         if (RenderTexture* target = camera->targetTexture()) {
             if (!textures_->Framebuffer(*target)) continue;
-            RenderCamera(scene, *camera, target->width(), target->height());
+            // A texture camera draws (and reads its picture back) only when what it shows changed:
+            // otherwise the picture from before is still exactly right.
+            std::vector<DrawItem> items = CollectItems(scene, *camera);
+            const std::uint64_t view = ViewSignature(*camera, items, target->width(), target->height());
+            auto known = targetViews_.find(target);
+            if (view != 0 && known != targetViews_.end() && known->second.view == view &&
+                known->second.version == target->version()) {
+                ++targetRendersSkipped_;
+                continue;
+            }
+            RenderCamera(scene, *camera, target->width(), target->height(), &items);
             textures_->ReadBack(*target);
+            targetViews_[target] = {view, target->version()};
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             RenderCamera(scene, *camera, framebufferWidth, framebufferHeight);
@@ -274,19 +285,9 @@ void GlRenderer::Render(Scene& scene, int framebufferWidth, int framebufferHeigh
     text_->EndFrame();
 }
 
-void GlRenderer::RenderCamera(Scene& scene, Camera& camera, int targetWidth, int targetHeight) {
-    glViewport(0, 0, targetWidth, targetHeight);
-    glDisable(GL_SCISSOR_TEST);
-    const Color& bg = camera.backgroundColor();
-    glClearColor(bg.r, bg.g, bg.b, bg.a);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    const Mat4 view = camera.worldToCameraMatrix();
-    const Mat4 viewProjection = camera.projectionMatrix() * view;
+std::vector<GlRenderer::DrawItem> GlRenderer::CollectItems(Scene& scene, Camera& camera) {
     const Vec3 eye = camera.transform().position();
     const unsigned mask = camera.cullingMask();
-
     std::vector<DrawItem> items;
     for (const auto& owned : scene.Objects()) {
         GameObject* o = owned.get();
@@ -349,6 +350,80 @@ void GlRenderer::RenderCamera(Scene& scene, Camera& camera, int targetWidth, int
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.distance > b.distance;
     });
+
+    return items;
+}
+
+namespace {
+// FNV-1a over the bytes of plain values.
+struct ViewHash {
+    std::uint64_t h = 1469598103934665603ull;
+    template <typename T>
+    void Add(const T& value) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof(T); ++i) h = (h ^ p[i]) * 1099511628211ull;
+    }
+};
+}  // namespace
+
+std::uint64_t GlRenderer::ViewSignature(Camera& camera, const std::vector<DrawItem>& items, int width,
+                                        int height) const {
+    ViewHash v;
+    v.Add(camera.worldToCameraMatrix());
+    v.Add(camera.projectionMatrix());
+    v.Add(camera.backgroundColor());
+    v.Add(camera.cullingMask());
+    v.Add(width);
+    v.Add(height);
+    v.Add(lightDirection_);
+    for (const DrawItem& item : items) {
+        // Lines and particles keep no version to compare: a view with any of them is drawn every frame.
+        if (item.kind != DrawItem::Kind::Mesh) return 0;
+        auto* renderer = static_cast<MeshRenderer*>(item.component);
+        const Mesh* mesh = renderer->mesh();
+        v.Add(item.component);
+        v.Add(item.subMesh);
+        v.Add(item.queue);
+        v.Add(item.sortingLayer);
+        v.Add(item.sortingOrder);
+        v.Add(mesh);
+        v.Add(mesh ? mesh->version() : 0);
+        v.Add(renderer->transform().localToWorldMatrix());
+        v.Add(item.material);
+        if (const Material* m = item.material) {
+            v.Add(m->version());
+            for (const char* slot : {"_MainTex", "_Background", "_DetailMap"}) {
+                const Texture* t = m->GetTexture(slot);
+                v.Add(t);
+                if (t) {
+                    v.Add(t->version());
+                    v.Add(t->filterMode());
+                    v.Add(t->wrapMode());
+                }
+            }
+        }
+    }
+    return v.h == 0 ? 1 : v.h;
+}
+
+void GlRenderer::RenderCamera(Scene& scene, Camera& camera, int targetWidth, int targetHeight,
+                              const std::vector<DrawItem>* prepared) {
+    glViewport(0, 0, targetWidth, targetHeight);
+    glDisable(GL_SCISSOR_TEST);
+    const Color& bg = camera.backgroundColor();
+    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const Mat4 view = camera.worldToCameraMatrix();
+    const Mat4 viewProjection = camera.projectionMatrix() * view;
+
+    std::vector<DrawItem> collected;
+    if (!prepared) {
+        collected = CollectItems(scene, camera);
+        prepared = &collected;
+    }
+    const std::vector<DrawItem>& items = *prepared;
 
     glEnable(GL_DEPTH_TEST);
     for (const DrawItem& item : items) {

@@ -30,15 +30,19 @@
 //     "_WobbleZ"), "_TopColor" on the inside faces.
 //   any other material with a "_Background" texture: "_MainTex" over it.
 // Front faces are the clockwise ones, seen from the camera.
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/math/MathTypes.h"
 
 namespace engine {
 
 class Camera;
+class RenderTexture;
 class Scene;
 class Texture;
 class GlCanvasRenderer;
@@ -77,10 +81,17 @@ public:
     long long textureUploads() const;
     long long meshUploads() const;
     int drawCalls() const { return drawCalls_; }
+    // Frames in which a texture camera was not drawn because nothing it shows had changed.
+    long long targetRendersSkipped() const { return targetRendersSkipped_; }
 
 private:
     struct DrawItem;
-    void RenderCamera(Scene& scene, Camera& camera, int targetWidth, int targetHeight);
+    // prepared: the camera's draw list when the caller already has it.
+    void RenderCamera(Scene& scene, Camera& camera, int targetWidth, int targetHeight,
+                      const std::vector<DrawItem>* prepared = nullptr);
+    std::vector<DrawItem> CollectItems(Scene& scene, Camera& camera);
+    // A digest of everything a camera's picture depends on; 0 when it cannot be known.
+    std::uint64_t ViewSignature(Camera& camera, const std::vector<DrawItem>& items, int width, int height) const;
     void DrawMesh(const DrawItem& item, const Mat4& viewProjection);
     void DrawFlat(const DrawItem& item, Camera& camera, const Mat4& viewProjection);
 
@@ -95,6 +106,12 @@ private:
     bool ready_ = false;
     std::string error_;
     int drawCalls_ = 0;
+    struct TargetView {
+        std::uint64_t view = 0;     // ViewSignature of the last picture drawn into the target
+        std::uint64_t version = 0;  // the target's version right after it was read back
+    };
+    std::map<const RenderTexture*, TargetView> targetViews_;
+    long long targetRendersSkipped_ = 0;
 };
 
 }  // namespace engine

@@ -391,6 +391,52 @@ TEST_F(GlRenderTest, CameraWithTargetTextureDrawsIntoItsCpuPixels) {
     EXPECT_TRUE(Near(Pixel(Cx() + static_cast<int>(1.8f * Ppu()), Cy()), 255, 255, 0));
 }
 
+TEST_F(GlRenderTest, CameraWithTargetTextureDrawsOnlyWhenWhatItShowsChanged) {
+    MakeCamera(Color(0, 0, 1), 5.0f, "Main")->SetCullingMask(~(1u << 5));
+    auto* previewCamera = MakeCamera(Color(1, 1, 0), 2.0f, "Preview");
+    previewCamera->SetCullingMask(1u << 5);
+    auto preview = std::make_shared<engine::RenderTexture>(64, 64, 16, "Preview");
+    previewCamera->SetTargetTexture(preview);
+    auto red = Unlit(Color(1, 0, 0));
+    auto* piece = MakeQuad("Piece", 2.0f, red);
+    piece->gameObject()->SetLayer(5);
+    Frame();
+    const auto skipped = renderer().targetRendersSkipped();
+    const auto drawn = preview->version();
+
+    // Something the preview does not see moves: its picture stays as it was, undrawn.
+    MakeQuad("Elsewhere", 1.0f, Unlit(Color(0, 1, 0)))->transform().SetPosition({1, 1, 0});
+    Frame();
+    Frame();
+    EXPECT_EQ(renderer().targetRendersSkipped(), skipped + 2);
+    EXPECT_EQ(preview->version(), drawn);
+    EXPECT_EQ(preview->GetPixel32(32, 32), Color32(255, 0, 0, 255));
+
+    // What it shows moves, changes colour or gets a new picture: drawn again, the same frame.
+    piece->transform().SetPosition({1.5f, 0, 0});
+    Frame();
+    EXPECT_GT(preview->version(), drawn);
+    EXPECT_EQ(preview->GetPixel32(8, 32), Color32(255, 255, 0, 255));
+    red->SetColor(Color(0, 0, 1));
+    Frame();
+    EXPECT_EQ(preview->GetPixel32(48, 32), Color32(0, 0, 255, 255));
+    auto picture = std::make_shared<engine::Texture2D>(1, 1, "Picture");
+    picture->Fill(Color(0, 1, 0));
+    auto textured = std::make_shared<engine::Material>("Unlit/Texture");
+    textured->SetMainTexture(picture.get());
+    piece->SetSharedMaterial(textured);
+    Frame();
+    EXPECT_EQ(preview->GetPixel32(48, 32), Color32(0, 255, 0, 255));
+    picture->Fill(Color(1, 1, 1));
+    Frame();
+    EXPECT_EQ(preview->GetPixel32(48, 32), Color32(255, 255, 255, 255));
+    // The camera itself moves.
+    previewCamera->transform().SetPosition({1.5f, 0, -10});
+    Frame();
+    EXPECT_EQ(preview->GetPixel32(32, 32), Color32(255, 255, 255, 255));
+    EXPECT_EQ(renderer().targetRendersSkipped(), skipped + 2);
+}
+
 TEST_F(GlRenderTest, ScreenshotPngHasTheTopRowFirst) {
     MakeCamera(Color(0, 0, 1));
     RectTransform* canvas = MakeCanvas();

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Regenerates docs/screenshots/ and the README's gallery from one seeded autoplay run.
+#
+# The run writes a PNG at every change of game state and topmost panel
+# (burl --screenshot-dir); this script keeps the first shot of each screen of
+# the gallery, picked by the state and panel in its file name. A screen that
+# this build does not reach (or does not have yet) is skipped with a message,
+# and its old picture is removed so the gallery never shows a stale screen.
+#
+#   bash scripts/screenshots.sh [seconds of game time, default 330]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+SECONDS_TO_PLAY="${1:-330}"
+SEED=7
+OUT=docs/screenshots
+BURL=./build/default/burl
+
+if [ ! -x "$BURL" ]; then
+  bash scripts/build.sh default
+fi
+
+RUN_DIR="$(mktemp -d)"
+trap 'rm -rf "$RUN_DIR"' EXIT
+
+run=("$BURL" --headless --autoplay --seed "$SEED" --seconds "$SECONDS_TO_PLAY"
+     --data-dir "$RUN_DIR/data" --screenshot-dir "$RUN_DIR/shots" --log-level warning)
+# Without a display: Xvfb when it is there, otherwise burl draws through EGL without any window system.
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"
+else
+  "${run[@]}"
+fi
+
+mkdir -p "$OUT"
+# name | caption | pattern of the shot's "State_Panel" part (extended regex, first match wins)
+gallery=(
+  "menu|Menu|^Menu_MenuPanel$"
+  "scrape|Scraping, half done|^Scrape-half_ScrapePanel$"
+  "cut|Cutting|^Cut_CutPanel$"
+  "paint|Painting|^Paint_PaintPanel$"
+  "finish|Finished piece|^Finish_FinishPanel$"
+  "offer|Offer screen|^Finish_OfferPanel$"
+  "store|Store|_StorePanel$"
+  "colour-shop|Colour shop|_ColorShopPanel$"
+  "chest-room|Chest room|_ChestRoomPanel$"
+  "order|Customer order|_ChallengePanel$"
+  "settings|Settings|_Settings[A-Za-z]*$"
+  "consent|Consent window|_[A-Za-z]*Consent[A-Za-z]*$"
+)
+
+table_images=""
+table_captions=""
+kept=0
+for entry in "${gallery[@]}"; do
+  IFS='|' read -r name caption pattern <<<"$entry"
+  shot=""
+  for file in "$RUN_DIR"/shots/*.png; do
+    base="$(basename "$file" .png)"
+    key="${base#*_}"          # drop the frame number
+    case "$key" in end_*) continue ;; esac
+    if [[ "$key" =~ $pattern ]]; then shot="$file"; break; fi
+  done
+  if [ -z "$shot" ]; then
+    echo "screenshots: no shot of \"$caption\" in this run (that screen is not in this build or was not reached); skipped"
+    rm -f "$OUT/$name.png"
+    continue
+  fi
+  cp "$shot" "$OUT/$name.png"
+  echo "screenshots: $caption <- $(basename "$shot")"
+  table_images+="<td><img src=\"docs/screenshots/$name.png\" width=\"180\" alt=\"$caption\"></td>"
+  table_captions+="<td align=\"center\">$caption</td>"
+  kept=$((kept + 1))
+done
+
+# The README's gallery lies between two markers; everything else in the file stays as it is.
+gallery_file="$RUN_DIR/gallery.md"
+{
+  echo "<!-- gallery: made by scripts/screenshots.sh; do not edit by hand -->"
+  echo "<table><tr>$table_images</tr><tr>$table_captions</tr></table>"
+  echo "<!-- /gallery -->"
+} >"$gallery_file"
+if grep -q '^<!-- gallery' README.md; then
+  awk -v file="$gallery_file" '
+    /^<!-- gallery/ { while ((getline line < file) > 0) print line; skipping = 1; next }
+    /^<!-- \/gallery -->/ { skipping = 0; next }
+    !skipping { print }' README.md >"$RUN_DIR/README.md"
+  cp "$RUN_DIR/README.md" README.md
+else
+  echo "screenshots: README.md has no gallery markers; the gallery was not written into it" >&2
+fi
+echo "screenshots: $kept of ${#gallery[@]} screens in $OUT"

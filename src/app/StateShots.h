@@ -1,0 +1,78 @@
+#pragma once
+// Pictures of every screen a run passes through: a PNG each time the game
+// state or the topmost panel changes, and one at the end. A shot is taken
+// once the new screen has settled: nothing on it and no piece on the board
+// has moved or faded since the frame before (at most 2 s after the change, for
+// screens that never stop moving); a screen left sooner is kept as its last frame. Files are named by frame, state and
+// panel: "000612_Scrape_ScrapePanel.png", "001840_Finish_OfferPanel.png",
+// "002400_end_Menu_MenuPanel.png". The scrape stage counts as a new screen
+// once half the bark is gone ("Scrape-half").
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Scene;
+}
+
+namespace burl {
+
+class StateShots {
+public:
+    // Bottom-up RGBA bytes of the frame just drawn (width * height * 4).
+    using Grab = std::function<std::vector<std::uint8_t>(int width, int height)>;
+    // Writes bottom-up RGBA bytes as a PNG; false when the file was not written.
+    using Write = std::function<bool(const std::string& path, const std::vector<std::uint8_t>& rgba, int width,
+                                     int height)>;
+
+    static constexpr double kMinSettleSeconds = 0.4;  // unscaled game time before a screen counts as settled
+    static constexpr double kMaxSettleSeconds = 2.0;  // shot by then even if something still moves
+    static constexpr int kStillFrames = 1;             // frames without motion that make a screen settled
+
+    StateShots(std::string folder, Grab grab, Write write);
+
+    // After every drawn frame, before it is shown.
+    void AfterFrame(engine::Scene& scene, int width, int height);
+    // Whether AfterFrame would look at this frame's pixels (a new screen, or one still
+    // settling): a run nobody watches draws only those frames.
+    bool NeedsFrame(engine::Scene& scene) const;
+    // The last frame, once the run stops (drawn and not yet shown).
+    void Finish(engine::Scene& scene, int width, int height);
+
+    int written() const { return written_; }
+    int failed() const { return failed_; }
+    const std::vector<std::string>& files() const { return files_; }
+
+    // "Menu", "Scrape-half", ... ("None" before loading ends or without a game).
+    static std::string StateKey(engine::Scene& scene);
+    // Name of the topmost screen drawn: the last panel (or other full-screen
+    // layer with a canvas group) that is visible and blocks touches; "" when none.
+    static std::string TopPanel(engine::Scene& scene);
+
+private:
+    static std::string Key(engine::Scene& scene);
+    // A digest of where everything on the screen is: the topmost panel's boxes and fades,
+    // and with meshes, the meshes in the scene.
+    static std::uint64_t Motion(engine::Scene& scene, const std::string& panel, bool withMeshes);
+    void Save(const std::string& key, long long frame, const std::vector<std::uint8_t>& pixels, int width, int height,
+              const char* prefix = "");
+
+    std::string folder_;
+    Grab grab_;
+    Write write_;
+    std::string key_;           // screen of the last frame
+    std::string pendingKey_;    // screen waiting to settle; empty once shot
+    long long pendingFrame_ = 0;
+    double pendingSince_ = 0.0;
+    std::uint64_t lastMotion_ = 0;
+    int stillFrames_ = 0;
+    std::vector<std::uint8_t> lastPixels_;  // last frame of the pending screen
+    int lastWidth_ = 0, lastHeight_ = 0;
+    long long lastFrame_ = 0;
+    int written_ = 0;
+    int failed_ = 0;
+    std::vector<std::string> files_;
+};
+
+}  // namespace burl

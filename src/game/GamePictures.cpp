@@ -1,0 +1,504 @@
+#include "game/GamePictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "game/GameSprites.h"
+#include "game/VectorPicture.h"
+#include "platform/render/Texture2D.h"
+
+using engine::Color;
+using engine::Vec2;
+using Polygon = VectorPicture::Polygon;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// The palette every picture draws from: warm wood, honey gold, soft ink.
+const Color kInk{0.30f, 0.17f, 0.10f, 1.0f};
+const Color kGoldDark{0.82f, 0.52f, 0.10f, 1.0f};
+const Color kGold{1.00f, 0.78f, 0.22f, 1.0f};
+const Color kGoldLight{1.00f, 0.92f, 0.55f, 1.0f};
+const Color kWood{0.66f, 0.38f, 0.18f, 1.0f};
+const Color kWoodDark{0.45f, 0.24f, 0.11f, 1.0f};
+const Color kWoodLight{0.80f, 0.52f, 0.27f, 1.0f};
+const Color kCream{1.00f, 0.96f, 0.86f, 1.0f};
+const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Color kBlush{0.96f, 0.50f, 0.48f, 0.55f};
+
+Color Shade(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+// Draws in a unit square, y up.
+class Canvas {
+public:
+    explicit Canvas(const std::string& name, int size = GamePictures::kSize)
+        : picture_(VectorPicture::Make(size, size, name, Color::Clear())) {}
+    std::shared_ptr<engine::Texture2D> Done() {
+        picture_->Apply();
+        return picture_;
+    }
+    void Fill(const std::vector<Polygon>& shapes, const Color& c) { VectorPicture::Fill(*picture_, {0, 0}, {1, 1}, shapes, c); }
+    void Fill(const Polygon& shape, const Color& c) { Fill(std::vector<Polygon>{shape}, c); }
+    void Line(const Polygon& points, float width, const Color& c, bool closed = false) {
+        VectorPicture::Stroke(*picture_, {0, 0}, {1, 1}, points, closed, width, c);
+    }
+
+private:
+    std::shared_ptr<engine::Texture2D> picture_;
+};
+
+Polygon Ellipse(Vec2 c, float rx, float ry, int segments = 40) {
+    Polygon out;
+    for (int i = 0; i < segments; ++i) {
+        float a = 2.0f * kPi * i / segments;
+        out.push_back(c + Vec2(std::cos(a) * rx, std::sin(a) * ry));
+    }
+    return out;
+}
+
+Polygon Arc(Vec2 c, float rx, float ry, float from, float to, int segments = 16) {
+    Polygon out;
+    for (int i = 0; i <= segments; ++i) {
+        float a = from + (to - from) * i / segments;
+        out.push_back(c + Vec2(std::cos(a) * rx, std::sin(a) * ry));
+    }
+    return out;
+}
+
+Polygon RoundRect(Vec2 lo, Vec2 hi, float r) {
+    r = std::min({r, (hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f});
+    Polygon out;
+    const Vec2 corners[4] = {{hi.x - r, hi.y - r}, {lo.x + r, hi.y - r}, {lo.x + r, lo.y + r}, {hi.x - r, lo.y + r}};
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i <= 6; ++i) {
+            float a = kPi * 0.5f * (k + i / 6.0f);
+            out.push_back(corners[k] + Vec2(std::cos(a), std::sin(a)) * r);
+        }
+    return out;
+}
+
+Polygon ClampBelow(Polygon p, float minY) {
+    for (auto& v : p) v.y = std::max(v.y, minY);
+    return p;
+}
+
+Polygon Turn(Polygon p, Vec2 about, float radians) {
+    const float c = std::cos(radians), s = std::sin(radians);
+    for (auto& v : p) {
+        Vec2 d = v - about;
+        v = about + Vec2(d.x * c - d.y * s, d.x * s + d.y * c);
+    }
+    return p;
+}
+
+// A soft drop shadow, then the shape with a darker rim.
+void Badge(Canvas& k, const Color& c) {
+    k.Fill(VectorPicture::Circle({0.5f, 0.47f}, 0.45f, 48), Color{0.25f, 0.12f, 0.05f, 0.25f});
+    k.Fill(VectorPicture::Circle({0.5f, 0.52f}, 0.45f, 48), Shade(c, 0.78f));
+    k.Fill(VectorPicture::Circle({0.5f, 0.53f}, 0.40f, 48), c);
+    k.Fill(Ellipse({0.42f, 0.72f}, 0.16f, 0.08f), kWhite.WithAlpha(0.25f));
+}
+
+// ---- customers ----
+
+enum class Hair { Short, Long, Bun, Curly, Bald, Spiky };
+
+struct Customer {
+    Color background, skin, hair, shirt;
+    Hair style;
+    bool glasses = false;
+    bool beard = false;
+    bool hat = false;
+    Color hatColor{};
+};
+
+const Customer kCustomers[] = {
+    {{1.00f, 0.82f, 0.55f, 1}, {0.98f, 0.80f, 0.64f, 1}, {0.45f, 0.26f, 0.12f, 1}, {0.25f, 0.55f, 0.80f, 1}, Hair::Short},
+    {{0.98f, 0.70f, 0.62f, 1}, {0.80f, 0.56f, 0.40f, 1}, {0.18f, 0.10f, 0.06f, 1}, {0.95f, 0.55f, 0.20f, 1}, Hair::Long,
+     true},
+    {{0.72f, 0.86f, 0.62f, 1}, {0.99f, 0.85f, 0.72f, 1}, {0.92f, 0.55f, 0.20f, 1}, {0.60f, 0.35f, 0.70f, 1}, Hair::Bun},
+    {{0.68f, 0.82f, 0.95f, 1}, {0.55f, 0.36f, 0.24f, 1}, {0.12f, 0.08f, 0.06f, 1}, {0.90f, 0.30f, 0.30f, 1}, Hair::Curly},
+    {{1.00f, 0.88f, 0.45f, 1}, {0.96f, 0.76f, 0.60f, 1}, {0.60f, 0.58f, 0.55f, 1}, {0.30f, 0.55f, 0.35f, 1}, Hair::Bald,
+     true, true},
+    {{0.95f, 0.72f, 0.80f, 1}, {0.88f, 0.66f, 0.50f, 1}, {0.95f, 0.80f, 0.35f, 1}, {0.20f, 0.65f, 0.65f, 1}, Hair::Long},
+    {{0.80f, 0.74f, 0.96f, 1}, {0.70f, 0.48f, 0.33f, 1}, {0.25f, 0.15f, 0.10f, 1}, {0.98f, 0.75f, 0.25f, 1}, Hair::Spiky,
+     false, false, true, {0.85f, 0.25f, 0.25f, 1}},
+    {{0.66f, 0.90f, 0.86f, 1}, {0.99f, 0.86f, 0.76f, 1}, {0.70f, 0.30f, 0.15f, 1}, {0.40f, 0.40f, 0.85f, 1}, Hair::Curly,
+     true},
+};
+
+std::shared_ptr<engine::Texture2D> DrawCustomer(const std::string& name, const Customer& c) {
+    Canvas k(name);
+    const Vec2 head{0.5f, 0.54f};
+    const float rx = 0.21f, ry = 0.23f;
+    k.Fill(RoundRect({0.03f, 0.03f}, {0.97f, 0.97f}, 0.16f), Shade(c.background, 0.85f));
+    k.Fill(RoundRect({0.05f, 0.05f}, {0.95f, 0.95f}, 0.14f), c.background);
+    // Sun rays behind the customer, as on the finish screen.
+    for (int i = 0; i < 8; ++i) {
+        float a = kPi * 2.0f * i / 8.0f;
+        Polygon ray{head, head + Vec2(std::cos(a - 0.18f), std::sin(a - 0.18f)) * 0.7f,
+                    head + Vec2(std::cos(a + 0.18f), std::sin(a + 0.18f)) * 0.7f};
+        for (auto& v : ray) v = glm::clamp(v, Vec2(0.07f), Vec2(0.93f));
+        k.Fill(ray, kWhite.WithAlpha(0.18f));
+    }
+    if (c.style == Hair::Long) k.Fill(ClampBelow(Ellipse(head + Vec2(0, -0.02f), rx + 0.06f, ry + 0.07f), 0.2f), c.hair);
+    // Shoulders and neck.
+    k.Fill(ClampBelow(Ellipse({0.5f, 0.06f}, 0.34f, 0.22f), 0.05f), c.shirt);
+    k.Fill(Polygon{{0.42f, 0.28f}, {0.5f, 0.2f}, {0.58f, 0.28f}}, Shade(c.shirt, 0.75f));
+    k.Fill(VectorPicture::Rect({0.445f, 0.24f}, {0.555f, 0.36f}), Shade(c.skin, 0.88f));
+    // Ears, head.
+    for (float x : {-1.0f, 1.0f}) k.Fill(VectorPicture::Circle(head + Vec2(x * rx, -0.01f), 0.045f, 20), Shade(c.skin, 0.93f));
+    k.Fill(Ellipse(head, rx, ry), c.skin);
+    k.Line(Ellipse(head, rx, ry), 0.012f, Shade(c.skin, 0.75f), true);
+    if (c.beard) {
+        Polygon beard = Arc(head + Vec2(0, 0.02f), rx + 0.005f, ry + 0.02f, kPi * 1.05f, kPi * 1.95f, 20);
+        k.Fill(beard, c.hair);
+        k.Fill(Ellipse(head + Vec2(0, -0.09f), 0.07f, 0.035f), c.skin);  // the mouth shows through
+    }
+    // Hair on top.
+    switch (c.style) {
+        case Hair::Short:
+        case Hair::Long:
+        case Hair::Bun: {
+            Polygon cap = Arc(head + Vec2(0, 0.03f), rx + 0.02f, ry + 0.0f, -0.1f, kPi + 0.1f, 24);
+            cap.push_back(head + Vec2(-0.1f, 0.12f));
+            k.Fill(cap, c.hair);
+            if (c.style == Hair::Bun) k.Fill(VectorPicture::Circle(head + Vec2(0, ry + 0.06f), 0.085f, 28), c.hair);
+            break;
+        }
+        case Hair::Curly:
+            for (int i = 0; i <= 8; ++i) {
+                float a = -0.15f + (kPi + 0.3f) * i / 8.0f;
+                k.Fill(VectorPicture::Circle(head + Vec2(std::cos(a) * rx, std::sin(a) * ry + 0.03f), 0.065f, 20), c.hair);
+            }
+            k.Fill(Arc(head + Vec2(0, 0.05f), rx, ry * 0.9f, 0.0f, kPi, 20), c.hair);
+            break;
+        case Hair::Spiky: {
+            Polygon spikes;
+            for (int i = 0; i <= 10; ++i) {
+                float a = -0.1f + (kPi + 0.2f) * i / 10.0f;
+                float r = (i % 2) ? 1.25f : 0.95f;
+                spikes.push_back(head + Vec2(std::cos(a) * rx * r, std::sin(a) * ry * r + 0.04f));
+            }
+            k.Fill(spikes, c.hair);
+            break;
+        }
+        case Hair::Bald:
+            for (float x : {-1.0f, 1.0f})
+                k.Fill(Ellipse(head + Vec2(x * (rx - 0.02f), 0.05f), 0.035f, 0.07f), c.hair);
+            break;
+    }
+    if (c.hat) {
+        k.Fill(Ellipse(head + Vec2(0, ry - 0.03f), rx + 0.1f, 0.04f), Shade(c.hatColor, 0.8f));
+        k.Fill(RoundRect(head + Vec2(-rx + 0.03f, ry - 0.03f), head + Vec2(rx - 0.03f, ry + 0.14f), 0.05f), c.hatColor);
+        k.Fill(VectorPicture::Rect(head + Vec2(-rx + 0.03f, ry), head + Vec2(rx - 0.03f, ry + 0.035f)), kCream);
+    }
+    // The face: cheeks, eyes with a sparkle, a wide smile.
+    for (float x : {-1.0f, 1.0f}) {
+        k.Fill(VectorPicture::Circle(head + Vec2(x * 0.12f, -0.07f), 0.04f, 20), kBlush);
+        k.Fill(Ellipse(head + Vec2(x * 0.08f, 0.0f), 0.026f, 0.034f, 20), kInk);
+        k.Fill(VectorPicture::Circle(head + Vec2(x * 0.08f + 0.01f, 0.014f), 0.009f, 12), kWhite);
+        k.Line(Arc(head + Vec2(x * 0.08f, 0.06f), 0.035f, 0.015f, 0.3f, kPi - 0.3f, 8), 0.012f, Shade(c.hair, 0.9f));
+    }
+    if (c.glasses)
+        for (float x : {-1.0f, 1.0f}) k.Line(VectorPicture::Circle(head + Vec2(x * 0.085f, 0.0f), 0.055f, 24), 0.014f, kInk, true);
+    if (c.glasses) k.Line({head + Vec2(-0.03f, 0.01f), head + Vec2(0.03f, 0.01f)}, 0.012f, kInk);
+    Polygon smile = Arc(head + Vec2(0, -0.04f), 0.085f, 0.07f, kPi * 1.15f, kPi * 1.85f, 14);
+    Polygon mouth = smile;
+    mouth.push_back(smile.front());
+    k.Fill(mouth, Color{0.70f, 0.20f, 0.22f, 1});
+    k.Line(smile, 0.016f, kInk);
+    k.Line({smile.front(), smile.back()}, 0.014f, kInk);
+    return k.Done();
+}
+
+// ---- chests ----
+
+void ChestBody(Canvas& k) {
+    k.Fill(Ellipse({0.5f, 0.12f}, 0.42f, 0.05f), Color{0.2f, 0.1f, 0.04f, 0.3f});
+    k.Fill(RoundRect({0.1f, 0.12f}, {0.9f, 0.56f}, 0.04f), kWoodDark);
+    k.Fill(RoundRect({0.12f, 0.14f}, {0.88f, 0.54f}, 0.03f), kWood);
+    for (float y : {0.27f, 0.41f}) k.Fill(VectorPicture::Rect({0.12f, y}, {0.88f, y + 0.015f}), kWoodDark);
+    for (float x : {0.2f, 0.72f}) {
+        k.Fill(VectorPicture::Rect({x, 0.12f}, {x + 0.08f, 0.56f}), kGoldDark);
+        k.Fill(VectorPicture::Rect({x + 0.015f, 0.12f}, {x + 0.065f, 0.56f}), kGold);
+    }
+}
+
+void ChestLid(Canvas& k, float lift) {
+    const float y0 = 0.55f + lift;
+    Polygon lid = Arc({0.5f, y0 + 0.1f}, 0.4f, 0.13f, 0.0f, kPi, 20);
+    lid.push_back({0.1f, y0});
+    lid.push_back({0.9f, y0});
+    k.Fill(lid, kWoodDark);
+    Polygon inner = Arc({0.5f, y0 + 0.1f}, 0.38f, 0.11f, 0.0f, kPi, 20);
+    inner.push_back({0.12f, y0 + 0.02f});
+    inner.push_back({0.88f, y0 + 0.02f});
+    k.Fill(inner, kWoodLight);
+    for (float x : {0.2f, 0.72f}) {
+        Polygon band{{x, y0}, {x + 0.08f, y0}, {x + 0.08f, y0 + 0.19f}, {x, y0 + 0.2f}};
+        k.Fill(band, kGold);
+    }
+}
+
+void ChestLock(Canvas& k, float y) {
+    k.Fill(RoundRect({0.42f, y - 0.07f}, {0.58f, y + 0.07f}, 0.03f), kGoldDark);
+    k.Fill(RoundRect({0.435f, y - 0.055f}, {0.565f, y + 0.055f}, 0.025f), kGold);
+    k.Fill(VectorPicture::Circle({0.5f, y + 0.01f}, 0.018f, 12), kInk);
+    k.Fill(Polygon{{0.49f, y + 0.0f}, {0.51f, y + 0.0f}, {0.515f, y - 0.035f}, {0.485f, y - 0.035f}}, kInk);
+}
+
+void Glow(Canvas& k, Vec2 from, float spread, float length, int rays) {
+    for (int i = 0; i < rays; ++i) {
+        float a = kPi * 0.5f + spread * ((i + 0.5f) / rays - 0.5f);
+        Polygon ray{from + Vec2(-0.03f, 0), from + Vec2(std::cos(a - 0.07f), std::sin(a - 0.07f)) * length,
+                    from + Vec2(std::cos(a + 0.07f), std::sin(a + 0.07f)) * length, from + Vec2(0.03f, 0)};
+        k.Fill(ray, kGoldLight.WithAlpha(0.55f));
+    }
+}
+
+void CoinAt(Canvas& k, Vec2 c, float r) {
+    k.Fill(VectorPicture::Circle(c, r, 28), kGoldDark);
+    k.Fill(VectorPicture::Circle(c + Vec2(0, 0.004f), r * 0.8f, 28), kGold);
+    k.Fill(Ellipse(c + Vec2(-r * 0.25f, r * 0.3f), r * 0.35f, r * 0.18f, 16), kGoldLight);
+}
+
+std::shared_ptr<engine::Texture2D> DrawChest(const std::string& name, int stage) {
+    Canvas k(name);
+    if (stage == 2) {
+        // Open: the lid stands back, the treasure shines out.
+        Polygon lidBack = RoundRect({0.12f, 0.5f}, {0.88f, 0.86f}, 0.06f);
+        k.Fill(lidBack, kWoodDark);
+        k.Fill(RoundRect({0.15f, 0.53f}, {0.85f, 0.83f}, 0.05f), Shade(kWood, 0.7f));
+        Glow(k, {0.5f, 0.56f}, 1.6f, 0.5f, 7);
+        for (int i = 0; i < 6; ++i) CoinAt(k, {0.2f + 0.12f * i, 0.56f + 0.03f * (i % 2)}, 0.07f);
+        for (int i = 0; i < 4; ++i) CoinAt(k, {0.3f + 0.13f * i, 0.63f}, 0.065f);
+        ChestBody(k);
+        ChestLock(k, 0.46f);
+    } else if (stage == 1) {
+        // Opening: the lid lifts and light escapes through the gap.
+        ChestBody(k);
+        Glow(k, {0.5f, 0.56f}, 2.4f, 0.45f, 6);
+        k.Fill(VectorPicture::Rect({0.12f, 0.55f}, {0.88f, 0.6f}), kGoldLight);
+        ChestLid(k, 0.07f);
+        ChestLock(k, 0.46f);
+    } else {
+        ChestBody(k);
+        ChestLid(k, 0.0f);
+        ChestLock(k, 0.55f);
+    }
+    return k.Done();
+}
+
+// ---- prizes, coin, key, icons ----
+
+std::shared_ptr<engine::Texture2D> DrawCoinHeap(const std::string& name) {
+    Canvas k(name);
+    k.Fill(Ellipse({0.5f, 0.12f}, 0.42f, 0.06f), Color{0.2f, 0.1f, 0.04f, 0.25f});
+    Glow(k, {0.5f, 0.3f}, 2.2f, 0.62f, 7);
+    const int rows[] = {5, 4, 3, 2, 1};
+    for (int row = 0; row < 5; ++row)
+        for (int i = 0; i < rows[row]; ++i) {
+            float x = 0.5f + (i - (rows[row] - 1) * 0.5f) * 0.16f;
+            CoinAt(k, {x, 0.2f + row * 0.13f}, 0.1f);
+        }
+    return k.Done();
+}
+
+std::shared_ptr<engine::Texture2D> DrawCoin(const std::string& name) {
+    Canvas k(name);
+    k.Fill(VectorPicture::Circle({0.5f, 0.46f}, 0.44f, 48), Color{0.3f, 0.15f, 0.02f, 0.25f});
+    k.Fill(VectorPicture::Circle({0.5f, 0.5f}, 0.44f, 48), kGoldDark);
+    k.Fill(VectorPicture::Circle({0.5f, 0.52f}, 0.38f, 48), kGold);
+    k.Line(VectorPicture::Circle({0.5f, 0.52f}, 0.3f, 40), 0.025f, kGoldDark, true);
+    Polygon star;
+    for (int i = 0; i < 10; ++i) {
+        float a = kPi * 0.5f + kPi * i / 5.0f;
+        float r = (i % 2) ? 0.08f : 0.19f;
+        star.push_back(Vec2(0.5f, 0.51f) + Vec2(std::cos(a), std::sin(a)) * r);
+    }
+    k.Fill(star, kGoldLight);
+    k.Fill(Ellipse({0.38f, 0.72f}, 0.1f, 0.05f), kWhite.WithAlpha(0.55f));
+    return k.Done();
+}
+
+std::shared_ptr<engine::Texture2D> DrawKey(const std::string& name) {
+    Canvas k(name);
+    const Vec2 c{0.5f, 0.5f};
+    const float turn = 0.6f;
+    auto shapes = [&](float grow) {
+        std::vector<Polygon> out;
+        out.push_back(Turn(VectorPicture::Circle({0.3f, 0.5f}, 0.17f + grow, 32), c, turn));
+        out.push_back(Turn(VectorPicture::Circle({0.3f, 0.5f}, 0.08f - grow, 24), c, turn));  // the hole
+        return out;
+    };
+    auto bits = [&](float grow) {
+        std::vector<Polygon> out;
+        out.push_back(Turn(VectorPicture::Rect({0.44f, 0.46f - grow}, {0.9f + grow, 0.54f + grow}), c, turn));
+        out.push_back(Turn(VectorPicture::Rect({0.72f - grow, 0.34f - grow}, {0.78f + grow, 0.47f}), c, turn));
+        out.push_back(Turn(VectorPicture::Rect({0.83f - grow, 0.37f - grow}, {0.89f + grow, 0.47f}), c, turn));
+        return out;
+    };
+    k.Fill(shapes(0.025f), kGoldDark);
+    for (const auto& b : bits(0.02f)) k.Fill(b, kGoldDark);
+    k.Fill(shapes(0.0f), kGold);
+    for (const auto& b : bits(0.0f)) k.Fill(b, kGold);
+    k.Fill(Turn(Ellipse({0.25f, 0.6f}, 0.05f, 0.025f), c, turn), kGoldLight);
+    return k.Done();
+}
+
+std::shared_ptr<engine::Texture2D> DrawSprayCan(const std::string& name, const Color& body, const Color& cap, int size) {
+    Canvas k(name, size);
+    k.Fill(Ellipse({0.5f, 0.1f}, 0.22f, 0.04f), Color{0.2f, 0.1f, 0.04f, 0.25f});
+    Polygon can = RoundRect({0.3f, 0.1f}, {0.7f, 0.66f}, 0.05f);
+    Polygon shoulder = Arc({0.5f, 0.64f}, 0.2f, 0.08f, 0.0f, kPi, 16);
+    k.Fill(std::vector<Polygon>{can}, Shade(body, 0.8f));
+    k.Fill(shoulder, Shade(body, 0.8f));
+    k.Fill(RoundRect({0.32f, 0.12f}, {0.68f, 0.64f}, 0.04f), body);
+    k.Fill(VectorPicture::Rect({0.32f, 0.3f}, {0.68f, 0.48f}), kCream);
+    k.Fill(VectorPicture::Circle({0.42f, 0.39f}, 0.045f, 16), Color{0.25f, 0.6f, 0.85f, 1});
+    k.Fill(VectorPicture::Circle({0.5f, 0.39f}, 0.045f, 16), Color{0.98f, 0.8f, 0.25f, 1});
+    k.Fill(VectorPicture::Circle({0.58f, 0.39f}, 0.045f, 16), Color{0.4f, 0.75f, 0.35f, 1});
+    k.Fill(VectorPicture::Rect({0.36f, 0.14f}, {0.4f, 0.62f}), kWhite.WithAlpha(0.3f));
+    k.Fill(RoundRect({0.41f, 0.7f}, {0.59f, 0.82f}, 0.03f), Shade(cap, 0.85f));
+    k.Fill(RoundRect({0.42f, 0.71f}, {0.58f, 0.81f}, 0.03f), cap);
+    k.Fill(VectorPicture::Rect({0.47f, 0.82f}, {0.55f, 0.87f}), Color{0.5f, 0.5f, 0.5f, 1});
+    // A puff of paint from the nozzle.
+    const Vec2 mist[] = {{0.66f, 0.88f}, {0.74f, 0.9f}, {0.8f, 0.85f}, {0.72f, 0.82f}, {0.84f, 0.93f}, {0.88f, 0.8f}};
+    for (int i = 0; i < 6; ++i) k.Fill(VectorPicture::Circle(mist[i], 0.02f + 0.008f * (i % 3), 12), body.WithAlpha(0.7f));
+    return k.Done();
+}
+
+std::shared_ptr<engine::Texture2D> DrawSparkle(const std::string& name) {
+    Canvas k(name);
+    const Vec2 c{0.5f, 0.5f};
+    auto star = [&](float outer, float inner) {
+        Polygon p;
+        for (int i = 0; i < 16; ++i) {
+            float a = kPi * 0.5f + kPi * i / 8.0f;
+            float r = (i % 4 == 0) ? outer : (i % 2 == 0 ? inner * 1.4f : inner);
+            p.push_back(c + Vec2(std::cos(a), std::sin(a)) * r);
+        }
+        return p;
+    };
+    k.Fill(VectorPicture::Circle(c, 0.22f, 32), kGoldLight.WithAlpha(0.35f));
+    k.Fill(star(0.48f, 0.1f), kGold);
+    k.Fill(star(0.36f, 0.06f), kGoldLight);
+    k.Fill(VectorPicture::Circle(c, 0.06f, 16), kWhite);
+    return k.Done();
+}
+
+std::shared_ptr<engine::Texture2D> DrawSunburst(const std::string& name) {
+    Canvas k(name);
+    const Vec2 c{0.5f, 0.5f};
+    for (float r : {0.48f, 0.36f, 0.24f}) k.Fill(VectorPicture::Circle(c, r, 48), kWhite.WithAlpha(0.22f));
+    for (int i = 0; i < 12; ++i) {
+        float a = 2.0f * kPi * i / 12.0f;
+        k.Fill(Polygon{c, c + Vec2(std::cos(a - 0.12f), std::sin(a - 0.12f)) * 0.5f,
+                       c + Vec2(std::cos(a + 0.12f), std::sin(a + 0.12f)) * 0.5f},
+               kWhite.WithAlpha(0.45f));
+    }
+    return k.Done();
+}
+
+std::shared_ptr<engine::Texture2D> DrawIcon(const std::string& name, int which) {
+    Canvas k(name);
+    const Color colors[] = {{0.55f, 0.36f, 0.22f, 1}, {0.90f, 0.32f, 0.28f, 1}, {0.95f, 0.55f, 0.15f, 1},
+                            {0.35f, 0.70f, 0.35f, 1}};
+    Badge(k, colors[which]);
+    const Vec2 c{0.5f, 0.53f};
+    switch (which) {
+        case 0: {  // settings: a gear
+            Polygon gear;
+            const int teeth = 8;
+            for (int i = 0; i < teeth * 4; ++i) {
+                float a = 2.0f * kPi * i / (teeth * 4);
+                float r = (i % 4 == 0 || i % 4 == 1) ? 0.28f : 0.21f;
+                gear.push_back(c + Vec2(std::cos(a), std::sin(a)) * r);
+            }
+            k.Fill(std::vector<Polygon>{gear, VectorPicture::Circle(c, 0.09f, 24)}, kCream);
+            break;
+        }
+        case 1: {  // close: a cross
+            Polygon bar = RoundRect({0.24f, 0.49f}, {0.76f, 0.57f}, 0.04f);
+            k.Fill(Turn(bar, c, kPi * 0.25f), kCream);
+            k.Fill(Turn(bar, c, -kPi * 0.25f), kCream);
+            break;
+        }
+        case 2: {  // video: a camera
+            k.Fill(RoundRect({0.24f, 0.4f}, {0.62f, 0.66f}, 0.05f), kCream);
+            k.Fill(Polygon{{0.62f, 0.53f}, {0.78f, 0.43f}, {0.78f, 0.63f}}, kCream);
+            k.Fill(Polygon{{0.37f, 0.45f}, {0.37f, 0.61f}, {0.5f, 0.53f}}, colors[2]);
+            break;
+        }
+        default: {  // next: an arrow
+            k.Fill(RoundRect({0.24f, 0.48f}, {0.58f, 0.58f}, 0.03f), kCream);
+            k.Fill(Polygon{{0.54f, 0.34f}, {0.78f, 0.53f}, {0.54f, 0.72f}}, kCream);
+            break;
+        }
+    }
+    return k.Done();
+}
+
+using Drawer = std::function<std::shared_ptr<engine::Texture2D>(const std::string&)>;
+
+const std::map<std::string, Drawer>& Drawers() {
+    static const std::map<std::string, Drawer> drawers = [] {
+        std::map<std::string, Drawer> d;
+        const int count = static_cast<int>(sizeof kCustomers / sizeof kCustomers[0]);
+        for (int i = 0; i < count; ++i) {
+            const Customer& c = kCustomers[i];
+            std::string n = (i < count / 2 ? "Client" : "NewClient") + std::to_string(i % (count / 2) + 1);
+            d[n] = [c](const std::string& name) { return DrawCustomer(name, c); };
+        }
+        d[GamePictures::kChestClosed] = [](const std::string& n) { return DrawChest(n, 0); };
+        d[GamePictures::kChestOpening] = [](const std::string& n) { return DrawChest(n, 1); };
+        d[GamePictures::kChestOpen] = [](const std::string& n) { return DrawChest(n, 2); };
+        d[GamePictures::kCoinHeap] = DrawCoinHeap;
+        d[GamePictures::kSprayPrize] = [](const std::string& n) {
+            return DrawSprayCan(n, {0.93f, 0.36f, 0.22f, 1.0f}, {0.92f, 0.92f, 0.90f, 1.0f}, GamePictures::kSize);
+        };
+        d[GamePictures::kSparkle] = DrawSparkle;
+        d[GamePictures::kSunburst] = DrawSunburst;
+        d[GamePictures::kCoin] = DrawCoin;
+        d[GamePictures::kKey] = DrawKey;
+        d[GamePictures::kIconSettings] = [](const std::string& n) { return DrawIcon(n, 0); };
+        d[GamePictures::kIconClose] = [](const std::string& n) { return DrawIcon(n, 1); };
+        d[GamePictures::kIconVideo] = [](const std::string& n) { return DrawIcon(n, 2); };
+        d[GamePictures::kIconNext] = [](const std::string& n) { return DrawIcon(n, 3); };
+        return d;
+    }();
+    return drawers;
+}
+
+}  // namespace
+
+std::vector<std::string> GamePictures::Clients() { return {"Client1", "Client2", "Client3", "Client4"}; }
+
+std::vector<std::string> GamePictures::NewClients() {
+    return {"NewClient1", "NewClient2", "NewClient3", "NewClient4"};
+}
+
+std::vector<std::string> GamePictures::Names() {
+    std::vector<std::string> out;
+    for (const auto& [name, draw] : Drawers()) out.push_back(name);
+    return out;
+}
+
+std::shared_ptr<engine::Texture2D> GamePictures::Draw(const std::string& name) {
+    auto it = Drawers().find(name);
+    return it == Drawers().end() ? nullptr : it->second(name);
+}
+
+std::shared_ptr<engine::Texture2D> GamePictures::SprayCan(const std::string& name, const engine::Color& body,
+                                                          const engine::Color& cap, int size) {
+    return DrawSprayCan(name, body, cap, size);
+}
+
+void GamePictures::RegisterAll() {
+    for (const auto& [name, draw] : Drawers())
+        if (!GameSprites::Has(name)) GameSprites::RegisterMaker(name, [n = name] { return Draw(n); });
+}

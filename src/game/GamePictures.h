@@ -1,0 +1,49 @@
+#pragma once
+// The game's own pictures beside the level and item ones: the customers, the
+// chests, the prizes, the coin, the key and the button icons. They are drawn
+// from shapes, in one style: warm colours, soft outlines, round friendly
+// forms. Each is registered in GameSprites as a maker, so it is drawn the
+// first time a screen shows it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/MathTypes.h"
+
+namespace engine {
+class Texture2D;
+}
+
+class GamePictures {
+public:
+    static constexpr int kSize = 128;  // pixels a side
+
+    // Sprite names the screens use.
+    static constexpr const char* kChestClosed = "ChestClosed";
+    static constexpr const char* kChestOpening = "ChestOpening";
+    static constexpr const char* kChestOpen = "ChestOpen";
+    static constexpr const char* kCoinHeap = "ChestGoldHeap";
+    static constexpr const char* kSprayPrize = "PrizeSprayCan";
+    static constexpr const char* kCoin = "Coin";
+    static constexpr const char* kKey = "Key";
+    static constexpr const char* kIconSettings = "IconSettings";
+    static constexpr const char* kIconClose = "IconClose";
+    static constexpr const char* kIconVideo = "IconVideo";
+    static constexpr const char* kIconNext = "IconNext";
+    static constexpr const char* kSparkle = "Sparkle";    // a four-pointed twinkle
+    static constexpr const char* kSunburst = "Sunburst";  // soft rays behind a prize
+
+    // The two sets of customers: "Client1".."Client4" and "NewClient1".."NewClient4".
+    static std::vector<std::string> Clients();
+    static std::vector<std::string> NewClients();
+    // Every name above.
+    static std::vector<std::string> Names();
+
+    // Registers a maker for every picture (again after a reset of the library is harmless).
+    static void RegisterAll();
+    // Draws one picture by name; null for a name that is not one of these.
+    static std::shared_ptr<engine::Texture2D> Draw(const std::string& name);
+    // A spray can in the given colours (the store's cans and the prize can).
+    static std::shared_ptr<engine::Texture2D> SprayCan(const std::string& name, const engine::Color& body,
+                                                       const engine::Color& cap, int size = kSize);
+};

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/GamePictures.h"
+#include "game/GameSprites.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture2D.h"
+
+namespace {
+
+// Colours of the opaque pixels, 3 bits a channel, that each cover at least 1 % of the picture.
+int DistinctColours(const engine::Texture2D& t) {
+    std::map<int, int> counts;
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x) {
+            auto c = t.GetPixel32(x, y);
+            if (c.a < 200) continue;
+            ++counts[(c.r >> 5) << 6 | (c.g >> 5) << 3 | (c.b >> 5)];
+        }
+    int many = 0;
+    for (const auto& [colour, n] : counts) many += n * 100 >= t.width() * t.height();
+    return many;
+}
+
+// Mean absolute difference per channel, 0..255.
+double Difference(const engine::Texture2D& a, const engine::Texture2D& b) {
+    double sum = 0;
+    for (std::size_t i = 0; i < a.byteSize(); ++i) sum += std::abs(int(a.data()[i]) - int(b.data()[i]));
+    return sum / static_cast<double>(a.byteSize());
+}
+
+// Share of the pixels that show (not clear).
+double OpaqueShare(const engine::Texture2D& t) {
+    int opaque = 0;
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x) opaque += t.GetPixel32(x, y).a > 40;
+    return opaque / double(t.width() * t.height());
+}
+
+TEST(GamePictures, EveryPictureIsDrawnAndShowsSomething) {
+    for (const auto& name : GamePictures::Names()) {
+        auto picture = GamePictures::Draw(name);
+        ASSERT_TRUE(picture) << name;
+        EXPECT_EQ(picture->name(), name);
+        EXPECT_EQ(picture->width(), GamePictures::kSize);
+        EXPECT_GT(OpaqueShare(*picture), 0.05) << name;
+        // The sunburst is a white glow that the screens tint; everything else has shading.
+        if (name != GamePictures::kSunburst) {
+            EXPECT_GE(DistinctColours(*picture), 2) << name << " is one flat colour";
+        }
+    }
+    EXPECT_EQ(GamePictures::Draw("NoSuchPicture"), nullptr);
+}
+
+TEST(GamePictures, CustomersAreDetailedFacesAndNoTwoAlike) {
+    std::vector<std::string> names = GamePictures::Clients();
+    for (const auto& n : GamePictures::NewClients()) names.push_back(n);
+    ASSERT_EQ(names.size(), 8u);
+    std::vector<std::shared_ptr<engine::Texture2D>> faces;
+    for (const auto& name : names) {
+        faces.push_back(GamePictures::Draw(name));
+        ASSERT_TRUE(faces.back()) << name;
+        // Background, skin, hair, shirt, eyes, mouth at the least.
+        EXPECT_GE(DistinctColours(*faces.back()), 6) << name;
+        EXPECT_GT(OpaqueShare(*faces.back()), 0.8) << name << " should fill its card";
+    }
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        for (std::size_t j = i + 1; j < faces.size(); ++j)
+            EXPECT_GT(Difference(*faces[i], *faces[j]), 12.0) << names[i] << " looks like " << names[j];
+}
+
+TEST(GamePictures, ChestsDifferClosedOpeningAndOpen) {
+    auto closed = GamePictures::Draw(GamePictures::kChestClosed);
+    auto opening = GamePictures::Draw(GamePictures::kChestOpening);
+    auto open = GamePictures::Draw(GamePictures::kChestOpen);
+    EXPECT_GT(Difference(*closed, *open), 10.0);
+    EXPECT_GT(Difference(*closed, *opening), 5.0);
+    EXPECT_GT(Difference(*opening, *open), 5.0);
+    // The open chest shows its gold above the body, where the closed one has its lid.
+    auto gold = [](const engine::Texture2D& t) {
+        int n = 0;
+        for (int y = 64 + 6; y < 64 + 24; ++y)
+            for (int x = 30; x < 98; ++x) {
+                auto c = t.GetPixel32(x, y);
+                n += c.a > 200 && c.r > 220 && c.g > 160 && c.b < 120;
+            }
+        return n;
+    };
+    EXPECT_GT(gold(*open), 2 * gold(*closed));
+}
+
+TEST(GamePictures, PicturesAreDrawnOnFirstLookUpOnly) {
+    GamePictures::RegisterAll();
+    ASSERT_TRUE(GameSprites::Has("Client3"));
+    engine::Texture2D* first = GameSprites::Find("Client3");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GameSprites::Find("Client3"), first);  // kept, not drawn again
+    // A second registration keeps the drawn picture.
+    GamePictures::RegisterAll();
+    EXPECT_EQ(GameSprites::Find("Client3"), first);
+    // And it is the same picture as drawing it directly.
+    EXPECT_EQ(first->bytes(), GamePictures::Draw("Client3")->bytes());
+}
+
+TEST(GameSprites, MakersRunOnceAndNamesResolveToTheLatestRegistration) {
+    int made = 0;
+    GameSprites::RegisterMaker("test_lazy", [&made] {
+        ++made;
+        return std::make_shared<engine::Texture2D>(4, 4, "test_lazy");
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(GameSprites::Has("test_lazy"));
+    auto* picture = GameSprites::Find("test_lazy");
+    EXPECT_EQ(GameSprites::FindTexture("test_lazy"), picture);
+    EXPECT_EQ(GameSprites::Find("test_lazy"), picture);
+    EXPECT_EQ(made, 1);
+    // A maker that gives nothing leaves the name unknown.
+    GameSprites::RegisterMaker("test_lazy", [] { return std::shared_ptr<engine::Texture2D>(); });
+    EXPECT_EQ(GameSprites::Find("test_lazy"), nullptr);
+    EXPECT_FALSE(GameSprites::Has("test_lazy"));
+    // A render target (the level preview) resolves for images, not as a CPU picture.
+    auto target = std::make_shared<engine::RenderTexture>(8, 8, 0, "test_target");
+    GameSprites::RegisterTarget("test_target", target);
+    EXPECT_EQ(GameSprites::FindTexture("test_target"), target.get());
+    EXPECT_EQ(GameSprites::Find("test_target"), nullptr);
+}
+
+}  // namespace
