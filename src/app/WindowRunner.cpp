@@ -51,6 +51,7 @@ int RunWindowed(engine::Engine& engine, const std::function<bool()>& shouldStop,
         renderer.Render(scene, window.drawableWidth(), window.drawableHeight());
     });
 
+    const int refreshRate = window.refreshRate();
     int result = kWindowRunDone;
     auto last = Clock::now();
     bool first = true;
@@ -69,8 +70,11 @@ int RunWindowed(engine::Engine& engine, const std::function<bool()>& shouldStop,
             result = kWindowScreenshotFailed;
         window.SwapBuffers();
         if (stop) break;
-        // Vsync paces the loop where it works; this cap covers drivers where it does nothing.
-        const int fps = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : 60;
+        // Vsync paces the loop where it works; this cap covers drivers where it
+        // does nothing. A frame rate the game asks for above the display's
+        // refresh rate (its "uncapped") would only draw frames nobody sees.
+        const int target = engine::Time::targetFrameRate();
+        const int fps = target > 0 ? std::min(target, refreshRate) : refreshRate;
         const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
         const double wait = 1.0 / fps - spent;
         if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
