@@ -1,9 +1,16 @@
 // The paint stage's spray: one stamp of the default brush at the default
 // radius (PaintBrushRadius 18 -> 0.18) and opacity (PaintBrushPressure 70),
-// and the burn-in blits done once per confirmed layer.
+// and the work done once per confirmed layer.
+//
+// Judged by: PaintStamp's time at 512 (under 40 us) and vs_portable, its time
+// over the one-texel-at-a-time path's on the same strokes; LayerChange's
+// vs_budget, the whole layer change over the 2 ms a frame can spare.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <iterator>
 
 #include "platform/paint/DecalPainter.h"
 #include "platform/paint/PaintableTexture.h"
@@ -18,23 +25,53 @@ using engine::PaintableTexture;
 using engine::Vec2;
 using engine::Vec3;
 
-void PaintStamp(benchmark::State& state) {
-    const int size = static_cast<int>(state.range(0));
-    PaintableTexture stencil(size);
-    stencil.Activate();
+struct Spray {
+    PaintableTexture stencil;
     DecalPainter painter;
-    painter.SetRadius(0.18f);
-    painter.SetOpacity(0.7f);
-    painter.SetColor(engine::Color(0.9f, 0.2f, 0.3f, 1.0f));
-    const engine::Quat down = DecalPainter::OrientationFromNormal(Vec3(0, 1, 0));
+    engine::Quat down = DecalPainter::OrientationFromNormal(Vec3(0, 1, 0));
     long i = 0;
-    for (auto _ : state) {
+    explicit Spray(int size) : stencil(size) {
+        stencil.Activate();
+        painter.SetRadius(0.18f);
+        painter.SetOpacity(0.7f);
+        painter.SetColor(engine::Color(0.9f, 0.2f, 0.3f, 1.0f));
+    }
+    void Stamp() {
         const float t = static_cast<float>(i++) * 0.017f;
         painter.Stamp(stencil, Vec2(0.5f + 0.3f * std::cos(t), 0.5f + 0.3f * std::sin(t)), down, 1.0f);
     }
-    benchmark::DoNotOptimize(stencil.current()->data());
+};
+
+// Seconds per stamp, the median of five batches of 40 on a spray of its own
+// (same strokes from the same start), on the chosen path or the portable one.
+double StampSeconds(int size, bool portableOnly) {
+    using Clock = std::chrono::steady_clock;
+    DecalPainter::SetPortablePathOnly(portableOnly);
+    Spray spray(size);
+    double runs[5];
+    for (double& r : runs) {
+        const auto t0 = Clock::now();
+        for (int k = 0; k < 40; ++k) spray.Stamp();
+        r = std::chrono::duration<double>(Clock::now() - t0).count() / 40;
+    }
+    DecalPainter::SetPortablePathOnly(false);
+    std::sort(std::begin(runs), std::end(runs));
+    return runs[2];
 }
-BENCHMARK(PaintStamp)->Arg(512)->Arg(1024);
+
+void PaintStamp(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const double portable = StampSeconds(size, true);
+    const double chosen = StampSeconds(size, false);
+    Spray spray(size);
+    for (auto _ : state) spray.Stamp();
+    benchmark::DoNotOptimize(spray.stencil.current()->data());
+    state.counters["portable_us"] = portable * 1e6;
+    state.counters["stamp_us"] = chosen * 1e6;
+    state.counters["vs_portable"] = chosen / portable;
+    state.SetLabel(DecalPainter::HasWidePath() ? "wide path" : "portable path only");
+}
+BENCHMARK(PaintStamp)->Arg(256)->Arg(512)->Arg(1024);
 
 void BurnInBlits(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
@@ -55,5 +92,39 @@ void BurnInBlits(benchmark::State& state) {
     benchmark::DoNotOptimize(canvas.data());
 }
 BENCHMARK(BurnInBlits)->Arg(1024);
+
+// A whole layer change as the paint stage does it on Confirm: the layer's
+// paint copied out, burnt into the canvas and the peeling paper, and at the
+// end of the frame the layer mask and the paper cleared from a one-texel picture.
+void LayerChange(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    PaintableTexture layer(512);
+    layer.Activate();
+    layer.Reset(engine::Color(0.8f, 0.2f, 0.3f, 0.9f));
+    engine::Texture2D picture(size, size);
+    picture.Fill(engine::Color32{255, 255, 255, 128});
+    engine::RenderTexture canvas(size, size);
+    engine::RenderTexture peel(512, 512);
+    engine::Texture2D clear(1, 1);
+    clear.Fill(engine::Color32{0, 0, 0, 0});
+    engine::Material mask(engine::Graphics::kAlphaMaskShader);
+    mask.SetTexture("_Alpha", &picture);
+    engine::Material inverted(engine::Graphics::kAlphaMaskInvertedShader);
+    inverted.SetTexture("_Alpha", &picture);
+    for (auto _ : state) {
+        engine::Texture2D painted(layer.width(), layer.height());
+        engine::Graphics::CopyTexture(*layer.current(), painted);
+        engine::Graphics::Blit(painted, canvas, &mask);
+        engine::Graphics::Blit(painted, peel, &inverted);
+        engine::Graphics::Blit(clear, *layer.current());
+        engine::Graphics::Blit(clear, peel);
+    }
+    benchmark::DoNotOptimize(canvas.data());
+    // Seconds per layer change over the 2 ms budget (the library divides the
+    // measured time by iterations * 0.002; it prints the ratio with an "s").
+    state.counters["vs_budget"] =
+        benchmark::Counter(0.002, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(LayerChange)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -66,6 +66,7 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
                 return engine::Screenshot::WritePng(path, rgba, w, h);
             });
 
+    const int refreshRate = window.refreshRate();
     int result = kWindowRunDone;
     auto last = Clock::now();
     bool first = true;
@@ -105,8 +106,11 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
         window.SwapBuffers();
         if (stop) break;
         if (simulated) continue;
-        // Vsync paces the loop where it works; this cap covers drivers where it does nothing.
-        const int fps = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : 60;
+        // Vsync paces the loop where it works; this cap covers drivers where it
+        // does nothing. A frame rate the game asks for above the display's
+        // refresh rate (its "uncapped") would only draw frames nobody sees.
+        const int target = engine::Time::targetFrameRate();
+        const int fps = target > 0 ? std::min(target, refreshRate) : refreshRate;
         const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
         const double wait = 1.0 / fps - spent;
         if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));

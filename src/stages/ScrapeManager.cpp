@@ -201,9 +201,10 @@ engine::Routine ScrapeManager::CompletionCheck() {
     engine::PaintableTexture* mask = _paintableTexture;
     if (_asyncGPUReadbackSupported) {
         auto share = std::make_shared<float>(0.0f);
-        // The mask's share as it stood at the request is the share of the pixels handed back.
+        // The mask's share as it stood at the request is the share of the pixels the
+        // read-back stands for; only the share is used, so no pixels are copied.
         engine::AsyncGPUReadbackRequest request =
-            mask->RequestReadback([share](const engine::AsyncGPUReadbackRequest&, float s) { *share = s; });
+            mask->RequestReadback([share](const engine::AsyncGPUReadbackRequest&, float s) { *share = s; }, false);
         const float askedAt = engine::Time::unscaledTime();
         while (!request.done()) {
             co_await engine::EndOfFrame();

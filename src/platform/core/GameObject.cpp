@@ -7,16 +7,21 @@ namespace engine {
 GameObject::GameObject(Scene* scene, std::string name) : Object(std::move(name)), scene_(scene), transform_(this) {}
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->transform_.parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const bool now = activeSelf_ && (!transform_.parent_ || transform_.parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    if (scene_)
+        for (auto& c : components_) scene_->SyncPasses(c.get());
+    for (auto* child : transform_.children_) child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool parentActive = !transform_.parent_ || transform_.parent_->activeInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
+    Transform::NoteStructureChange();
     if (parentActive && scene_) scene_->OnActivationChanged(this);
 }
 
@@ -29,6 +34,8 @@ bool GameObject::dontDestroyOnLoad() const {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
+    if (c->placesUi_) transform_.ui_ = true;
+    if (c->placesChildren_) transform_.placesChildren_ = true;
     components_.push_back(std::move(component));
     if (scene_) scene_->OnComponentAttached(c);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // A named node in the scene with a transform and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,7 +24,8 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Cached: kept up to date whenever this object or an ancestor changes activity or parent.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     int layer() const { return layer_; }
@@ -38,6 +40,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        static_cast<Component*>(raw)->type_ = ComponentType::Of<T>();
         Attach(std::move(owned));
         return raw;
     }
@@ -46,7 +49,7 @@ public:
     T* GetComponent() const {
         for (auto& c : components_)
             if (!c->IsDestroyPending())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = c->template As<T>()) return t;
         return nullptr;
     }
 
@@ -55,8 +58,17 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->IsDestroyPending())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = c->template As<T>()) out.push_back(t);
         return out;
+    }
+
+    // Calls fn(T*) for each component that is a T, in order, without building a
+    // list; fn must not add or remove components of this object.
+    template <typename T, typename Fn>
+    void ForEachComponent(Fn&& fn) const {
+        for (auto& c : components_)
+            if (!c->IsDestroyPending())
+                if (auto* t = c->template As<T>()) fn(t);
     }
 
     // Depth-first, this object first; inactive objects only when asked.
@@ -89,6 +101,8 @@ private:
     friend class Scene;
     friend class Transform;
     void Attach(std::unique_ptr<Component> component);
+    // Recomputes the cached activeInHierarchy here and below after activity or the parent changed.
+    void RefreshActiveInHierarchy();
 
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -101,6 +115,8 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    std::uint32_t creationNumber_ = 0;  // order of creation in the scene
     int layer_ = 0;
     std::string tag_;
     bool dontDestroyOnLoad_ = false;

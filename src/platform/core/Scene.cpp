@@ -11,9 +11,11 @@ Scene::~Scene() { Clear(false); }
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(this, std::move(name)));
     GameObject* o = objects_.back().get();
+    o->creationNumber_ = ++objectsCreated_;
     if (parent) {
         o->transform_.parent_ = parent->gameObject();
         parent->children_.push_back(o);
+        o->RefreshActiveInHierarchy();
     }
     return o;
 }
@@ -54,6 +56,9 @@ void Scene::WakeIfNeeded(Component* c) {
 }
 
 void Scene::OnComponentAttached(Component* c) {
+    Transform::NoteStructureChange();
+    c->orderKey_ = (static_cast<std::uint64_t>(c->gameObject_->creationNumber_) << 32) | ++componentsAttached_;
+    SyncPasses(c);
     if (!c->gameObject_->activeInHierarchy()) return;
     WakeIfNeeded(c);
     if (c->enabled_ && !c->enabledCalled_ && c->gameObject_->activeInHierarchy()) {
@@ -96,24 +101,95 @@ void Scene::ForEachLiveComponent(Fn&& fn) {
     }
 }
 
+void Scene::SyncPasses(Component* c) {
+    const GameObject* o = c->gameObject_;
+    const bool live = !c->destroyPending_ && !o->destroyPending_ && c->enabled_ && o->activeInHierarchy_;
+    const bool want[3] = {live && !c->started_, live && !c->noUpdate_, live && !c->noLateUpdate_};
+    for (int p = 0; p < 3; ++p) {
+        if (want[p] == c->inPass_[p]) continue;
+        if (want[p])
+            Enter(static_cast<Pass>(p), c);
+        else
+            Leave(static_cast<Pass>(p), c);
+    }
+}
+
+void Scene::Enter(Pass pass, Component* c) {
+    PassList& list = passes_[pass];
+    auto it = std::lower_bound(list.slots.begin(), list.slots.end(), c->orderKey_,
+                               [](const PassList::Slot& s, std::uint64_t key) { return s.key < key; });
+    c->inPass_[pass] = true;
+    if (it != list.slots.end() && it->key == c->orderKey_) {
+        it->component = c;  // back in its old slot
+        return;
+    }
+    const std::size_t index = static_cast<std::size_t>(it - list.slots.begin());
+    list.slots.insert(it, {c->orderKey_, c});
+    // A pass in progress keeps its place: a slot opening at or before the one
+    // being called has been passed already.
+    if (list.at != PassList::kIdle && index <= list.at) ++list.at;
+}
+
+void Scene::Leave(Pass pass, Component* c) {
+    PassList& list = passes_[pass];
+    c->inPass_[pass] = false;
+    auto it = std::lower_bound(list.slots.begin(), list.slots.end(), c->orderKey_,
+                               [](const PassList::Slot& s, std::uint64_t key) { return s.key < key; });
+    if (it == list.slots.end() || it->key != c->orderKey_) return;
+    it->component = nullptr;
+    list.holes = true;
+}
+
+// Calls fn on the pass's components in order. Components attached while the
+// pass runs wait for the next frame; one that enters or leaves the list
+// mid-pass is called if and only if its place is still ahead.
+template <typename Fn>
+void Scene::RunPass(Pass pass, Fn&& fn) {
+    PassList& list = passes_[pass];
+    auto compact = [&list] {
+        if (!list.holes) return;
+        list.slots.erase(std::remove_if(list.slots.begin(), list.slots.end(),
+                                        [](const PassList::Slot& s) { return s.component == nullptr; }),
+                         list.slots.end());
+        list.holes = false;
+    };
+    compact();
+    const std::uint32_t lastAttached = componentsAttached_;
+    for (list.at = 0; list.at < list.slots.size(); ++list.at) {
+        const PassList::Slot slot = list.slots[list.at];
+        if (!slot.component || static_cast<std::uint32_t>(slot.key) > lastAttached) continue;
+        fn(slot.component, list);
+    }
+    list.at = PassList::kIdle;
+    compact();
+}
+
 void Scene::RunStarts() {
-    ForEachLiveComponent([](Component* c) {
+    RunPass(kStartPass, [this](Component* c, PassList&) {
         if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
             c->started_ = true;
+            SyncPasses(c);
             c->Start();
         }
     });
 }
 
 void Scene::RunUpdates() {
-    ForEachLiveComponent([](Component* c) {
-        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+    RunPass(kUpdatePass, [this](Component* c, PassList& list) {
+        if (c->started_ && c->isActiveAndEnabled()) {
+            c->Update();
+            // Still in its slot means still alive; the base Update marks a class with nothing to do.
+            if (list.slots[list.at].component == c && c->noUpdate_) SyncPasses(c);
+        }
     });
 }
 
 void Scene::RunLateUpdates() {
-    ForEachLiveComponent([](Component* c) {
-        if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    RunPass(kLateUpdatePass, [this](Component* c, PassList& list) {
+        if (c->started_ && c->isActiveAndEnabled()) {
+            c->LateUpdate();
+            if (list.slots[list.at].component == c && c->noLateUpdate_) SyncPasses(c);
+        }
     });
 }
 
@@ -131,18 +207,24 @@ void Scene::BroadcastQuit() {
 
 void Scene::Destroy(GameObject* object) {
     if (!object || object->IsDestroyPending()) return;
+    Transform::NoteStructureChange();
     std::vector<GameObject*> tree;
     CollectTree(object, tree);
     for (auto* o : tree) {
         o->destroyPending_ = true;
-        for (auto& c : o->components_) c->destroyPending_ = true;
+        for (auto& c : o->components_) {
+            c->destroyPending_ = true;
+            SyncPasses(c.get());
+        }
     }
     pendingDestroy_.push_back(object);
 }
 
 void Scene::Destroy(Component* component) {
     if (!component || component->IsDestroyPending()) return;
+    Transform::NoteStructureChange();
     component->destroyPending_ = true;
+    SyncPasses(component);
     pendingComponentDestroy_.push_back(component);
 }
 
@@ -162,9 +244,13 @@ void Scene::DontDestroyOnLoad(GameObject* object) {
 
 void Scene::DestroyNow(const std::vector<GameObject*>& tree) {
     if (tree.empty()) return;
+    Transform::NoteStructureChange();
     for (auto* o : tree) {
         o->destroyPending_ = true;
-        for (auto& c : o->components_) c->destroyPending_ = true;
+        for (auto& c : o->components_) {
+            c->destroyPending_ = true;
+            SyncPasses(c.get());
+        }
     }
     // Forget queued single-component destroys that die with these objects.
     std::unordered_set<const GameObject*> dying(tree.begin(), tree.end());

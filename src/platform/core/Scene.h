@@ -1,6 +1,8 @@
 #pragma once
 // The scene owns every GameObject (a flat list in creation order; the tree is
 // kept in the transforms). Destroys are deferred to the end of the frame.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,8 +64,32 @@ public:
     // Component lifecycle plumbing used by GameObject.
     void OnComponentAttached(Component* c);
     void OnActivationChanged(GameObject* root);
+    // Puts the component in (or takes it out of) the pass lists it belongs in
+    // now; called whenever its enabled, active, started or destroyed state moves.
+    void SyncPasses(Component* c);
 
 private:
+    // The components a frame pass may call, in the order a walk over every
+    // object (creation order) and its components (attach order) would meet
+    // them. Holds exactly the live, enabled, active components the pass has
+    // work for; leaving clears the slot (reused if the component comes back)
+    // so a pass in progress keeps its place.
+    struct PassList {
+        struct Slot {
+            std::uint64_t key;
+            Component* component;
+        };
+        std::vector<Slot> slots;
+        std::size_t at = kIdle;  // slot being called while the pass runs
+        bool holes = false;
+        static constexpr std::size_t kIdle = static_cast<std::size_t>(-1);
+    };
+    enum Pass { kStartPass = 0, kUpdatePass = 1, kLateUpdatePass = 2 };
+    void Enter(Pass pass, Component* c);
+    void Leave(Pass pass, Component* c);
+    template <typename Fn>
+    void RunPass(Pass pass, Fn&& fn);
+
     void CollectTree(GameObject* root, std::vector<GameObject*>& out) const;
     void DestroyNow(const std::vector<GameObject*>& tree);
     void WakeIfNeeded(Component* c);
@@ -73,6 +99,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
+    PassList passes_[3];
+    std::uint32_t objectsCreated_ = 0;
+    std::uint32_t componentsAttached_ = 0;
 };
 
 // Shorthands that act on the current engine's scene.

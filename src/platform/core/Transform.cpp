@@ -20,17 +20,29 @@ Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMa
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f)); }
 Vec3 Transform::TransformDirection(const Vec3& d) const { return rotation() * d; }
 
+void Transform::SetLocalPosition(const Vec3& p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    if (!ui_) return;
+    // Only a layout above cares where a box sits; elsewhere a move changes
+    // just what touches hit.
+    if (parent_ && parent_->transform_.placesChildren_)
+        NoteLayoutChange();
+    else
+        NoteSceneChange();
+}
+
 Vec3 Transform::position() const {
     return parent_ ? parent_->transform().TransformPoint(localPosition_) : localPosition_;
 }
 void Transform::SetPosition(const Vec3& world) {
-    localPosition_ = parent_ ? parent_->transform().InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->transform().InverseTransformPoint(world) : world);
 }
 Quat Transform::rotation() const {
     return parent_ ? parent_->transform().rotation() * localRotation_ : localRotation_;
 }
 void Transform::SetRotation(const Quat& world) {
-    localRotation_ = parent_ ? glm::inverse(parent_->transform().rotation()) * world : world;
+    SetLocalRotation(parent_ ? glm::inverse(parent_->transform().rotation()) * world : world);
 }
 Vec3 Transform::lossyScale() const {
     return parent_ ? parent_->transform().lossyScale() * localScale_ : localScale_;
@@ -56,6 +68,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parent_ = np;
     if (parent_) parent_->transform().children_.push_back(owner_);
+    owner_->RefreshActiveInHierarchy();
+    NoteStructureChange();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
@@ -102,6 +116,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), owner_), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, owner_);
+    NoteStructureChange();
 }
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale relative to a parent, and the parent/child tree.
 // Child order matters: later siblings draw on top and take pointer presses first.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -17,13 +18,21 @@ public:
     GameObject* gameObject() const { return owner_; }
 
     const Vec3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vec3& p);
     const Quat& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = q; }
+    void SetLocalRotation(const Quat& q) {
+        if (q == localRotation_) return;
+        localRotation_ = q;
+        if (ui_) NoteSceneChange();
+    }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalScale(const Vec3& s) {
+        if (s == localScale_) return;
+        localScale_ = s;
+        if (ui_) NoteSceneChange();
+    }
     Vec3 localEulerAngles() const { return ToEulerDegrees(localRotation_); }
-    void SetLocalEulerAngles(const Vec3& e) { localRotation_ = EulerDegrees(e); }
+    void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(EulerDegrees(e)); }
 
     Vec3 position() const;
     void SetPosition(const Vec3& world);
@@ -57,7 +66,32 @@ public:
     // Slash-separated names from the root down to this object.
     std::string Path() const;
 
+    // Moves on every change that can shift or resize what a layout places:
+    // positions of UI objects, the tree, activity, components coming, going or
+    // switching, box sizes and layout settings. Lay-out work can be skipped while it stands still.
+    static std::uint64_t layoutVersion() { return layoutVersion_; }
+    static void NoteLayoutChange() {
+        ++layoutVersion_;
+        ++sceneVersion_;
+    }
+    // Moves on those changes and on every other one that can change what a
+    // touch hits: rotations and scales of UI objects, the screen size, UI hit
+    // and sorting flags.
+    static std::uint64_t sceneVersion() { return sceneVersion_; }
+    static void NoteSceneChange() { ++sceneVersion_; }
+    // Moves only on changes to what exists and takes part, not where it is:
+    // the tree, activity, components coming, going or switching, and UI hit
+    // and sorting flags. (Moves the other two as well.)
+    static std::uint64_t structureVersion() { return structureVersion_; }
+    static void NoteStructureChange() {
+        ++structureVersion_;
+        NoteLayoutChange();
+    }
+
 private:
+    static inline std::uint64_t layoutVersion_ = 1;
+    static inline std::uint64_t sceneVersion_ = 1;
+    static inline std::uint64_t structureVersion_ = 1;
     friend class GameObject;
     friend class Scene;
     GameObject* owner_;
@@ -66,6 +100,8 @@ private:
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    bool ui_ = false;               // the object is a UI box (it has a RectTransform)
+    bool placesChildren_ = false;  // a layout group on the object places its children
 };
 
 }  // namespace engine

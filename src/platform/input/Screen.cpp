@@ -1,5 +1,7 @@
 #include "platform/input/Screen.h"
 
+#include "platform/core/Transform.h"
+
 namespace engine {
 namespace {
 constexpr int kDefaultWidth = 1080;
@@ -17,6 +19,7 @@ float Screen::dpi() { return g_dpi; }
 void Screen::SetSize(int width, int height) {
     g_width = width < 1 ? 1 : width;
     g_height = height < 1 ? 1 : height;
+    Transform::NoteSceneChange();
 }
 
 void Screen::SetDpi(float dpi) {

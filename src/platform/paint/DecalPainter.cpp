@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 #include "platform/render/Color32.h"
 
 namespace engine {
@@ -41,7 +45,188 @@ bool Narrow(double f0, double s, double& lo, double& hi) {
     return lo <= hi;
 }
 
+// What one row of a stamp needs: the padded brush alpha and the paint.
+struct RowBrush {
+    const std::uint8_t* alpha;  // brush texel (0, 0) inside the padded copy
+    int pw;                     // padded row length
+    std::uint64_t strength16;
+    std::uint32_t colour[3];
+};
+
+// One row's run of texels [x0, x1] and the brush coordinate (16.16) at x0.
+struct RowSpan {
+    std::uint32_t fx, fy, stepX, stepY;
+    int x0, x1;
+    bool sampled;  // the row holds coverage samples
+};
+
+static_assert((PaintableTexture::kSampleStep & (PaintableTexture::kSampleStep - 1)) == 0,
+              "sample columns are picked with a mask");
+
+// Stamps texels x0..x1 of a row (p points at x0), one at a time. Returns the
+// change in scraped samples; sets `changed` when any texel got coverage.
+//
+// A texel already at the paint colour with full alpha blends to itself, for any
+// coverage: round((c * (255 - A) + c * A) / 255) = c. Once the stamp is known
+// to have changed something, such texels are skipped without sampling the brush.
+int StampRowPortable(const RowBrush& b, RowSpan s, std::uint8_t* p, bool& changed) {
+    const std::uint32_t cr = b.colour[0], cg = b.colour[1], cb = b.colour[2];
+    const std::uint32_t full = cr | (cg << 8) | (cb << 16) | (0xFFu << 24);
+    const int pw = b.pw;
+    int delta = 0;
+    for (int x = s.x0; x <= s.x1; ++x, p += 4, s.fx += s.stepX, s.fy += s.stepY) {
+        if (changed && (p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24)) == full) continue;
+        const int ix = static_cast<std::int32_t>(s.fx) >> 16;  // floor, also below zero
+        const int iy = static_cast<std::int32_t>(s.fy) >> 16;
+        const std::uint32_t tx = (s.fx >> 8) & 0xFF;
+        const std::uint32_t ty = (s.fy >> 8) & 0xFF;
+        const std::uint8_t* t = b.alpha + static_cast<std::ptrdiff_t>(iy) * pw + ix;
+        const std::uint32_t bottom = t[0] * (256 - tx) + t[1] * tx;
+        const std::uint32_t top = t[pw] * (256 - tx) + t[pw + 1] * tx;
+        const std::uint64_t a16 = bottom * (256 - ty) + top * ty;  // alpha * 65536
+        const std::uint32_t A = static_cast<std::uint32_t>((a16 * b.strength16 + (1ULL << 31)) >> 32);
+        if (A == 0) continue;
+        const std::uint32_t keep = 255 - A;
+        const std::uint32_t oldRed = p[0];
+        p[0] = Div255(p[0] * keep + cr * A + 127);
+        p[1] = Div255(p[1] * keep + cg * A + 127);
+        p[2] = Div255(p[2] * keep + cb * A + 127);
+        p[3] = Div255(p[3] * keep + 255 * A + 127);
+        changed = true;
+        if (s.sampled && (x % PaintableTexture::kSampleStep) == 0)
+            delta += static_cast<int>(p[0] > PaintableTexture::kScrapedRedAbove) -
+                     static_cast<int>(oldRed > static_cast<std::uint32_t>(PaintableTexture::kScrapedRedAbove));
+    }
+    return delta;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define BURL_STAMP_AVX2 1
+
+// The same rule, eight texels a step. Every lane computes exactly what the
+// portable loop does; a lane with no coverage writes its texel back unchanged
+// (round(dst * 255 / 255) = dst), so no lane needs masking.
+__attribute__((target("avx2"))) int StampRowAvx2(const RowBrush& b, RowSpan s, std::uint8_t* p, bool& changed) {
+    const int n = s.x1 - s.x0 + 1;
+    if (n >= 8) {
+        const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i offX = _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(s.stepX)));
+        const __m256i offY = _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(s.stepY)));
+        const __m256i pwv = _mm256_set1_epi32(b.pw);
+        const __m256i byte = _mm256_set1_epi32(0xFF);
+        const __m256i k256 = _mm256_set1_epi32(256);
+        const __m256i redAbove = _mm256_set1_epi32(PaintableTexture::kScrapedRedAbove);
+        const __m256i strength = _mm256_set1_epi64x(static_cast<long long>(b.strength16));
+        const __m256i half = _mm256_set1_epi64x(1LL << 31);
+        const __m256i full = _mm256_set1_epi32(
+            static_cast<int>(b.colour[0] | (b.colour[1] << 8) | (b.colour[2] << 16) | (0xFFu << 24)));
+        const __m256i sampleMask = _mm256_set1_epi32(PaintableTexture::kSampleStep - 1);
+        // Bytes 0 and 1 of each dword as two 16-bit values; byte 0 of each dword into all four.
+        const __m256i pairs = _mm256_setr_epi8(0, -1, 1, -1, 4, -1, 5, -1, 8, -1, 9, -1, 12, -1, 13, -1,  //
+                                               0, -1, 1, -1, 4, -1, 5, -1, 8, -1, 9, -1, 12, -1, 13, -1);
+        const __m256i spreadA = _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12,  //
+                                                 0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
+        const __m256i k255w = _mm256_set1_epi16(255);
+        const __m256i k127w = _mm256_set1_epi16(127);
+        const __m256i div16 = _mm256_set1_epi16(static_cast<short>(0x8081));
+        // The paint's four channels (alpha 255) for two texels, as 16-bit values.
+        const __m256i paint16 = _mm256_unpacklo_epi8(full, _mm256_setzero_si256());
+        const int* alpha = reinterpret_cast<const int*>(b.alpha);
+        int delta = 0;
+        bool any = changed;
+        int x = s.x0;
+        for (; x + 7 <= s.x1; x += 8, p += 32, s.fx += 8 * s.stepX, s.fy += 8 * s.stepY) {
+            const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+            if (any && _mm256_movemask_epi8(_mm256_cmpeq_epi32(px, full)) == -1) continue;
+            const __m256i fx = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(s.fx)), offX);
+            const __m256i fy = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(s.fy)), offY);
+            const __m256i ix = _mm256_srai_epi32(fx, 16);
+            const __m256i iy = _mm256_srai_epi32(fy, 16);
+            const __m256i tx = _mm256_and_si256(_mm256_srli_epi32(fx, 8), byte);
+            const __m256i ty = _mm256_and_si256(_mm256_srli_epi32(fy, 8), byte);
+            const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(iy, pwv), ix);
+            // Four brush bytes from each of the two rows; the padded copy has slack past its end.
+            const __m256i lo = _mm256_i32gather_epi32(alpha, at, 1);
+            const __m256i hi = _mm256_i32gather_epi32(alpha, _mm256_add_epi32(at, pwv), 1);
+            // Each row's two taps as 16-bit pairs against (256 - tx, tx): one multiply-add.
+            const __m256i wx = _mm256_or_si256(_mm256_sub_epi32(k256, tx), _mm256_slli_epi32(tx, 16));
+            const __m256i bottom = _mm256_madd_epi16(_mm256_shuffle_epi8(lo, pairs), wx);
+            const __m256i top = _mm256_madd_epi16(_mm256_shuffle_epi8(hi, pairs), wx);
+            const __m256i a16 = _mm256_add_epi32(_mm256_mullo_epi32(bottom, _mm256_sub_epi32(k256, ty)),
+                                                 _mm256_mullo_epi32(top, ty));
+            // A = (a16 * strength + 2^31) >> 32, in 64 bits: even lanes, then odd lanes.
+            const __m256i even = _mm256_add_epi64(_mm256_mul_epu32(a16, strength), half);
+            const __m256i odd = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(a16, 32), strength), half);
+            const __m256i A = _mm256_blend_epi32(_mm256_srli_epi64(even, 32), odd, 0xAA);
+            const __m256i none = _mm256_cmpeq_epi32(A, _mm256_setzero_si256());
+            if (_mm256_movemask_epi8(none) == -1) continue;
+            any = true;
+            // The blend in 16-bit lanes, four channels of a texel side by side:
+            // dst * (255 - A) + colour * A + 127 stays below 65536, and
+            // (x * 0x8081) >> 23 is the high half of the product shifted by 7.
+            const __m256i aBytes = _mm256_shuffle_epi8(A, spreadA);
+            const __m256i zero = _mm256_setzero_si256();
+            const __m256i aLo = _mm256_unpacklo_epi8(aBytes, zero);
+            const __m256i aHi = _mm256_unpackhi_epi8(aBytes, zero);
+            const __m256i sumLo = _mm256_add_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(px, zero), _mm256_sub_epi16(k255w, aLo)),
+                                 _mm256_mullo_epi16(paint16, aLo)),
+                k127w);
+            const __m256i sumHi = _mm256_add_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(px, zero), _mm256_sub_epi16(k255w, aHi)),
+                                 _mm256_mullo_epi16(paint16, aHi)),
+                k127w);
+            const __m256i out = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_mulhi_epu16(sumLo, div16), 7),
+                                                    _mm256_srli_epi16(_mm256_mulhi_epu16(sumHi, div16), 7));
+            const __m256i r = _mm256_and_si256(px, byte);
+            const __m256i nr = _mm256_and_si256(out, byte);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), out);
+            if (s.sampled) {
+                // Sample columns that got coverage: x % step == 0 and A != 0.
+                const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), lane);
+                const __m256i column = _mm256_andnot_si256(
+                    none, _mm256_cmpeq_epi32(_mm256_and_si256(xs, sampleMask), _mm256_setzero_si256()));
+                const __m256i nowAbove = _mm256_and_si256(column, _mm256_cmpgt_epi32(nr, redAbove));
+                const __m256i wasAbove = _mm256_and_si256(column, _mm256_cmpgt_epi32(r, redAbove));
+                delta += __builtin_popcount(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(nowAbove)))) -
+                         __builtin_popcount(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(wasAbove))));
+            }
+        }
+        changed = any;
+        s.x0 = x;
+        return delta + (x <= s.x1 ? StampRowPortable(b, s, p, changed) : 0);
+    }
+    return StampRowPortable(b, s, p, changed);
+}
+#endif
+
+using RowFn = int (*)(const RowBrush&, RowSpan, std::uint8_t*, bool&);
+
+bool g_portableOnly = false;
+
+bool CpuHasAvx2() {
+#ifdef BURL_STAMP_AVX2
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+#else
+    return false;
+#endif
+}
+
+RowFn ChosenRowFn() {
+#ifdef BURL_STAMP_AVX2
+    if (!g_portableOnly && CpuHasAvx2()) return &StampRowAvx2;
+#endif
+    return &StampRowPortable;
+}
+
 }  // namespace
+
+bool DecalPainter::HasWidePath() { return CpuHasAvx2(); }
+void DecalPainter::SetPortablePathOnly(bool on) { g_portableOnly = on; }
 
 Texture2D* DecalPainter::texture() const {
     if (Texture2D* t = brush_.get()) return t;
@@ -92,7 +277,8 @@ void DecalPainter::RefreshBrush(const Texture2D& brush) {
     alphaH_ = brush.height();
     const int pw = alphaW_ + 2 * kPad;
     const int ph = alphaH_ + 2 * kPad;
-    alpha_.assign(static_cast<std::size_t>(pw) * ph, 0);
+    // Slack past the end: the wide path reads four bytes where it needs two.
+    alpha_.assign(static_cast<std::size_t>(pw) * ph + 4, 0);
     const std::uint8_t* p = brush.data();
     if (alphaW_ > 0 && alphaH_ > 0) {
         for (int y = 0; y < ph; ++y) {
@@ -173,6 +359,11 @@ bool DecalPainter::Stamp(PaintableTexture& target, Vec2 uv, const Quat& orientat
     const double halfH = 0.5 * alphaH_;
 
     std::uint8_t* pixels = target.BeginPaint();
+    const RowBrush rb{alpha, pw, strength16, {cr, cg, cb}};
+    const RowFn stampRow = ChosenRowFn();
+    // The per-texel steps are the same on every row.
+    const std::uint32_t stepX = static_cast<std::uint32_t>(std::llround(A00 * halfW * 65536.0));
+    const std::uint32_t stepY = static_cast<std::uint32_t>(std::llround(A10 * halfH * 65536.0));
     int delta = 0;
     bool changed = false;
     for (int y = y0; y <= y1; ++y) {
@@ -191,34 +382,15 @@ bool DecalPainter::Stamp(PaintableTexture& target, Vec2 uv, const Quat& orientat
         // 16.16 fixed point; the drift over a row stays far below the border.
         // Stepping is done unsigned so the step past the last texel of a row
         // (which is never read) cannot overflow.
-        std::uint32_t fx = static_cast<std::uint32_t>(std::llround(fx0 * 65536.0));
-        std::uint32_t fy = static_cast<std::uint32_t>(std::llround(fy0 * 65536.0));
-        const std::uint32_t stepX = static_cast<std::uint32_t>(std::llround(A00 * halfW * 65536.0));
-        const std::uint32_t stepY = static_cast<std::uint32_t>(std::llround(A10 * halfH * 65536.0));
-        std::uint8_t* p = pixels + (static_cast<std::size_t>(y) * w + x0) * 4;
-        const bool sampledRow = (y % PaintableTexture::kSampleStep) == 0;
-        for (int x = x0; x <= x1; ++x, p += 4, fx += stepX, fy += stepY) {
-            const int ix = static_cast<std::int32_t>(fx) >> 16;  // floor, also below zero
-            const int iy = static_cast<std::int32_t>(fy) >> 16;
-            const std::uint32_t tx = (fx >> 8) & 0xFF;
-            const std::uint32_t ty = (fy >> 8) & 0xFF;
-            const std::uint8_t* t = alpha + static_cast<std::ptrdiff_t>(iy) * pw + ix;
-            const std::uint32_t bottom = t[0] * (256 - tx) + t[1] * tx;
-            const std::uint32_t top = t[pw] * (256 - tx) + t[pw + 1] * tx;
-            const std::uint64_t a16 = bottom * (256 - ty) + top * ty;  // alpha * 65536
-            const std::uint32_t A = static_cast<std::uint32_t>((a16 * strength16 + (1ULL << 31)) >> 32);
-            if (A == 0) continue;
-            const std::uint32_t keep = 255 - A;
-            const std::uint32_t oldRed = p[0];
-            p[0] = Div255(p[0] * keep + cr * A + 127);
-            p[1] = Div255(p[1] * keep + cg * A + 127);
-            p[2] = Div255(p[2] * keep + cb * A + 127);
-            p[3] = Div255(p[3] * keep + 255 * A + 127);
-            changed = true;
-            if (sampledRow && (x % PaintableTexture::kSampleStep) == 0)
-                delta += static_cast<int>(p[0] > PaintableTexture::kScrapedRedAbove) -
-                         static_cast<int>(oldRed > static_cast<std::uint32_t>(PaintableTexture::kScrapedRedAbove));
-        }
+        RowSpan span;
+        span.fx = static_cast<std::uint32_t>(std::llround(fx0 * 65536.0));
+        span.fy = static_cast<std::uint32_t>(std::llround(fy0 * 65536.0));
+        span.stepX = stepX;
+        span.stepY = stepY;
+        span.x0 = x0;
+        span.x1 = x1;
+        span.sampled = (y % PaintableTexture::kSampleStep) == 0;
+        delta += stampRow(rb, span, pixels + (static_cast<std::size_t>(y) * w + x0) * 4, changed);
     }
     target.EndPaint(delta, changed);
     return changed;

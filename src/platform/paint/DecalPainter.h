@@ -58,6 +58,12 @@ public:
     // 64 by 64 white, alpha 1 inside half the radius, easing to 0 at the rim.
     static Texture2D& DefaultBrush();
 
+    // Stamps run eight texels a step where the processor can (AVX2 on x86-64)
+    // and one at a time elsewhere; both give the same bytes. Tests and
+    // benchmarks can hold every stamp to the one-at-a-time path.
+    static bool HasWidePath();
+    static void SetPortablePathOnly(bool on);
+
 private:
     void RefreshBrush(const Texture2D& brush);
     static constexpr int kPad = 2;  // border texels around the cached brush alpha

@@ -100,11 +100,11 @@ float PaintableTexture::SampledShare() const {
 
 int PaintableTexture::FullRecount() const { return CountSampled(mask_->data(), mask_->width(), mask_->height()); }
 
-AsyncGPUReadbackRequest PaintableTexture::RequestReadback(ReadbackCallback callback) {
+AsyncGPUReadbackRequest PaintableTexture::RequestReadback(ReadbackCallback callback, bool withPixels) {
     const float share = SampledShare();
-    return AsyncGPUReadback::Request(*mask_, [share, cb = std::move(callback)](const AsyncGPUReadbackRequest& r) {
-        if (cb) cb(r, r.hasError() ? 0.0f : share);
-    });
+    return AsyncGPUReadback::Request(
+        *mask_, [share, cb = std::move(callback)](const AsyncGPUReadbackRequest& r) { if (cb) cb(r, r.hasError() ? 0.0f : share); },
+        withPixels);
 }
 
 std::uint8_t* PaintableTexture::BeginPaint() {

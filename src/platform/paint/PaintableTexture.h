@@ -90,7 +90,9 @@ public:
     // Asynchronous read-back of the mask. The callback also gets the scraped
     // share as it was when the request was made, so the answer needs no recount.
     using ReadbackCallback = std::function<void(const AsyncGPUReadbackRequest&, float sampledShare)>;
-    AsyncGPUReadbackRequest RequestReadback(ReadbackCallback callback = {});
+    // withPixels false when the caller needs only the share: the answer then
+    // carries no pixels, and no copy of the mask is made.
+    AsyncGPUReadbackRequest RequestReadback(ReadbackCallback callback = {}, bool withPixels = true);
 
 private:
     friend class DecalPainter;

@@ -27,7 +27,7 @@ ReadbackQueue& Queue() {
 }
 }  // namespace
 
-AsyncGPUReadbackRequest AsyncGPUReadback::Request(const Texture* source, Callback callback) {
+AsyncGPUReadbackRequest AsyncGPUReadback::Request(const Texture* source, Callback callback, bool withPixels) {
     ReadbackQueue& q = Queue();
     auto state = std::make_shared<AsyncGPUReadbackRequest::State>();
     bool fail = !source || !q.supported || q.failNext;
@@ -36,7 +36,7 @@ AsyncGPUReadbackRequest AsyncGPUReadback::Request(const Texture* source, Callbac
         state->width = source->width();
         state->height = source->height();
     }
-    if (!fail) state->pixels = source->bytes();
+    if (!fail && withPixels) state->pixels = source->bytes();
     AsyncGPUReadbackRequest handle(state);
     if (q.neverComplete) return handle;
     state->error = fail;  // only visible once done

@@ -19,9 +19,11 @@ public:
     using Callback = std::function<void(const AsyncGPUReadbackRequest&)>;
 
     // A null source, or a device without support, fails (after the latency like any answer).
-    static AsyncGPUReadbackRequest Request(const Texture* source, Callback callback = {});
-    static AsyncGPUReadbackRequest Request(const Texture& source, Callback callback = {}) {
-        return Request(&source, std::move(callback));
+    // withPixels false: the caller only wants to know when the frame's data
+    // would be in (and its size); the answer carries no pixels and nothing is copied.
+    static AsyncGPUReadbackRequest Request(const Texture* source, Callback callback = {}, bool withPixels = true);
+    static AsyncGPUReadbackRequest Request(const Texture& source, Callback callback = {}, bool withPixels = true) {
+        return Request(&source, std::move(callback), withPixels);
     }
 
     // Engine side: ages pending requests by one frame and answers the due ones in request order.

@@ -19,9 +19,11 @@ struct Color32 {
 
 // Clamps to 0..1 and rounds to the nearest of the 256 steps (0.5 rounds up).
 inline std::uint8_t UnitToByte(float v) {
-    if (!(v > 0.0f)) return 0;  // also catches NaN
-    if (v >= 1.0f) return 255;
-    return static_cast<std::uint8_t>(v * 255.0f + 0.5f);
+    // Clamped without branches (so loops over pixels vectorise): NaN and
+    // anything not above 0 give 0, anything from 1 up gives 255.
+    v = v > 0.0f ? v : 0.0f;
+    v = v < 1.0f ? v : 1.0f;
+    return static_cast<std::uint8_t>(static_cast<int>(v * 255.0f + 0.5f));
 }
 
 inline Color32 Color32::FromColor(const Color& c) {

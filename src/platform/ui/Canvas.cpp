@@ -24,11 +24,13 @@ void Canvas::SetReferenceResolution(Vec2 size) {
     referenceResolution_ = glm::max(size, Vec2(1.0f));
     if (!(referenceResolution_.x >= 1)) referenceResolution_.x = 1;  // NaN
     if (!(referenceResolution_.y >= 1)) referenceResolution_.y = 1;
+    Transform::NoteSceneChange();
     Refresh();
 }
 
 void Canvas::SetMatchWidthOrHeight(float match) {
     match_ = match >= 0 ? std::min(match, 1.0f) : 0.0f;
+    Transform::NoteSceneChange();
     Refresh();
 }
 

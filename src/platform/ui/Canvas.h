@@ -10,6 +10,7 @@
 // size anything and, with overrideSorting, draws (and takes presses) by its own
 // sorting order. Disabling a canvas hides everything under it.
 #include "platform/core/Component.h"
+#include "platform/core/Transform.h"
 #include "platform/math/MathTypes.h"
 
 namespace engine {
@@ -26,10 +27,16 @@ public:
 
     // Higher orders draw on top and take presses first.
     int sortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    void SetSortingOrder(int order) {
+        sortingOrder_ = order;
+        Transform::NoteStructureChange();
+    }
     // Nested canvases only: use our own sorting order instead of the parent canvas's.
     bool overrideSorting() const { return overrideSorting_; }
-    void SetOverrideSorting(bool on) { overrideSorting_ = on; }
+    void SetOverrideSorting(bool on) {
+        overrideSorting_ = on;
+        Transform::NoteStructureChange();
+    }
 
     bool isRootCanvas() const;
     Canvas* rootCanvas();

@@ -6,17 +6,20 @@
 
 namespace engine {
 
-void CanvasGroup::SetAlpha(float a) { alpha_ = a >= 0 ? (a > 1 ? 1.0f : a) : 0.0f; }
+void CanvasGroup::SetAlpha(float a) {
+    alpha_ = a >= 0 ? (a > 1 ? 1.0f : a) : 0.0f;
+    Transform::NoteSceneChange();
+}
 
 CanvasGroup::Effect CanvasGroup::Apply(const GameObject* object, Effect e) {
     if (!object) return e;
-    for (auto* g : object->GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
+    object->ForEachComponent<CanvasGroup>([&e](CanvasGroup* g) {
+        if (!g->enabled()) return;
         if (g->ignoreParentGroups_) e = Effect{};
         e.alpha *= g->alpha_;
         e.interactable = e.interactable && g->interactable_;
         e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts_;
-    }
+    });
     return e;
 }
 

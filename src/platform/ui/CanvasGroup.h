@@ -4,6 +4,7 @@
 // its parents starts afresh. Panels hide by alpha 0, not interactable and not
 // blocking, and stay active underneath.
 #include "platform/core/Component.h"
+#include "platform/core/Transform.h"
 
 namespace engine {
 
@@ -15,12 +16,21 @@ public:
     void SetAlpha(float a);  // clamped to 0..1
     // Off: buttons and toggles below do not react (they still block presses while blocksRaycasts is on).
     bool interactable() const { return interactable_; }
-    void SetInteractable(bool on) { interactable_ = on; }
+    void SetInteractable(bool on) {
+        interactable_ = on;
+        Transform::NoteSceneChange();
+    }
     // Off: presses go through every widget below to whatever lies underneath.
     bool blocksRaycasts() const { return blocksRaycasts_; }
-    void SetBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
+    void SetBlocksRaycasts(bool on) {
+        blocksRaycasts_ = on;
+        Transform::NoteStructureChange();
+    }
     bool ignoreParentGroups() const { return ignoreParentGroups_; }
-    void SetIgnoreParentGroups(bool on) { ignoreParentGroups_ = on; }
+    void SetIgnoreParentGroups(bool on) {
+        ignoreParentGroups_ = on;
+        Transform::NoteStructureChange();
+    }
 
     // What the enabled groups on `object` and above add up to.
     struct Effect {

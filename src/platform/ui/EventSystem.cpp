@@ -1,9 +1,11 @@
 #include "platform/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
@@ -147,7 +149,29 @@ void EventSystem::Update() {
 
 bool EventSystem::IsPointerOverUIElement(Vec2 screenPoint) {
     Scene* scene = CurrentScene();
-    return scene && UIRaycaster::Raycast(*scene, screenPoint) != nullptr;
+    if (!scene) return false;
+    // Several systems ask about the same finger each frame; the tree is cast
+    // once per point and frame, and again only if something moved or changed
+    // activity in between.
+    struct Answer {
+        Vec2 point;
+        bool over;
+    };
+    static std::vector<Answer> answers;
+    static const Scene* answersScene = nullptr;
+    static long long answersFrame = -1;
+    static std::uint64_t answersVersion = 0;
+    if (answersScene != scene || answersFrame != Time::frameCount() || answersVersion != Transform::sceneVersion()) {
+        answers.clear();
+        answersScene = scene;
+        answersFrame = Time::frameCount();
+        answersVersion = Transform::sceneVersion();
+    }
+    for (const Answer& a : answers)
+        if (a.point == screenPoint) return a.over;
+    const bool over = UIRaycaster::Raycast(*scene, screenPoint) != nullptr;
+    answers.push_back({screenPoint, over});
+    return over;
 }
 
 bool EventSystem::IsPointerOverUIElement() { return IsPointerOverUIElement(Input::mousePosition()); }

@@ -3,6 +3,7 @@
 // graphic of its own (or a child graphic) cannot be pressed. raycastTarget off
 // makes the graphic transparent to presses (labels over buttons usually are).
 #include "platform/core/Component.h"
+#include "platform/core/Transform.h"
 #include "platform/math/MathTypes.h"
 
 namespace engine {
@@ -17,7 +18,10 @@ public:
     float alpha() const { return color_.a; }
     void SetAlpha(float a) { color_.a = a; }
     bool raycastTarget() const { return raycastTarget_; }
-    void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+    void SetRaycastTarget(bool on) {
+        raycastTarget_ = on;
+        Transform::NoteStructureChange();
+    }
 
     RectTransform* rectTransform() const;
     // The nearest canvas above (or on) this object; null when the graphic is outside any canvas.

@@ -13,13 +13,25 @@ public:
     };
 
     Vec2 cellSize() const { return cellSize_; }
-    void SetCellSize(Vec2 s) { cellSize_ = glm::max(s, Vec2(0)); }
+    void SetCellSize(Vec2 s) {
+        cellSize_ = glm::max(s, Vec2(0));
+        Transform::NoteLayoutChange();
+    }
     Vec2 spacing() const { return spacing_; }
-    void SetSpacing(Vec2 s) { spacing_ = s; }
+    void SetSpacing(Vec2 s) {
+        spacing_ = s;
+        Transform::NoteLayoutChange();
+    }
     Constraint constraint() const { return constraint_; }
-    void SetConstraint(Constraint c) { constraint_ = c; }
+    void SetConstraint(Constraint c) {
+        constraint_ = c;
+        Transform::NoteLayoutChange();
+    }
     int constraintCount() const { return constraintCount_; }
-    void SetConstraintCount(int n) { constraintCount_ = n < 1 ? 1 : n; }
+    void SetConstraintCount(int n) {
+        constraintCount_ = n < 1 ? 1 : n;
+        Transform::NoteLayoutChange();
+    }
 
     // Columns and rows the current children take.
     int ColumnCount() const;

@@ -39,11 +39,19 @@ void LayoutGroup::Rebuild() {
 }
 
 void LayoutGroup::LateUpdate() {
+    // Nothing a lay-out reads has changed since the last one: it would write nothing.
+    if (laidOutAt_ == Transform::layoutVersion()) return;
     // Only the outermost group of a nest lays out, once for the whole nest.
-    for (Transform* p = transform().parent(); p; p = p->parent())
-        for (auto* g : p->gameObject()->GetComponents<LayoutGroup>())
-            if (g->isActiveAndEnabled()) return;
+    for (Transform* p = transform().parent(); p; p = p->parent()) {
+        bool outer = false;
+        p->gameObject()->ForEachComponent<LayoutGroup>([&outer](LayoutGroup* g) { outer = outer || g->isActiveAndEnabled(); });
+        if (outer) {
+            laidOutAt_ = Transform::layoutVersion();
+            return;
+        }
+    }
     Rebuild();
+    laidOutAt_ = Transform::layoutVersion();
 }
 
 }  // namespace engine

@@ -39,6 +39,7 @@ RectTransform* RectTransform::CreateObject(Scene& scene, std::string name, RectT
 template <typename Fn>
 void RectTransform::ChangeKeepingLayout(Fn&& change) {
     std::vector<std::pair<RectTransform*, Vec2>> saved;
+    Transform::NoteLayoutChange();
     if (gameObject()) {
         saved.emplace_back(this, anchoredPosition());
         CollectBoxes(gameObject(), saved);

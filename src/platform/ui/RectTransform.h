@@ -23,6 +23,8 @@ class Scene;
 
 class RectTransform : public Component {
 public:
+    RectTransform() { placesUi_ = true; }
+
     // The RectTransform of an object, added when it has none.
     static RectTransform* Ensure(GameObject* object);
     // A new object with a RectTransform under `parent` (a scene root when null).

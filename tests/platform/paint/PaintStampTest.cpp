@@ -263,6 +263,26 @@ TEST(PaintableTextureTest, ReadbackHandsOverTheShareOfTheRequestMoment) {
     engine::AsyncGPUReadback::Tick();
     EXPECT_TRUE(failed);
     EXPECT_EQ(handed, 0.0f);
+
+    // Asked for the share alone: the same share at the same time, and no pixels copied.
+    const float beforeShareOnly = mask.SampledShare();
+    std::size_t bytes = 99;
+    int width = 0;
+    auto shareOnly = mask.RequestReadback(
+        [&](const engine::AsyncGPUReadbackRequest& r, float share) {
+            handed = share;
+            bytes = r.GetData().size();
+            width = r.width();
+        },
+        false);
+    painter.Stamp(mask, {0.5f, 0.9f}, kUp);
+    engine::AsyncGPUReadback::Tick();
+    engine::AsyncGPUReadback::Tick();
+    EXPECT_TRUE(shareOnly.done());
+    EXPECT_FALSE(shareOnly.hasError());
+    EXPECT_FLOAT_EQ(handed, beforeShareOnly);
+    EXPECT_EQ(bytes, 0u);
+    EXPECT_EQ(width, mask.width());
     engine::AsyncGPUReadback::Reset();
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/core/Log.h"
 #include "platform/render/Graphics.h"
@@ -162,4 +164,58 @@ TEST(BlitTest, MaskWithoutPictureTreatsEverythingAsHole) {
     Material mask(Graphics::kAlphaMaskShader);
     Graphics::Blit(paint, target, &mask);
     EXPECT_EQ(target.GetPixel32(0, 0), Color32(60, 192, 120, 255));
+}
+
+// Blits whose inputs all match the destination's size take a direct path; it
+// must give the bytes the general, sampling path gives. A mask twice the size
+// made of 2 x 2 blocks and read with point filtering gives destination texel
+// (x, y) the value of its block, so it forces the general path with the same
+// mask values.
+TEST(BlitTest, SameSizeBlitsGiveTheBytesOfTheSamplingPath) {
+    constexpr int kW = 37, kH = 23;
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(seed >> 24);
+    };
+    auto randomTexture = [&](Texture2D& t) {
+        for (int y = 0; y < t.height(); ++y)
+            for (int x = 0; x < t.width(); ++x) t.SetPixel32(x, y, {next(), next(), next(), next()});
+    };
+    Texture2D paint(kW, kH), mask(kW, kH), detail(kW, kH), bigMask(2 * kW, 2 * kH);
+    randomTexture(paint);
+    randomTexture(mask);
+    randomTexture(detail);
+    randomTexture(bigMask);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            for (int k = 0; k < 4; ++k) bigMask.SetPixel32(2 * x + k % 2, 2 * y + k / 2, mask.GetPixel32(x, y));
+    bigMask.SetFilterMode(FilterMode::Point);
+    Texture2D start(kW, kH);
+    randomTexture(start);
+
+    for (const char* shader : {Graphics::kAlphaMaskShader, Graphics::kAlphaMaskInvertedShader}) {
+        for (bool withDetail : {false, true}) {
+            SCOPED_TRACE(std::string(shader) + (withDetail ? " with detail" : ""));
+            Material direct(shader), sampled(shader);
+            direct.SetTexture("_Alpha", &mask);
+            sampled.SetTexture("_Alpha", &bigMask);
+            for (Material* m : {&direct, &sampled}) {
+                m->SetColor("_Color", engine::Color(0.9f, 0.35f, 0.6f, 1.0f));
+                if (withDetail) m->SetTexture("_DetailMap", &detail);
+            }
+            RenderTexture a(kW, kH), b(kW, kH);
+            ASSERT_TRUE(Graphics::CopyTexture(start, a));
+            ASSERT_TRUE(Graphics::CopyTexture(start, b));
+            Graphics::Blit(paint, a, &direct);
+            Graphics::Blit(paint, b, &sampled);
+            ASSERT_EQ(0, std::memcmp(a.data(), b.data(), a.byteSize()));
+            bool changed = std::memcmp(a.data(), start.data(), a.byteSize()) != 0;
+            EXPECT_TRUE(changed);
+        }
+    }
+    // A same-size copy is the bytes themselves.
+    RenderTexture copy(kW, kH);
+    Graphics::Blit(paint, copy);
+    EXPECT_EQ(0, std::memcmp(copy.data(), paint.data(), copy.byteSize()));
 }

@@ -2,6 +2,8 @@
 
 #include "support/ExpectNear.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "UiFixture.h"
@@ -87,6 +89,48 @@ TEST_F(LayoutTest, LayoutRunsEveryFrameWithoutBeingAsked) {
     auto more = Children(row, 1, {100, 100});
     Step();
     ExpectRect(more[0]->CanvasRect(), {100, 0, 100, 100});
+}
+
+// A layout that has settled lays out again after any change it reads, on the
+// next frame: each case changes one thing after several quiet frames.
+TEST_F(LayoutTest, SettledLayoutFollowsEveryChangeItReads) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::HorizontalLayoutGroup*, std::vector<RectTransform*>&)> change;
+        Rect second;  // where the second item ends up
+    };
+    const std::vector<Case> cases = {
+        {"first item resized", [](auto*, auto& items) { items[0]->SetSizeDelta({150, 100}); }, {150, 0, 100, 100}},
+        {"first item hidden", [](auto*, auto& items) { items[0]->gameObject()->SetActive(false); }, {0, 0, 100, 100}},
+        {"second item moved by hand", [](auto*, auto& items) { items[1]->SetAnchoredPosition({500, -500}); },
+         {100, 0, 100, 100}},
+        {"padding", [](auto* g, auto&) { g->SetPadding({20, 0, 0, 0}); }, {120, 0, 100, 100}},
+        {"spacing", [](auto* g, auto&) { g->SetSpacing(30); }, {130, 0, 100, 100}},
+        {"order swapped", [](auto*, auto& items) { items[1]->transform().SetAsFirstSibling(); }, {0, 0, 100, 100}},
+        {"first item taken out", [this](auto*, auto& items) { items[0]->transform().SetParent(&root->transform()); },
+         {0, 0, 100, 100}},
+        {"item added in front",
+         [this](auto*, auto& items) {
+             auto* front = RectTransform::CreateObject(e.scene(), "Front", items[0]->parentRect());
+             front->SetSizeDelta({40, 100});
+             front->transform().SetAsFirstSibling();
+         },
+         {140, 0, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* row = Box(std::string("Row ") + c.what, nullptr, {0, 0}, {1000, 100});
+        auto* group = row->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
+        group->SetChildForceExpandWidth(false);
+        auto items = Children(row, 2, {100, 100});
+        Step(3);
+        ExpectRect(items[1]->CanvasRect(), {100, 0, 100, 100});
+        c.change(group, items);
+        Step();
+        ExpectRect(items[1]->CanvasRect(), c.second);
+        engine::Destroy(row->gameObject());
+        Step();
+    }
 }
 
 TEST_F(LayoutTest, GridFillsRowsOfCells) {

@@ -126,6 +126,13 @@ Vec2 GlWindow::WindowToScreen(float x, float y) const {
     return {(x + 0.5f) * sx, static_cast<float>(Screen::height()) - (y + 0.5f) * sy};
 }
 
+int GlWindow::refreshRate() const {
+    constexpr int kUnknownRate = 60;
+    SDL_DisplayMode mode;
+    if (!window_ || SDL_GetWindowDisplayMode(window_, &mode) != 0 || mode.refresh_rate <= 0) return kUnknownRate;
+    return mode.refresh_rate;
+}
+
 void GlWindow::SwapBuffers() {
     if (window_) SDL_GL_SwapWindow(window_);
 }

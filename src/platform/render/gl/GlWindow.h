@@ -63,6 +63,9 @@ public:
     const std::string& contextVersion() const { return contextVersion_; }
     const std::string& videoDriver() const { return videoDriver_; }
     bool vsync() const { return vsync_; }
+    // Refresh rate of the display the window is on, in hertz; 60 when the
+    // display does not say.
+    int refreshRate() const;
 
     // KeyCode for an SDL key code; KeyCode::None for keys the game does not read.
     static KeyCode TranslateKey(int sdlKeycode);
