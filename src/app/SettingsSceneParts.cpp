@@ -111,7 +111,7 @@ void BuildChallengePanel(Scene& scene, ChallengePanel* panel) {
 
 void BuildSettingsPopup(Scene& scene, SettingsPopup* popup) {
     auto* rt = RectOf(popup);
-    auto* bg = Stretched(scene, "Background", rt);
+    auto* bg = Stretched(scene, "SettingsBackground", rt);
     bg->gameObject()->AddComponent<engine::Image>()->SetColor(kDim);  // takes presses off the menu
     popup->bg = bg->gameObject()->AddComponent<engine::CanvasGroup>();
     popup->bgButton = bg->gameObject()->AddComponent<engine::Button>();

@@ -8,6 +8,7 @@
 #include "platform/text/KrutiDev.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -67,9 +68,11 @@ engine::GameObject* GDPRWindowController::BuildTemplate(engine::Scene& scene) {
     canvas->SetSortingOrder(1000);  // above the loading screen and every panel
 
     // The dimmed back takes every touch, so nothing behind the window can be pressed.
-    auto* shade = RectTransform::CreateObject(scene, "Shade", root);
+    // A group over the whole canvas: screenshots count the window as the screen on top.
+    auto* shade = RectTransform::CreateObject(scene, "ConsentShade", root);
     shade->StretchToParent();
     shade->gameObject()->AddComponent<engine::Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.72f});
+    shade->gameObject()->AddComponent<engine::CanvasGroup>();
 
     auto* panel = Box(scene, "Panel", root, {0.0f, 0.0f}, {940.0f, 1480.0f});
     panel->gameObject()->AddComponent<engine::Image>()->SetColor(kPaper);
