@@ -126,16 +126,17 @@ void KelmAds::OnMediationInitialized() {
     Ads::links::InitAppsFlyer();
 
     std::string id = Ads::links::AppsFlyerId().value_or("");
-    engine::Log::Info("AppsFlyer AdId is " + id);
+    // The id names the player to the attribution network: the log shows only its start.
+    engine::Log::Info("AppsFlyer AdId is " + Kelm::Data::Masked(id));
     std::string stored = GetAdId();
     if (id.empty() && !stored.empty()) {
         id = stored;
-        engine::Log::Info("Found AppsFlyer AdId from environment: " + id);
+        engine::Log::Info("Found AppsFlyer AdId from environment: " + Kelm::Data::Masked(id));
     }
     if (!id.empty()) {
         sdk_->SetUserId(id);
         SetAdId(id);
-        engine::Log::Info("Setting AppsFlyer AdId to " + id);
+        engine::Log::Info("Setting AppsFlyer AdId to " + Kelm::Data::Masked(id));
     }
 
     Ads::links::StartAnalyticsHandler();
