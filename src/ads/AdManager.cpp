@@ -22,8 +22,10 @@ AnalyticsParameters LevelParameters() {
     AnalyticsParameters out;
     auto* game = GameManager::Instance();
     if (!game) return out;
-    for (const auto& [key, value] : game->GetLevelParameters())
-        std::visit([&out, &key](const auto& v) { out.push_back({key, v}); }, value);
+    for (const auto& parameter : game->GetLevelParameters()) {
+        const auto& key = parameter.first;  // clang 14 cannot capture a structured binding
+        std::visit([&out, &key](const auto& v) { out.push_back({key, v}); }, parameter.second);
+    }
     return out;
 }
 
