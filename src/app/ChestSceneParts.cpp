@@ -30,10 +30,11 @@ using uiwidgets::Picture;
 
 namespace {
 
-const Color kBackdrop{0.16f, 0.10f, 0.06f, 0.94f};
+const Color kBackdrop{0.16f, 0.10f, 0.06f, 1.0f};  // opaque: the screen it came from stays hidden
 const Color kGlow{1.0f, 0.86f, 0.42f, 0.9f};
 const Color kGold{1.0f, 0.80f, 0.20f, 1.0f};
 const Color kKey{0.98f, 0.72f, 0.20f, 1.0f};
+const Color kShadow{0.10f, 0.05f, 0.02f, 0.75f};
 
 constexpr int kChestCount = 3;
 constexpr const char* kGoldSprite = GamePictures::kCoinHeap;
@@ -121,18 +122,20 @@ void BuildChestRoomPanel(Scene& scene, ChestRoomPanel* panel) {
     // The backdrop takes every press that misses the room's own buttons.
     auto* backdrop = uiwidgets::Stretched(scene, "Background", root);
     backdrop->gameObject()->AddComponent<engine::Image>()->SetColor(kBackdrop);
-    Caption(scene, root, "Title", {0.0f, 780.0f}, {900.0f, 140.0f}, "Chest Room", 96, kKey);
+    // The title sits below the coin counter, which stays over every screen.
+    Caption(scene, root, "TitleShadow", {4.0f, 594.0f}, {900.0f, 130.0f}, "Chest Room", 88, kShadow);
+    Caption(scene, root, "Title", {0.0f, 600.0f}, {900.0f, 130.0f}, "Chest Room", 88, kKey);
 
     // The prize on display.
-    auto* bgShine = Centred(scene, "BackgroundShine", root, {0.0f, 380.0f}, {900.0f, 900.0f});
+    auto* bgShine = Centred(scene, "BackgroundShine", root, {0.0f, 310.0f}, {840.0f, 840.0f});
     panel->backgroundShine = Picture(bgShine->gameObject(), kGlow, GamePictures::kSunburst);
-    auto* shine = Centred(scene, "Shine", root, {0.0f, 380.0f}, {640.0f, 640.0f});
+    auto* shine = Centred(scene, "Shine", root, {0.0f, 310.0f}, {600.0f, 600.0f});
     panel->shine = Picture(shine->gameObject(), Color::White().WithAlpha(ChestRoomPanel::kShineRestAlpha),
                            GamePictures::kSunburst);
-    auto* prize = Centred(scene, "BestReward", root, {0.0f, 380.0f}, {380.0f, 380.0f});
+    auto* prize = Centred(scene, "BestReward", root, {0.0f, 310.0f}, {360.0f, 360.0f});
     panel->bestRewardImage = Picture(prize->gameObject(), Color::White(), kGoldSprite);
     panel->goldSprite = kGoldSprite;
-    const Vec2 starSpots[] = {{-260.0f, 560.0f}, {250.0f, 520.0f}, {-220.0f, 200.0f}, {270.0f, 230.0f}};
+    const Vec2 starSpots[] = {{-260.0f, 470.0f}, {250.0f, 440.0f}, {-220.0f, 140.0f}, {270.0f, 160.0f}};
     int starIndex = 0;
     for (Vec2 at : starSpots) {
         auto* rt = Centred(scene, "Star" + std::to_string(starIndex++), root, at, {90.0f, 90.0f});

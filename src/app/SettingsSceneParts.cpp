@@ -1,6 +1,7 @@
 #include "app/SettingsSceneParts.h"
 
 #include "app/UiWidgets.h"
+#include "game/GamePictures.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
@@ -47,16 +48,25 @@ OptionButton* Switch(Scene& scene, const char* name, RectTransform* card, float 
     uiwidgets::TextOn(titleBox->gameObject(), title, 60)->SetAlignment(engine::TextAnchor::MiddleLeft);
     auto* rt = Box(scene, "Switch", row, {1.0f, 0.5f}, {0.0f, 0.0f}, {240.0f, 110.0f});
     rt->gameObject()->SetActive(false);  // woken once its references are set
-    auto* stroke = Box(scene, "Stroke", rt, {0.5f, 0.5f}, {0.0f, 0.0f}, {256.0f, 126.0f});
-    Picture(stroke->gameObject(), kInk);
+    auto* stroke = Box(scene, "Stroke", rt, {0.5f, 0.5f}, {0.0f, 0.0f}, {252.0f, 122.0f});
+    Picture(stroke->gameObject(), kInk.WithAlpha(0.45f), GamePictures::kSwitchTrack);
     stroke->gameObject()->SetActive(false);
     auto* face = Stretched(scene, "Render", rt);
     auto* render = face->gameObject()->AddComponent<engine::Image>();  // takes the press for the button
+    render->SetSprite(GamePictures::kSwitchTrack);
+    // The knob rides on the track, a little inside either end.
+    constexpr float kKnob = 94.0f, kTravel = (240.0f - kKnob) * 0.5f - 8.0f;
+    auto* knob = Box(scene, "Knob", rt, {0.5f, 0.5f}, {kTravel, 0.0f}, {kKnob, kKnob});
+    knob->SetPivot({0.5f, 0.5f});
+    Picture(knob->gameObject(), Color::White(), GamePictures::kSwitchKnob);
     auto* button = rt->gameObject()->AddComponent<engine::Button>();
     auto* option = rt->gameObject()->AddComponent<OptionButton>();
     option->button = button;
     option->render = render;
     option->strokeView = stroke->gameObject();
+    option->knob = knob;
+    option->knobOn = {kTravel, 0.0f};
+    option->knobOff = {-kTravel, 0.0f};
     render->SetColor(option->onColor);
     rt->gameObject()->SetActive(true);
     return option;

@@ -40,12 +40,26 @@ using uiwidgets::Stretched;
 namespace {
 
 const Color kPage{1.0f, 1.0f, 1.0f, 0.35f};
-const Color kLocked{0.45f, 0.36f, 0.28f, 1.0f};
-const Color kPick{0.30f, 0.70f, 0.30f, 1.0f};
+const Color kQuestion{1.0f, 0.93f, 0.75f, 1.0f};
 const Color kSearch{0.93f, 0.36f, 0.22f, 0.8f};
 
 constexpr float kStoreWidth = 920.0f;
 constexpr float kStoreHeight = 900.0f;
+
+// The question mark and padlock of a locked tile show exactly while the
+// tile's own picture does (the item hides or shows only that picture).
+class LockedMarks : public engine::Component {
+public:
+    Image* tile = nullptr;
+    engine::Text* question = nullptr;
+    Image* padlock = nullptr;
+    void LateUpdate() override {
+        if (!tile) return;
+        const bool locked = tile->enabled();
+        if (question) question->SetEnabled(locked);
+        if (padlock) padlock->SetEnabled(locked);
+    }
+};
 
 RectTransform* RectOf(engine::Transform* t) { return t ? t->gameObject()->GetComponent<RectTransform>() : nullptr; }
 
@@ -74,7 +88,7 @@ void BuildStorePanel(Scene& scene, StorePanel* panel) {
     if (!panel) return;
     auto* rt = panel->gameObject()->GetComponent<RectTransform>();
     auto* card = Box(scene, "Card", rt, {0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 1700.0f});
-    Picture(card->gameObject(), kButton.WithAlpha(0.97f));
+    Picture(card->gameObject(), kButton);  // opaque: the menu's buttons stay hidden
     auto* title = Box(scene, "Title", card, {0.5f, 1.0f}, {0.0f, -30.0f}, {900.0f, 110.0f});
     Label(scene, title, "Store", 72);
 
@@ -147,10 +161,14 @@ void BuildStorePanel(Scene& scene, StorePanel* panel) {
         item->itemImage = Picture(picture->gameObject(), Color::White());
         item->itemImage->SetPreserveAspect(true);
         auto* empty = Box(sc, "Locked", cell, {0.5f, 0.5f}, {0.0f, 0.0f}, {220.0f, 220.0f});
-        item->emptyItemImage = Picture(empty->gameObject(), kLocked);
-        Label(sc, empty, "?", 96, Color::White());
-        auto* pick = Box(sc, "Pick", cell, {1.0f, 1.0f}, {-20.0f, -20.0f}, {70.0f, 70.0f});
-        item->pickImage = Picture(pick->gameObject(), kPick);
+        item->emptyItemImage = Picture(empty->gameObject(), Color::White(), GamePictures::kLockedTile);
+        auto* marks = empty->gameObject()->AddComponent<LockedMarks>();
+        marks->tile = item->emptyItemImage;
+        marks->question = Label(sc, empty, "?", 110, kQuestion);
+        auto* padlock = Box(sc, "Padlock", empty, {1.0f, 0.0f}, {18.0f, -14.0f}, {84.0f, 84.0f});
+        marks->padlock = Picture(padlock->gameObject(), Color::White(), GamePictures::kPadlock);
+        auto* pick = Box(sc, "Pick", cell, {1.0f, 1.0f}, {-20.0f, -20.0f}, {80.0f, 80.0f});
+        item->pickImage = Picture(pick->gameObject(), Color::White(), GamePictures::kCheck);
         o->SetActive(true);
         return o;
     };

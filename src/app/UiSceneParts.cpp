@@ -1,6 +1,7 @@
 #include "app/UiSceneParts.h"
 #include "app/ChestSceneParts.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -100,22 +101,31 @@ T* MakePanel(Scene& scene, const std::string& name, RectTransform* canvas) {
     return panel;
 }
 
+// A menu badge: the silhouette of its kind, faint as a whole and filled in
+// colour from the bottom up to the share unlocked, the count beside it and
+// the kind's name below.
 UnlockImageScript* Badge(Scene& scene, const std::string& name, RectTransform* parent, Vec2 at, int type,
                          const std::string& title) {
+    static const char* const kSilhouettes[] = {GamePictures::kBrushSilhouette, GamePictures::kSpraySilhouette,
+                                               GamePictures::kWoodSilhouette};
+    const char* silhouette = kSilhouettes[std::clamp(type, 0, 2)];
     auto* rt = Box(scene, name, parent, {0.5f, 0.0f}, at, {240.0f, 240.0f});
     rt->gameObject()->AddComponent<Image>()->SetColor(kButton);
     rt->gameObject()->AddComponent<Button>();
     auto* badge = rt->gameObject()->AddComponent<UnlockImageScript>();
     badge->type = type;
-    auto* fillBox = Box(scene, "Fill", rt, {0.5f, 0.5f}, {0.0f, 20.0f}, {180.0f, 180.0f});
-    auto* fill = Picture(fillBox->gameObject(), kBanner.WithAlpha(0.6f));
+    auto* emptyBox = Box(scene, "Outline", rt, {0.5f, 1.0f}, {-40.0f, -14.0f}, {140.0f, 140.0f});
+    Picture(emptyBox->gameObject(), kInk.WithAlpha(0.22f), silhouette);
+    auto* fillBox = Box(scene, "Fill", rt, {0.5f, 1.0f}, {-40.0f, -14.0f}, {140.0f, 140.0f});
+    auto* fill = Picture(fillBox->gameObject(), kBanner, silhouette);
     fill->SetType(engine::ImageType::Filled);
-    fill->SetFillMethod(engine::FillMethod::Radial360);
+    fill->SetFillMethod(engine::FillMethod::Vertical);
+    fill->SetFillOrigin(static_cast<int>(engine::OriginVertical::Bottom));
     fill->SetFillAmount(0.0f);
     badge->unlockFillImage = fill;
-    auto* numberBox = Box(scene, "Number", rt, {0.5f, 0.5f}, {0.0f, 20.0f}, {220.0f, 80.0f});
-    badge->unlockTxt = Label(scene, numberBox, "", 48);  // drawn once the player's data is there
-    auto* titleBox = Box(scene, "Title", rt, {0.5f, 0.0f}, {0.0f, 10.0f}, {220.0f, 60.0f});
+    auto* numberBox = Box(scene, "Number", rt, {1.0f, 1.0f}, {-8.0f, -44.0f}, {100.0f, 70.0f});
+    badge->unlockTxt = Label(scene, numberBox, "", 44);  // drawn once the player's data is there
+    auto* titleBox = Box(scene, "Title", rt, {0.5f, 0.0f}, {0.0f, 12.0f}, {220.0f, 60.0f});
     Label(scene, titleBox, title, 36);
     return badge;
 }
@@ -275,21 +285,23 @@ void BuildPaintPanel(Scene& scene, PaintPanel* panel) {
 // the refill button ("RefillButton"), the video button ("VideoButton") and the tick.
 void BuildColorShop(Scene& scene, ColorShopPanel* panel) {
     auto* rt = panel->gameObject()->GetComponent<RectTransform>();
-    auto* card = Box(scene, "Card", rt, {0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 1600.0f});
-    Picture(card->gameObject(), kButton.WithAlpha(0.97f));
-    auto* title = Box(scene, "Title", card, {0.5f, 1.0f}, {0.0f, -30.0f}, {900.0f, 110.0f});
+    // Between the coin counter and the paint panel's palette strip, which both
+    // stay over the shop; opaque, so the paint panel's buttons do not show through.
+    auto* card = Box(scene, "Card", rt, {0.5f, 0.5f}, {0.0f, -90.0f}, {1000.0f, 1500.0f});
+    Picture(card->gameObject(), kButton);
+    auto* title = Box(scene, "Title", card, {0.5f, 1.0f}, {0.0f, -20.0f}, {900.0f, 110.0f});
     Label(scene, title, "Colour shop", 72);
-    auto* progress = Box(scene, "Progress", card, {0.5f, 1.0f}, {0.0f, -140.0f}, {900.0f, 70.0f});
+    auto* progress = Box(scene, "Progress", card, {0.5f, 1.0f}, {0.0f, -120.0f}, {900.0f, 70.0f});
     panel->progressText = Label(scene, progress, "0 / 0", 48);
 
-    auto* list = Box(scene, "List", card, {0.5f, 1.0f}, {0.0f, -230.0f}, {940.0f, 1160.0f});
+    auto* list = Box(scene, "List", card, {0.5f, 1.0f}, {0.0f, -200.0f}, {940.0f, 1100.0f});
     list->gameObject()->AddComponent<engine::RectMask2D>();  // rows scrolled away cannot be pressed
     auto* scroll = list->gameObject()->AddComponent<engine::ScrollRect>();
     scroll->SetHorizontal(false);
     auto* content = RectTransform::CreateObject(scene, "Content", list);
     content->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     content->SetPivot({0.5f, 1.0f});
-    content->SetSizeDelta({0.0f, 1160.0f});
+    content->SetSizeDelta({0.0f, 1100.0f});
     auto* layout = content->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
     layout->SetFitToChildren(true);
     layout->SetSpacing(16.0f);

@@ -31,23 +31,30 @@ const Color kBlush{0.96f, 0.50f, 0.48f, 0.55f};
 
 Color Shade(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
-// Draws in a unit square, y up.
+// Draws in a unit square, y up. A wide canvas is one unit across and as many
+// units high as keeps circles round.
 class Canvas {
 public:
-    explicit Canvas(const std::string& name, int size = GamePictures::kSize)
-        : picture_(VectorPicture::Make(size, size, name, Color::Clear())) {}
+    explicit Canvas(const std::string& name, int size = GamePictures::kSize) : Canvas(name, size, size) {}
+    Canvas(const std::string& name, int width, int height)
+        : picture_(VectorPicture::Make(width, height, name, Color::Clear())),
+          top_(static_cast<float>(height) / static_cast<float>(width)) {}
+    float Top() const { return top_; }
     std::shared_ptr<engine::Texture2D> Done() {
         picture_->Apply();
         return picture_;
     }
-    void Fill(const std::vector<Polygon>& shapes, const Color& c) { VectorPicture::Fill(*picture_, {0, 0}, {1, 1}, shapes, c); }
+    void Fill(const std::vector<Polygon>& shapes, const Color& c) {
+        VectorPicture::Fill(*picture_, {0, 0}, {1, top_}, shapes, c);
+    }
     void Fill(const Polygon& shape, const Color& c) { Fill(std::vector<Polygon>{shape}, c); }
     void Line(const Polygon& points, float width, const Color& c, bool closed = false) {
-        VectorPicture::Stroke(*picture_, {0, 0}, {1, 1}, points, closed, width, c);
+        VectorPicture::Stroke(*picture_, {0, 0}, {1, top_}, points, closed, width, c);
     }
 
 private:
     std::shared_ptr<engine::Texture2D> picture_;
+    float top_ = 1.0f;
 };
 
 Polygon Ellipse(Vec2 c, float rx, float ry, int segments = 40) {
@@ -443,6 +450,106 @@ std::shared_ptr<engine::Texture2D> DrawIcon(const std::string& name, int which) 
     return k.Done();
 }
 
+// ---- switches, store tiles, menu badges ----
+
+// The switch's track: a white pill the switch tints green or grey, with a
+// shadowed rim along its top so it reads as a groove.
+std::shared_ptr<engine::Texture2D> DrawSwitchTrack(const std::string& name) {
+    Canvas k(name, GamePictures::kSize, GamePictures::kSize * 15 / 32);
+    const float h = k.Top();
+    k.Fill(RoundRect({0.01f, 0.01f}, {0.99f, h - 0.01f}, h), Color{0.80f, 0.80f, 0.80f, 1.0f});
+    k.Fill(RoundRect({0.03f, 0.02f}, {0.97f, h - 0.05f}, h), kWhite);
+    return k.Done();
+}
+
+// The switch's knob: a round white button casting a soft shadow.
+std::shared_ptr<engine::Texture2D> DrawSwitchKnob(const std::string& name) {
+    Canvas k(name);
+    k.Fill(VectorPicture::Circle({0.5f, 0.44f}, 0.46f, 48), Color{0.2f, 0.12f, 0.06f, 0.3f});
+    k.Fill(VectorPicture::Circle({0.5f, 0.5f}, 0.45f, 48), Color{0.85f, 0.83f, 0.80f, 1.0f});
+    k.Fill(VectorPicture::Circle({0.5f, 0.52f}, 0.41f, 48), kWhite);
+    k.Fill(Ellipse({0.42f, 0.7f}, 0.17f, 0.08f), Color{1.0f, 0.98f, 0.94f, 1.0f});
+    return k.Done();
+}
+
+// A store tile whose item is still to be won: a dark wooden panel with a
+// carved inset, waiting for its question mark.
+std::shared_ptr<engine::Texture2D> DrawLockedTile(const std::string& name) {
+    Canvas k(name);
+    k.Fill(RoundRect({0.04f, 0.02f}, {0.96f, 0.94f}, 0.12f), Color{0.2f, 0.1f, 0.04f, 0.25f});
+    k.Fill(RoundRect({0.04f, 0.05f}, {0.96f, 0.97f}, 0.12f), kWoodDark);
+    k.Fill(RoundRect({0.07f, 0.08f}, {0.93f, 0.94f}, 0.1f), kWood);
+    k.Fill(RoundRect({0.15f, 0.16f}, {0.85f, 0.86f}, 0.08f), Shade(kWoodDark, 0.9f));
+    k.Fill(RoundRect({0.16f, 0.17f}, {0.84f, 0.84f}, 0.07f), Shade(kWood, 0.82f));
+    for (float y : {0.3f, 0.5f, 0.7f})
+        k.Line(Polygon{{0.2f, y}, {0.4f, y + 0.02f}, {0.6f, y - 0.015f}, {0.8f, y + 0.01f}}, 0.012f,
+               Shade(kWood, 0.7f));
+    return k.Done();
+}
+
+// A small golden padlock for the corner of a locked tile.
+std::shared_ptr<engine::Texture2D> DrawPadlock(const std::string& name) {
+    Canvas k(name);
+    k.Fill(RoundRect({0.18f, 0.06f}, {0.82f, 0.56f}, 0.1f), Color{0.2f, 0.1f, 0.04f, 0.3f});
+    k.Line(Arc({0.5f, 0.56f}, 0.2f, 0.24f, 0.0f, kPi, 20), 0.11f, kGoldDark);
+    k.Line(Arc({0.5f, 0.56f}, 0.2f, 0.24f, 0.0f, kPi, 20), 0.06f, kGoldLight);
+    k.Fill(RoundRect({0.16f, 0.1f}, {0.84f, 0.6f}, 0.1f), kGoldDark);
+    k.Fill(RoundRect({0.2f, 0.14f}, {0.8f, 0.56f}, 0.08f), kGold);
+    k.Fill(VectorPicture::Circle({0.5f, 0.39f}, 0.07f, 16), kInk);
+    k.Fill(Polygon{{0.47f, 0.38f}, {0.53f, 0.38f}, {0.55f, 0.24f}, {0.45f, 0.24f}}, kInk);
+    k.Fill(Ellipse({0.34f, 0.5f}, 0.08f, 0.03f), kWhite.WithAlpha(0.5f));
+    return k.Done();
+}
+
+// The mark of the item in use: a green badge with a white tick.
+std::shared_ptr<engine::Texture2D> DrawCheck(const std::string& name) {
+    Canvas k(name);
+    Badge(k, Color{0.35f, 0.70f, 0.35f, 1.0f});
+    k.Line(Polygon{{0.3f, 0.54f}, {0.45f, 0.39f}, {0.72f, 0.68f}}, 0.1f, kCream);
+    return k.Done();
+}
+
+// The menu's progress badges show their kind as a white silhouette the menu
+// tints: faint for the whole, filled in colour up to the share unlocked. The
+// grey lines give the shapes their detail through the tint.
+std::shared_ptr<engine::Texture2D> DrawBrushSilhouette(const std::string& name) {
+    Canvas k(name);
+    const Vec2 c{0.5f, 0.5f};
+    const float turn = -kPi * 0.25f;
+    const Color detail{0.78f, 0.78f, 0.78f, 1.0f};
+    k.Fill(Turn(RoundRect({0.44f, 0.02f}, {0.56f, 0.52f}, 0.06f), c, turn), kWhite);    // handle
+    k.Fill(Turn(VectorPicture::Rect({0.41f, 0.52f}, {0.59f, 0.66f}), c, turn), detail);  // ferrule
+    Polygon bristles{{0.4f, 0.66f}, {0.6f, 0.66f}, {0.62f, 0.8f}, {0.5f, 0.98f}, {0.38f, 0.8f}};
+    k.Fill(Turn(bristles, c, turn), kWhite);
+    k.Line(Turn(Polygon{{0.5f, 0.7f}, {0.5f, 0.9f}}, c, turn), 0.02f, detail);
+    return k.Done();
+}
+
+std::shared_ptr<engine::Texture2D> DrawSpraySilhouette(const std::string& name) {
+    Canvas k(name);
+    const Color detail{0.78f, 0.78f, 0.78f, 1.0f};
+    k.Fill(RoundRect({0.27f, 0.03f}, {0.73f, 0.7f}, 0.07f), kWhite);
+    k.Fill(Arc({0.5f, 0.68f}, 0.23f, 0.09f, 0.0f, kPi, 16), kWhite);
+    k.Fill(RoundRect({0.4f, 0.76f}, {0.6f, 0.9f}, 0.03f), kWhite);
+    k.Fill(VectorPicture::Rect({0.6f, 0.81f}, {0.68f, 0.86f}), kWhite);
+    k.Fill(VectorPicture::Rect({0.27f, 0.26f}, {0.73f, 0.46f}), detail);
+    for (Vec2 at : {Vec2{0.78f, 0.86f}, Vec2{0.86f, 0.9f}, Vec2{0.84f, 0.8f}})
+        k.Fill(VectorPicture::Circle(at, 0.03f, 12), kWhite);
+    return k.Done();
+}
+
+std::shared_ptr<engine::Texture2D> DrawWoodSilhouette(const std::string& name) {
+    Canvas k(name);
+    const Color detail{0.78f, 0.78f, 0.78f, 1.0f};
+    const Vec2 c{0.5f, 0.5f};
+    // The end of a log: bark round the rim, the year rings inside.
+    k.Fill(VectorPicture::Circle(c, 0.46f, 48), detail);
+    k.Fill(VectorPicture::Circle(c, 0.4f, 48), kWhite);
+    for (float r : {0.3f, 0.2f, 0.1f}) k.Line(Ellipse(c + Vec2(0.01f, -0.01f), r, r * 0.95f, 36), 0.022f, detail, true);
+    k.Line(Polygon{{0.52f, 0.52f}, {0.6f, 0.68f}, {0.66f, 0.86f}}, 0.02f, detail);
+    return k.Done();
+}
+
 using Drawer = std::function<std::shared_ptr<engine::Texture2D>(const std::string&)>;
 
 const std::map<std::string, Drawer>& Drawers() {
@@ -469,6 +576,14 @@ const std::map<std::string, Drawer>& Drawers() {
         d[GamePictures::kIconClose] = [](const std::string& n) { return DrawIcon(n, 1); };
         d[GamePictures::kIconVideo] = [](const std::string& n) { return DrawIcon(n, 2); };
         d[GamePictures::kIconNext] = [](const std::string& n) { return DrawIcon(n, 3); };
+        d[GamePictures::kSwitchTrack] = DrawSwitchTrack;
+        d[GamePictures::kSwitchKnob] = DrawSwitchKnob;
+        d[GamePictures::kLockedTile] = DrawLockedTile;
+        d[GamePictures::kPadlock] = DrawPadlock;
+        d[GamePictures::kCheck] = DrawCheck;
+        d[GamePictures::kBrushSilhouette] = DrawBrushSilhouette;
+        d[GamePictures::kSpraySilhouette] = DrawSpraySilhouette;
+        d[GamePictures::kWoodSilhouette] = DrawWoodSilhouette;
         return d;
     }();
     return drawers;

@@ -1,6 +1,7 @@
 #pragma once
 // The game's own pictures beside the level and item ones: the customers, the
-// chests, the prizes, the coin, the key and the button icons. They are drawn
+// chests, the prizes, the coin, the key, the button icons, the switches and
+// the store's and menu's badges. They are drawn
 // from shapes, in one style: warm colours, soft outlines, round friendly
 // forms. Each is registered in GameSprites as a maker, so it is drawn the
 // first time a screen shows it.
@@ -32,6 +33,15 @@ public:
     static constexpr const char* kIconNext = "IconNext";
     static constexpr const char* kSparkle = "Sparkle";    // a four-pointed twinkle
     static constexpr const char* kSunburst = "Sunburst";  // soft rays behind a prize
+    static constexpr const char* kSwitchTrack = "SwitchTrack";  // a white pill, tinted by the switch
+    static constexpr const char* kSwitchKnob = "SwitchKnob";
+    static constexpr const char* kLockedTile = "LockedTile";  // a store item still to be won
+    static constexpr const char* kPadlock = "Padlock";
+    static constexpr const char* kCheck = "Check";  // the item in use
+    // White silhouettes of the three kinds of unlocks, tinted by the menu's badges.
+    static constexpr const char* kBrushSilhouette = "BrushSilhouette";
+    static constexpr const char* kSpraySilhouette = "SpraySilhouette";
+    static constexpr const char* kWoodSilhouette = "WoodSilhouette";
 
     // The two sets of customers: "Client1".."Client4" and "NewClient1".."NewClient4".
     static std::vector<std::string> Clients();

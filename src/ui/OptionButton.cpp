@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 void OptionButton::Awake() {
     engine::WeakRef<OptionButton> self(this);
@@ -16,10 +17,12 @@ void OptionButton::SetOn() {
     on_ = true;
     if (strokeView) strokeView->SetActive(false);
     if (render) render->SetColor(onColor);
+    if (knob) knob->SetAnchoredPosition(knobOn);
 }
 
 void OptionButton::SetOff() {
     on_ = false;
     if (strokeView) strokeView->SetActive(true);
     if (render) render->SetColor(offColor);
+    if (knob) knob->SetAnchoredPosition(knobOff);
 }

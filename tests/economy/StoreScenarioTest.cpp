@@ -80,6 +80,11 @@ protected:
         g->StepFrames(1);
     }
     bool Shown(engine::GameObject* o) { return o && o->activeInHierarchy(); }
+    // The question mark printed on a locked tile is visible.
+    bool QuestionShown(StoreItem* item) {
+        auto* mark = item->emptyItemImage->gameObject()->GetComponentInChildren<engine::Text>(true);
+        return mark && mark->enabled() && mark->gameObject()->activeInHierarchy();
+    }
     nlohmann::json Saved() {
         auto text = engine::Prefs::GetString(SaveManager::SaveDataId, "");
         return nlohmann::json::parse(text.empty() ? "{}" : text);
@@ -129,6 +134,9 @@ TEST_F(StoreScenario, RandomUnlockTakesTheCoinsAtOnceSearchesThenUnlocksSelectsA
     Open();
     ASSERT_TRUE(Shown(store->unlockRandomButtonParent));
     EXPECT_EQ(store->unlockButtonText->text(), "200");
+    auto& woods = Items(StorePanel::woodStoreIndex);
+    EXPECT_FALSE(QuestionShown(woods[0]));  // the default wood shows its picture alone
+    EXPECT_TRUE(QuestionShown(woods[1]) && QuestionShown(woods[2]));
     int badgeRefreshes = 0;
     store->UpdateUnlockUI.Subscribe([&badgeRefreshes] { ++badgeRefreshes; });
 
@@ -173,6 +181,8 @@ TEST_F(StoreScenario, RandomUnlockTakesTheCoinsAtOnceSearchesThenUnlocksSelectsA
     EXPECT_TRUE(data().woodData[1].isUnlocked && data().woodData[2].isUnlocked);
     EXPECT_FALSE(Shown(store->inputBlocker));
     EXPECT_FALSE(Shown(store->unlockRandomButtonParent));
+    g->StepFrames(1);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(QuestionShown(woods[static_cast<std::size_t>(i)])) << "wood " << i;
 }
 
 TEST_F(StoreScenario, TooFewCoinsGreyTheUnlockButtonAndChangeNothing) {

@@ -264,12 +264,19 @@ TEST_F(SettingsPopupScenario, SwitchesShowTheStoredValueAndToggleAndStoreIt) {
     Launch({{"Sound", engine::PrefValue::Int(0)}});
     OptionButton* sound = popup->soundButton;
     OptionButton* haptic = popup->hapticButton;
-    // Stored 0: outline and off colour from the start; absent: on.
+    // The knob sits at the right end of the track while on, at the left while off.
+    auto knobX = [](OptionButton* option) {
+        EXPECT_TRUE(option->knob);
+        return option->knob ? option->knob->anchoredPosition().x : 0.0f;
+    };
+    // Stored 0: outline, off colour and knob on the left from the start; absent: on.
     EXPECT_FALSE(popup->IsSoundOpen());
     EXPECT_TRUE(sound->strokeView->activeSelf());
     EXPECT_EQ(sound->render->color(), sound->offColor);
+    EXPECT_LT(knobX(sound), 0.0f);
     EXPECT_FALSE(haptic->strokeView->activeSelf());
     EXPECT_EQ(haptic->render->color(), haptic->onColor);
+    EXPECT_GT(knobX(haptic), 0.0f);
 
     std::vector<std::string> heard;
     popup->OnSoundChanged.Subscribe([&](bool on) { heard.push_back(std::string("sound ") + (on ? "on" : "off")); });
@@ -280,9 +287,11 @@ TEST_F(SettingsPopupScenario, SwitchesShowTheStoredValueAndToggleAndStoreIt) {
     EXPECT_EQ(engine::Prefs::GetInt("Sound", -1), 1);
     EXPECT_FALSE(sound->strokeView->activeSelf());
     EXPECT_EQ(sound->render->color(), sound->onColor);
+    EXPECT_GT(knobX(sound), 0.0f);
     ASSERT_TRUE(g->h().Press("Canvas/MenuPanel/SettingsPopup/Container/Haptic/Switch"));
     EXPECT_EQ(engine::Prefs::GetInt("Haptic", -1), 0);
     EXPECT_TRUE(haptic->strokeView->activeSelf());
+    EXPECT_LT(knobX(haptic), 0.0f);
     EXPECT_FALSE(g->haptics().HapticsEnabled());  // the menu follows the haptics switch
     ASSERT_TRUE(g->h().Press("Canvas/MenuPanel/SettingsPopup/Container/Sound/Switch"));
     EXPECT_EQ(engine::Prefs::GetInt("Sound", -1), 0);
