@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBuilders.h"
 #include "sdk/KelmGameConfig.h"
 
 namespace Kelm::UI::RateUS {
@@ -25,33 +26,13 @@ const engine::Color kCard{0.99f, 0.95f, 0.86f, 1.0f};
 const engine::Color kYes{0.55f, 0.80f, 0.40f, 1.0f};
 const engine::Color kNo{0.90f, 0.78f, 0.62f, 1.0f};
 
-RectTransform* Box(engine::Scene& scene, const char* name, RectTransform* parent, Vec2 at, Vec2 size) {
-    auto* rt = RectTransform::CreateObject(scene, name, parent);
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    return rt;
-}
-
-engine::Text* Words(engine::GameObject* o, const std::string& text, int size) {
-    auto* t = o->AddComponent<engine::Text>();
-    t->SetText(text);
-    t->SetFontSize(size);
-    t->SetColor(kInk);
-    t->SetRaycastTarget(false);
-    return t;
-}
-
 engine::Button* MakeButton(engine::Scene& scene, const char* name, RectTransform* parent, Vec2 at, engine::Color c,
                            const char* label) {
-    auto* rt = Box(scene, name, parent, at, {340.0f, 150.0f});
+    auto* rt = engine::MakeCentredBox(scene, name, parent, at, {340.0f, 150.0f});
     auto* image = rt->gameObject()->AddComponent<engine::Image>();
     image->SetColor(c);
     auto* button = rt->gameObject()->AddComponent<engine::Button>();
-    auto* words = RectTransform::CreateObject(scene, "Text", rt);
-    words->StretchToParent();
-    Words(words->gameObject(), label, 64);
+    engine::MakeWords(scene, rt, label, 64, kInk);
     return button;
 }
 
@@ -84,17 +65,17 @@ void RateUsPanelMiddle::Build() {
     backdrop->StretchToParent();
     backdrop->gameObject()->AddComponent<engine::Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.55f});
 
-    auto* card = Box(scene, "Card", root, {0.0f, 0.0f}, {900.0f, 760.0f});
+    auto* card = engine::MakeCentredBox(scene, "Card", root, {0.0f, 0.0f}, {900.0f, 760.0f});
     card->gameObject()->AddComponent<engine::Image>()->SetColor(kCard);
 
-    auto* title = Box(scene, "Title", card, {0.0f, 250.0f}, {820.0f, 140.0f});
-    titleText = Words(title->gameObject(),
-                      Setting(KelmGameConfig::GlobalConfigKeys::RateUsTitleText,
-                              KelmGameConfig::FirebaseRemoteConfigGlobalConfigKeys::RateUsTitleText),
-                      72);
+    auto* title = engine::MakeCentredBox(scene, "Title", card, {0.0f, 250.0f}, {820.0f, 140.0f});
+    titleText = engine::AddWords(title->gameObject(),
+                                 Setting(KelmGameConfig::GlobalConfigKeys::RateUsTitleText,
+                                         KelmGameConfig::FirebaseRemoteConfigGlobalConfigKeys::RateUsTitleText),
+                                 72, kInk);
 
-    auto* review = Box(scene, "ReviewText", card, {0.0f, 20.0f}, {820.0f, 200.0f});
-    _reviewText = Words(review->gameObject(), "", 64);
+    auto* review = engine::MakeCentredBox(scene, "ReviewText", card, {0.0f, 20.0f}, {820.0f, 200.0f});
+    _reviewText = engine::AddWords(review->gameObject(), "", 64, kInk);
     review->transform().SetLocalScale({0.0f, 0.0f, 0.0f});
 
     _yesButton = MakeButton(scene, "YesButton", card, {-200.0f, -250.0f}, kYes, "Yes");

@@ -9,30 +9,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBuilders.h"
 
 namespace PellamSDK::UserConsent {
 namespace {
 using engine::RectTransform;
 
-RectTransform* Box(engine::Scene& scene, const char* name, RectTransform* parent, engine::Vec2 at, engine::Vec2 size) {
-    auto* rt = RectTransform::CreateObject(scene, name, parent);
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    return rt;
-}
-
-engine::Text* Words(engine::Scene& scene, RectTransform* parent, const char* text, int size, engine::Color c) {
-    auto* rt = RectTransform::CreateObject(scene, "Text", parent);
-    rt->StretchToParent();
-    auto* t = rt->gameObject()->AddComponent<engine::Text>();
-    t->SetText(text);
-    t->SetFontSize(size);
-    t->SetColor(c);
-    t->SetRaycastTarget(false);
-    return t;
-}
 }  // namespace
 
 ConsentFormScreen* ConsentFormScreen::Show(bool privacyOptions, std::function<void(bool)> onAnswer) {
@@ -55,23 +37,24 @@ ConsentFormScreen* ConsentFormScreen::Show(bool privacyOptions, std::function<vo
     shade->gameObject()->AddComponent<engine::Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.6f});
 
     const engine::Color ink{0.1f, 0.1f, 0.12f, 1.0f};
-    auto* card = Box(scene, "Card", root, {0.0f, 0.0f}, {960.0f, 1200.0f});
+    auto* card = engine::MakeCentredBox(scene, "Card", root, {0.0f, 0.0f}, {960.0f, 1200.0f});
     card->gameObject()->AddComponent<engine::Image>()->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
-    Words(scene, Box(scene, "Title", card, {0.0f, 480.0f}, {880.0f, 120.0f}),
-          privacyOptions ? "Privacy options" : "Manage your data", 64, ink);
-    auto* body = Words(scene, Box(scene, "Purposes", card, {0.0f, 90.0f}, {860.0f, 600.0f}),
-                       "We and our partners store and access information on your device, and use it for "
-                       "personalised ads, ad measurement, audience research and to improve the game.",
-                       40, ink);
+    engine::MakeWords(scene, engine::MakeCentredBox(scene, "Title", card, {0.0f, 480.0f}, {880.0f, 120.0f}),
+                      privacyOptions ? "Privacy options" : "Manage your data", 64, ink);
+    auto* purposes = engine::MakeCentredBox(scene, "Purposes", card, {0.0f, 90.0f}, {860.0f, 600.0f});
+    auto* body = engine::MakeWords(scene, purposes,
+                                   "We and our partners store and access information on your device, and use it for "
+                                   "personalised ads, ad measurement, audience research and to improve the game.",
+                                   40, ink);
     body->SetAlignment(engine::TextAnchor::UpperLeft);
 
     auto* c = root->gameObject()->AddComponent<ConsentFormScreen>();
     c->onAnswer_ = std::move(onAnswer);
     auto button = [&](const char* name, engine::Vec2 at, engine::Color fill, const char* text, engine::Color textColor) {
-        auto* rt = Box(scene, name, card, at, {400.0f, 140.0f});
+        auto* rt = engine::MakeCentredBox(scene, name, card, at, {400.0f, 140.0f});
         rt->gameObject()->AddComponent<engine::Image>()->SetColor(fill);
         auto* b = rt->gameObject()->AddComponent<engine::Button>();
-        Words(scene, rt, text, 48, textColor);
+        engine::MakeWords(scene, rt, text, 48, textColor);
         return b;
     };
     c->declineButton = button("DoNotConsentButton", {-220.0f, -440.0f}, {0.9f, 0.9f, 0.92f, 1.0f}, "Do not consent", ink);

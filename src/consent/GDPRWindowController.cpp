@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBuilders.h"
 #include "sdk/SdkServices.h"
 
 namespace PellamSDK::UserConsent {
@@ -25,36 +26,18 @@ const Color kPaper{0.99f, 0.97f, 0.93f, 1.0f};
 const Color kAccept{0.20f, 0.55f, 0.28f, 1.0f};
 const Color kLink{0.16f, 0.33f, 0.62f, 1.0f};
 
-RectTransform* Box(engine::Scene& scene, const char* name, RectTransform* parent, Vec2 at, Vec2 size) {
-    auto* rt = RectTransform::CreateObject(scene, name, parent);
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    return rt;
-}
-
 engine::Text* Label(engine::Scene& scene, RectTransform* parent, const char* name, Vec2 at, Vec2 size, int fontSize,
                     Color c) {
-    auto* rt = Box(scene, name, parent, at, size);
-    auto* t = rt->gameObject()->AddComponent<engine::Text>();
-    t->SetFontSize(fontSize);
-    t->SetColor(c);
-    t->SetRaycastTarget(false);
-    return t;
+    auto* rt = engine::MakeCentredBox(scene, name, parent, at, size);
+    return engine::AddWords(rt->gameObject(), "", fontSize, c);
 }
 
 engine::Button* MakeButton(engine::Scene& scene, RectTransform* parent, const char* name, Vec2 at, Vec2 size,
                            Color fill, engine::Text** label, int fontSize, Color ink) {
-    auto* rt = Box(scene, name, parent, at, size);
+    auto* rt = engine::MakeCentredBox(scene, name, parent, at, size);
     rt->gameObject()->AddComponent<engine::Image>()->SetColor(fill);
     auto* button = rt->gameObject()->AddComponent<engine::Button>();
-    auto* textRect = RectTransform::CreateObject(scene, "Text", rt);
-    textRect->StretchToParent();
-    *label = textRect->gameObject()->AddComponent<engine::Text>();
-    (*label)->SetFontSize(fontSize);
-    (*label)->SetColor(ink);
-    (*label)->SetRaycastTarget(false);
+    *label = engine::MakeWords(scene, rt, "", fontSize, ink);
     return button;
 }
 }  // namespace
@@ -74,14 +57,14 @@ engine::GameObject* GDPRWindowController::BuildTemplate(engine::Scene& scene) {
     shade->gameObject()->AddComponent<engine::Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.72f});
     shade->gameObject()->AddComponent<engine::CanvasGroup>();
 
-    auto* panel = Box(scene, "Panel", root, {0.0f, 0.0f}, {940.0f, 1480.0f});
+    auto* panel = engine::MakeCentredBox(scene, "Panel", root, {0.0f, 0.0f}, {940.0f, 1480.0f});
     panel->gameObject()->AddComponent<engine::Image>()->SetColor(kPaper);
 
     auto* c = root->gameObject()->AddComponent<GDPRWindowController>();
-    auto* logo = Box(scene, "CompanyLogo", panel, {0.0f, 580.0f}, {360.0f, 200.0f});
+    auto* logo = engine::MakeCentredBox(scene, "CompanyLogo", panel, {0.0f, 580.0f}, {360.0f, 200.0f});
     c->companyLogoImage = logo->gameObject()->AddComponent<engine::Image>();
     c->companyLogoImage->SetRaycastTarget(false);
-    auto* second = Box(scene, "SecondLogo", panel, {-360.0f, -660.0f}, {140.0f, 100.0f});
+    auto* second = engine::MakeCentredBox(scene, "SecondLogo", panel, {-360.0f, -660.0f}, {140.0f, 100.0f});
     c->secondLogoImage = second->gameObject()->AddComponent<engine::Image>();
     c->secondLogoImage->SetRaycastTarget(false);
 
@@ -89,7 +72,7 @@ engine::GameObject* GDPRWindowController::BuildTemplate(engine::Scene& scene) {
     c->descriptionText = Label(scene, panel, "Description", {0.0f, 20.0f}, {860.0f, 560.0f}, 42, kInk);
     c->descriptionText->SetAlignment(engine::TextAnchor::UpperCenter);
     // Kruti Dev text cannot carry Latin letters: the company's name has its own line above it.
-    auto* hindi = Box(scene, "HindiDescription", panel, {0.0f, 20.0f}, {860.0f, 560.0f});
+    auto* hindi = engine::MakeCentredBox(scene, "HindiDescription", panel, {0.0f, 20.0f}, {860.0f, 560.0f});
     Label(scene, hindi, "CompanyName", {0.0f, 250.0f}, {860.0f, 60.0f}, 44, kInk);
     auto* hindiText = Label(scene, hindi, "Text", {0.0f, -30.0f}, {860.0f, 500.0f}, 42, kInk);
     hindiText->SetAlignment(engine::TextAnchor::UpperCenter);

@@ -17,28 +17,41 @@ std::string_view Trimmed(const std::string& text) {
     while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back()))) v.remove_suffix(1);
     return v;
 }
-}  // namespace
 
-int KelmGameConfig::ParseInt32(const std::string& text) {
+// The whole text (spaces around it and a leading '+' allowed) as a number; throws
+// out_of_range past what T holds and invalid_argument for anything else.
+template <typename T>
+T ParseNumber(const std::string& text, const char* tooLarge) {
     std::string_view v = Trimmed(text);
     if (!v.empty() && v.front() == '+') v.remove_prefix(1);
-    int value = 0;
+    T value = 0;
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
-    if (ec == std::errc::result_out_of_range) throw std::out_of_range("Value was either too large or too small for an Int32: " + text);
+    if (ec == std::errc::result_out_of_range) throw std::out_of_range(tooLarge + text);
     if (v.empty() || ec != std::errc() || end != v.data() + v.size())
         throw std::invalid_argument("Input string was not in a correct format: \"" + text + "\"");
     return value;
 }
 
+// A stored text read as a number: `fallback` when there is none or it does not read
+// (the reason goes to the log under `where`).
+template <typename T, typename Parse>
+T ParsedValue(const std::string& text, T fallback, const char* where, Parse parse) {
+    if (text.empty()) return fallback;
+    try {
+        return parse(text);
+    } catch (const std::exception& e) {
+        Log::Exception(e, where);
+        return fallback;
+    }
+}
+}  // namespace
+
+int KelmGameConfig::ParseInt32(const std::string& text) {
+    return ParseNumber<int>(text, "Value was either too large or too small for an Int32: ");
+}
+
 double KelmGameConfig::ParseDouble(const std::string& text) {
-    std::string_view v = Trimmed(text);
-    if (!v.empty() && v.front() == '+') v.remove_prefix(1);
-    double value = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
-    if (ec == std::errc::result_out_of_range) throw std::out_of_range("Value was either too large or too small: " + text);
-    if (v.empty() || ec != std::errc() || end != v.data() + v.size())
-        throw std::invalid_argument("Input string was not in a correct format: \"" + text + "\"");
-    return value;
+    return ParseNumber<double>(text, "Value was either too large or too small: ");
 }
 
 void KelmGameConfig::Add(const std::string& key, const std::string& value) {
@@ -113,47 +126,20 @@ std::string KelmGameConfig::GetValue(const std::string& key) const {
 }
 
 int KelmGameConfig::GetIntValue(const std::string& key) const {
-    std::string text = GetValue(key);
-    if (text.empty()) return -1;
-    try {
-        return ParseInt32(text);
-    } catch (const std::exception& e) {
-        Log::Exception(e, "GetIntValue");
-        return -1;
-    }
+    return ParsedValue(GetValue(key), -1, "GetIntValue", [](const std::string& t) { return ParseInt32(t); });
 }
 
 bool KelmGameConfig::GetBoolValue(const std::string& key) const {
-    std::string text = GetValue(key);
-    if (text.empty()) return false;
-    try {
-        return ParseInt32(text) == 1;
-    } catch (const std::exception& e) {
-        Log::Exception(e, "GetBoolValue");
-        return false;
-    }
+    return ParsedValue(GetValue(key), false, "GetBoolValue", [](const std::string& t) { return ParseInt32(t) == 1; });
 }
 
 double KelmGameConfig::GetDoubleValue(const std::string& key) const {
-    std::string text = GetValue(key);
-    if (text.empty()) return -1;
-    try {
-        return ParseDouble(text);
-    } catch (const std::exception& e) {
-        Log::Exception(e, "GetDoubleValue");
-        return -1;
-    }
+    return ParsedValue(GetValue(key), -1.0, "GetDoubleValue", [](const std::string& t) { return ParseDouble(t); });
 }
 
 float KelmGameConfig::GetFloatValue(const std::string& key) const {
-    std::string text = GetValue(key);
-    if (text.empty()) return -1;
-    try {
-        return static_cast<float>(ParseDouble(text));
-    } catch (const std::exception& e) {
-        Log::Exception(e, "GetFloatValue");
-        return -1;
-    }
+    return ParsedValue(GetValue(key), -1.0f, "GetFloatValue",
+                       [](const std::string& t) { return static_cast<float>(ParseDouble(t)); });
 }
 
 std::optional<std::string> KelmGameConfig::RemoteText(const std::string& key) const {

@@ -22,7 +22,34 @@ constexpr const char* kHapticKey = "Haptic";
 
 bool StoredOn(const char* key) { return engine::Prefs::GetInt(key, 1) == 1; }
 
+// Turns a stored switch the other way: its listeners hear the new state, its
+// button (looked up after them) shows it, and it is saved at once.
+void Flip(const char* key, engine::Event<bool>& changed, OptionButton*& button) {
+    const bool on = !StoredOn(key);
+    changed.Invoke(on);
+    if (button) {
+        if (on)
+            button->SetOn();
+        else
+            button->SetOff();
+    }
+    engine::Prefs::SetInt(key, on ? 1 : 0);
+    engine::Prefs::Save();
+}
+
 Kelm::Core::Kelm* Sdk() { return Kelm::Core::Kelm::Instance(); }
+
+// The closed look, at once: no dimming, the card shrunk to nothing, both hidden.
+void PutAway(engine::CanvasGroup* bg, engine::RectTransform* container) {
+    if (bg) {
+        bg->SetAlpha(0.0f);
+        bg->gameObject()->SetActive(false);
+    }
+    if (container) {
+        container->transform().SetLocalScale(engine::Vec3(0.0f));
+        container->gameObject()->SetActive(false);
+    }
+}
 }  // namespace
 
 bool SettingsPopup::IsSoundOpen() const { return StoredOn(kSoundKey); }
@@ -40,14 +67,7 @@ void SettingsPopup::OnDestroy() {
 void SettingsPopup::Init() {
     if (initDone_) return;
     initDone_ = true;
-    if (bg) {
-        bg->SetAlpha(0.0f);
-        bg->gameObject()->SetActive(false);
-    }
-    if (container) {
-        container->transform().SetLocalScale(engine::Vec3(0.0f));
-        container->gameObject()->SetActive(false);
-    }
+    PutAway(bg, container);
     if (versionText) versionText->SetText("v" + Kelm::Core::SdkServices::Platform().AppVersion());
 
     engine::WeakRef<SettingsPopup> self(this);
@@ -83,31 +103,9 @@ void SettingsPopup::Init() {
     }
 }
 
-void SettingsPopup::ToggleSound() {
-    if (IsSoundOpen()) {
-        OnSoundChanged.Invoke(false);
-        if (soundButton) soundButton->SetOff();
-        engine::Prefs::SetInt(kSoundKey, 0);
-    } else {
-        OnSoundChanged.Invoke(true);
-        if (soundButton) soundButton->SetOn();
-        engine::Prefs::SetInt(kSoundKey, 1);
-    }
-    engine::Prefs::Save();
-}
+void SettingsPopup::ToggleSound() { Flip(kSoundKey, OnSoundChanged, soundButton); }
 
-void SettingsPopup::ToggleHaptic() {
-    if (IsHapticOpen()) {
-        OnHapticChanged.Invoke(false);
-        if (hapticButton) hapticButton->SetOff();
-        engine::Prefs::SetInt(kHapticKey, 0);
-    } else {
-        OnHapticChanged.Invoke(true);
-        if (hapticButton) hapticButton->SetOn();
-        engine::Prefs::SetInt(kHapticKey, 1);
-    }
-    engine::Prefs::Save();
-}
+void SettingsPopup::ToggleHaptic() { Flip(kHapticKey, OnHapticChanged, hapticButton); }
 
 void SettingsPopup::ShowPopup() {
     if (isShow) return;
@@ -140,14 +138,7 @@ void SettingsPopup::HidePopup() {
     isShow = false;
     fade_.Kill();
     pop_.Kill();
-    if (bg) {
-        bg->SetAlpha(0.0f);
-        bg->gameObject()->SetActive(false);
-    }
-    if (container) {
-        container->transform().SetLocalScale(engine::Vec3(0.0f));
-        container->gameObject()->SetActive(false);
-    }
+    PutAway(bg, container);
 }
 
 void SettingsPopup::OnPrivacyClick() {

@@ -1,8 +1,6 @@
 #ifdef BURL_HAVE_GL
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string_view>
 #include <vector>
 
 #include "ads/AdManager.h"
@@ -13,21 +11,15 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
-#include "platform/render/gl/GlWindow.h"
 #include "platform/services/RewardedVideoOverlay.h"
 #include "platform/ui/RectTransform.h"
+#include "support/RenderWindow.h"
 
 using adstest::AdsGame;
 
-namespace {
+using burltest::WindowAvailable;
 
-bool WindowAvailable() {
-    engine::GlWindow probe;
-    engine::GlWindowOptions options;
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    options.allowOffscreen = driver && std::string_view(driver).find("offscreen") != std::string_view::npos;
-    return probe.Open(options);
-}
+namespace {
 
 // Plays the player in the window: asks for a video once one is loaded, and
 // taps the overlay's close button with the pointer a few frames into it.

@@ -19,6 +19,9 @@
 #include "platform/core/MainThread.h"
 #include "platform/services/AnalyticsHttpBackend.h"
 #include "platform/services/HttpClient.h"
+#include "support/TempDir.h"
+
+using burltest::TempDir;
 
 namespace {
 
@@ -29,18 +32,6 @@ using engine::AnalyticsHttpBackend;
 using engine::AnalyticsParameter;
 using engine::MainThread;
 using SteadyClock = std::chrono::steady_clock;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/burl-delivery-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
 
 int CountContaining(const engine::CaptureLogSink& log, const std::string& part) {
     int n = 0;
@@ -106,7 +97,7 @@ protected:
         MainThread::Clear();
         engine::Log::ClearSinks();
     }
-    TempDir dir;
+    TempDir dir{"burl-delivery"};
     std::shared_ptr<engine::CaptureLogSink> capture = std::make_shared<engine::CaptureLogSink>();
 };
 
@@ -138,7 +129,7 @@ TEST_F(AnalyticsDeliveryTest, BatchesCarryIdsAndTypedParametersAndLeaveTheQueueE
 TEST_F(AnalyticsDeliveryTest, OutageIsRetriedWithBackoffUntilTheCollectorTakesThem) {
     for (int status : {503, 429, 0}) {
         SCOPED_TRACE(status);
-        TempDir d;
+        TempDir d{"burl-delivery"};
         std::unique_ptr<InProcessCollector> collector;
         std::string url;
         if (status == 0) {

@@ -16,39 +16,20 @@
 #include "LoopbackCollector.h"
 #include "platform/services/AnalyticsHttpBackend.h"
 #include "platform/storage/SqlitePrefsBackend.h"
+#include "support/TempDir.h"
+
+using burltest::TempDir;
+using burltest::ReadFile;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/burl-collector-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
 
 // Runs burl with the arguments; its output goes to a log file in the folder. The exit code.
 int RunBurl(const std::string& args, const fs::path& log) {
     std::string cmd = std::string("timeout 120 '") + BURL_PROGRAM_PATH + "' " + args + " > '" + log.string() + "' 2>&1";
     int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-}
-
-std::string Slurp(const fs::path& p) {
-    std::string out;
-    if (FILE* f = std::fopen(p.c_str(), "rb")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-        std::fclose(f);
-    }
-    return out;
 }
 
 nlohmann::json StoredUser(const fs::path& data) {
@@ -58,15 +39,15 @@ nlohmann::json StoredUser(const fs::path& data) {
 }
 
 TEST(BurlCollectorScenario, FreshInstallSendsEventsAndTheNextLaunchIsSessionTwo) {
-    TempDir dir;
+    TempDir dir{"burl-collector"};
     analyticstest::InProcessCollector collector(analyticstest::CollectorOptions{dir.path / "store.jsonl"});
     const fs::path data = dir.path / "data";
     const std::string args = "--headless --seconds 20 --seed 3 --data-dir '" + data.string() + "' --analytics-url " +
                              collector.Url();
-    ASSERT_EQ(RunBurl(args, dir.path / "first.log"), 0) << Slurp(dir.path / "first.log");
+    ASSERT_EQ(RunBurl(args, dir.path / "first.log"), 0) << ReadFile(dir.path / "first.log");
 
     auto stored = analyticstest::ReadStore(dir.path / "store.jsonl");
-    ASSERT_FALSE(stored.empty()) << Slurp(dir.path / "first.log");
+    ASSERT_FALSE(stored.empty()) << ReadFile(dir.path / "first.log");
     std::set<std::string> ids, names;
     for (const auto& e : stored) {
         ids.insert(e["id"].get<std::string>());
@@ -85,21 +66,21 @@ TEST(BurlCollectorScenario, FreshInstallSendsEventsAndTheNextLaunchIsSessionTwo)
         EXPECT_EQ(queue.QueuedCount(), 0);
     }
 
-    ASSERT_EQ(RunBurl(args, dir.path / "second.log"), 0) << Slurp(dir.path / "second.log");
+    ASSERT_EQ(RunBurl(args, dir.path / "second.log"), 0) << ReadFile(dir.path / "second.log");
     EXPECT_EQ(StoredUser(data)["amount_session"], 2);
-    EXPECT_NE(Slurp(dir.path / "second.log").find("Initializing Analytics. IsFirstSession: False Sessions: 1"),
+    EXPECT_NE(ReadFile(dir.path / "second.log").find("Initializing Analytics. IsFirstSession: False Sessions: 1"),
               std::string::npos);
     EXPECT_GT(analyticstest::ReadStore(dir.path / "store.jsonl").size(), stored.size());
 }
 
 TEST(BurlCollectorScenario, NoConsentMeansNothingRecordedQueuedOrSent) {
-    TempDir dir;
+    TempDir dir{"burl-collector"};
     analyticstest::InProcessCollector collector(analyticstest::CollectorOptions{dir.path / "store.jsonl"});
     const fs::path data = dir.path / "data";
     // A player who declines: nothing may leave the device, though the bot plays levels.
     const std::string args = "--headless --autoplay --consent decline --seconds 30 --seed 3 --data-dir '" +
                              data.string() + "' --analytics-url " + collector.Url();
-    ASSERT_EQ(RunBurl(args, dir.path / "run.log"), 0) << Slurp(dir.path / "run.log");
+    ASSERT_EQ(RunBurl(args, dir.path / "run.log"), 0) << ReadFile(dir.path / "run.log");
     EXPECT_EQ(collector.Batches(), 0);
     EXPECT_TRUE(analyticstest::ReadStore(dir.path / "store.jsonl").empty());
     engine::AnalyticsHttpBackend::Options o;
@@ -108,7 +89,7 @@ TEST(BurlCollectorScenario, NoConsentMeansNothingRecordedQueuedOrSent) {
     engine::AnalyticsHttpBackend queue(o, nullptr);
     EXPECT_EQ(queue.QueuedCount(), 0);
     // The game played and asked for its events all the same; they went nowhere.
-    const std::string log = Slurp(dir.path / "run.log");
+    const std::string log = ReadFile(dir.path / "run.log");
     EXPECT_NE(log.find("NeedsConsent: False"), std::string::npos);
     EXPECT_NE(log.find("Initializing Analytics."), std::string::npos);
     EXPECT_NE(log.find("key 'level_start' sent"), std::string::npos);

@@ -4,68 +4,22 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <string_view>
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 
 #include "analytics/KelmReview.h"
 #include "analytics/RateUsPanelMiddle.h"
-#include "app/WindowRunner.h"
-#include "platform/core/Time.h"
 #include "platform/input/Screen.h"
-#include "platform/render/gl/GlWindow.h"
 #include "platform/ui/RectTransform.h"
 #include "support/GameHarness.h"
+#include "support/RenderWindow.h"
 #include "support/StageDriver.h"
 
+using burltest::Picture;
+using burltest::Shoot;
+using burltest::WindowAvailable;
+
 namespace {
-
-bool WindowAvailable() {
-    engine::GlWindow probe;
-    engine::GlWindowOptions options;
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    options.allowOffscreen = driver && std::string_view(driver).find("offscreen") != std::string_view::npos;
-    return probe.Open(options);
-}
-
-struct Picture {
-    int w = 0, h = 0;
-    unsigned char* rgba = nullptr;
-    ~Picture() { stbi_image_free(rgba); }
-    // Share of the pixels in the box (fractions from the top left) near the colour.
-    double Share(float x0, float y0, float x1, float y1, int r, int g, int b, int tolerance = 24) const {
-        int hits = 0, all = 0;
-        for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
-            for (int x = static_cast<int>(x0 * w); x < static_cast<int>(x1 * w); ++x) {
-                const unsigned char* p = rgba + 4 * (y * w + x);
-                ++all;
-                if (std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance)
-                    ++hits;
-            }
-        return all ? static_cast<double>(hits) / all : 0.0;
-    }
-    // Share of the box that is neither the colour nor close to it: ink, edges, words.
-    double Other(float x0, float y0, float x1, float y1, int r, int g, int b) const {
-        return 1.0 - Share(x0, y0, x1, y1, r, g, b, 40);
-    }
-};
-
-bool Shoot(burltest::GameHarness& g, const std::filesystem::path& path, Picture& picture) {
-    const long long until = engine::Time::frameCount() + 4;
-    int rc = burl::RunWindowed(g.h().engine(), [until] { return engine::Time::frameCount() >= until; }, path.string());
-    if (rc == burl::kWindowUnavailable)
-        rc = burl::RunWindowed(g.h().engine(), [until] { return engine::Time::frameCount() >= until + 4; }, path.string());
-    if (rc != burl::kWindowRunDone) return false;
-    int channels = 0;
-    picture.rgba = stbi_load(path.string().c_str(), &picture.w, &picture.h, &channels, 4);
-    if (!std::getenv("BURL_KEEP_SHOTS")) std::filesystem::remove(path);
-    return picture.rgba != nullptr;
-}
 
 TEST(RateUsPanelRenderTest, CardTitleAndBothButtonsShowOverTheMenu) {
     if (!WindowAvailable()) GTEST_SKIP() << "no display";

@@ -22,8 +22,12 @@
 
 #include "app/BurlApp.h"
 #include "game/SaveData.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
+
+using burltest::TempDir;
+using burltest::ReadFile;
 
 namespace {
 
@@ -38,25 +42,6 @@ constexpr bool kSanitizerBuild = false;
 #else
 constexpr bool kSanitizerBuild = false;
 #endif
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "burl-kill-XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 int CountOf(const std::string& text, const std::string& what) {
     int n = 0;
@@ -114,7 +99,7 @@ StoreState ReadStore(const fs::path& db) {
 }
 
 TEST(CrashDurabilityScenario, KillNineAtRandomMomentsNeverLosesFlushedProgress) {
-    TempDir dir;
+    TempDir dir{"burl-kill"};
     const fs::path db = dir.path / "prefs.db";
     const fs::path err = dir.path / "stderr.txt";
     const unsigned seed = std::random_device{}();
@@ -191,7 +176,7 @@ TEST(CrashDurabilityScenario, KillNineAtRandomMomentsNeverLosesFlushedProgress) 
 }
 
 TEST(CrashDurabilityScenario, ASecondCopyOnTheSameDataFolderIsRefused) {
-    TempDir dir;
+    TempDir dir{"burl-kill"};
     pid_t first = StartBurl(dir.path, dir.path / "first.txt", 1);
     ASSERT_GT(first, 0);
     // Wait until the first copy has taken the folder.

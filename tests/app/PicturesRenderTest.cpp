@@ -28,9 +28,11 @@
 #include "platform/render/gl/Screenshot.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/RectTransform.h"
 #include "support/GameHarness.h"
+#include "support/RenderWindow.h"
 #include "support/StageDriver.h"
 
 #define STB_IMAGE_STATIC
@@ -73,21 +75,9 @@ int ColourDistance(Color32 a, Color32 b) { return std::abs(a.r - b.r) + std::abs
 class PicturesRender : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        window_ = std::make_unique<engine::GlWindow>();
-        engine::GlWindowOptions options;
-        options.title = "Burl pictures test";
-        options.resizable = false;
-        options.vsync = false;
-        if (!window_->Open(options)) {
-            skip_ = window_->error();
-            window_.reset();
-            return;
-        }
-        renderer_ = std::make_unique<engine::GlRenderer>();
-        if (!renderer_->Initialize()) {
-            skip_ = "renderer: " + renderer_->error();
-            renderer_.reset();
-            window_.reset();
+        burltest::OpenRenderWindow("Burl pictures test", window_, renderer_, skip_);
+        if (!renderer_) {
+            window_.reset();  // the tests skip without either
             return;
         }
         renderer_->SetSpriteLookup([](const std::string& n) -> const engine::Texture* { return GameSprites::FindTexture(n); });
@@ -312,6 +302,15 @@ Placement PanelInPlace(engine::GameObject* panel, const std::vector<std::uint8_t
         if (corners[2].x - corners[0].x < 40 || corners[2].y - corners[0].y < 40) continue;
         const int x = static_cast<int>(corners[0].x) + 8, y = static_cast<int>(corners[0].y) + 8;
         if (x < 0 || y < 0 || x >= w || y >= h) continue;
+        // A row scrolled out of a list's view is clipped away: nothing of it is drawn there.
+        bool clipped = false;
+        for (engine::Transform* t = image->gameObject()->transform().parent(); t && !clipped; t = t->parent()) {
+            if (!t->gameObject()->GetComponent<engine::RectMask2D>()) continue;
+            engine::Vec3 view[4];
+            t->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners(view);
+            clipped = x < view[0].x || y < view[0].y || x >= view[2].x || y >= view[2].y;
+        }
+        if (clipped) continue;
         const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
         ++out.sampled;
         out.matched += ColourDistance({p[0], p[1], p[2], 255}, Color32::FromColor(image->color())) <= 30;

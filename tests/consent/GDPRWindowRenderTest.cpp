@@ -21,6 +21,7 @@
 #include "platform/services/ScriptedAdMediationService.h"
 #include "platform/services/ScriptedConsentFormService.h"
 #include "support/GameHarness.h"
+#include "support/RenderWindow.h"
 #include "consent/UserConsentManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -50,27 +51,9 @@ struct Box {
 class GDPRWindowRender : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        window_ = std::make_unique<engine::GlWindow>();
-        engine::GlWindowOptions options;
-        options.title = "Burl consent window render test";
-        options.resizable = false;
-        options.vsync = false;
-        if (!window_->Open(options)) {
-            skipReason_ = window_->error();
-            window_.reset();
-            return;
-        }
-        renderer_ = std::make_unique<engine::GlRenderer>();
-        if (!renderer_->Initialize()) {
-            skipReason_ = "renderer: " + renderer_->error();
-            renderer_.reset();
-        }
+        burltest::OpenRenderWindow("Burl consent window render test", window_, renderer_, skipReason_);
     }
-    static void TearDownTestSuite() {
-        renderer_.reset();
-        window_.reset();
-        engine::Screen::Reset();
-    }
+    static void TearDownTestSuite() { burltest::CloseRenderWindow(window_, renderer_); }
     void SetUp() override {
         if (!window_) GTEST_SKIP() << "no window: " << skipReason_;
         ASSERT_TRUE(renderer_) << skipReason_;
@@ -88,11 +71,7 @@ protected:
         cam->SetBackgroundColor({0.2f, 0.2f, 0.2f, 1.0f});
     }
     void TearDown() override {
-        if (const char* dir = std::getenv("BURL_RENDER_TEST_SHOTS"); dir && window_) {
-            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            engine::Screenshot::WritePng(std::string(dir) + "/" + info->test_suite_name() + "." + info->name() + ".png",
-                                         W, H);
-        }
+        if (window_) burltest::KeepRenderTestShot(W, H);
         UserConsentManager::ResetInstance();
         e_.reset();
         Kelm::Core::SdkServices::Clear();

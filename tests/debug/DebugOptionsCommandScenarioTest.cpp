@@ -8,21 +8,14 @@
 #include <sstream>
 #include <string>
 
+#include "support/TempDir.h"
+
+using burltest::ReadFile;
+using burltest::TempDir;
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/burl-debugopts-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
 
 // Runs burl; stdout to `out`, stderr to `err`. The exit code.
 int RunBurl(const std::string& args, const fs::path& out, const fs::path& err) {
@@ -32,24 +25,17 @@ int RunBurl(const std::string& args, const fs::path& out, const fs::path& err) {
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 }  // namespace
 
 // The testers' command line: options set by name, then listed with their values.
 TEST(DebugOptionsCommandScenario, ListsEveryOptionWithTheValuesGiven) {
-    TempDir dir;
+    TempDir dir{"burl-debugopts"};
     const std::string data = "--data-dir '" + (dir.path / "data").string() + "'";
     ASSERT_EQ(RunBurl("debug-options " + data + " --seed 2 --debug-option SkipScrapeStage=true --debug-option LevelCount=3",
                       dir.path / "out.txt", dir.path / "err.txt"),
               0)
-        << Slurp(dir.path / "err.txt");
-    const std::string out = Slurp(dir.path / "out.txt");
+        << ReadFile(dir.path / "err.txt");
+    const std::string out = ReadFile(dir.path / "out.txt");
     EXPECT_NE(out.find("SRchoseLevel = false\nLoadScene (button)\nCut (button)\nLevelCount = 3\n"), std::string::npos)
         << out;
     EXPECT_NE(out.find("SkipScrapeStage = true\n"), std::string::npos) << out;
@@ -60,15 +46,15 @@ TEST(DebugOptionsCommandScenario, ListsEveryOptionWithTheValuesGiven) {
     ASSERT_EQ(RunBurl("debug-options " + data + " --debug-option Nope=1 --debug-option SkipSignatureStage=false",
                       dir.path / "out2.txt", dir.path / "err2.txt"),
               0);
-    EXPECT_NE(Slurp(dir.path / "err2.txt").find("Debug option Nope=1 not applied: no debug option named \"Nope\""),
+    EXPECT_NE(ReadFile(dir.path / "err2.txt").find("Debug option Nope=1 not applied: no debug option named \"Nope\""),
               std::string::npos);
-    EXPECT_NE(Slurp(dir.path / "out2.txt").find("SkipSignatureStage = false\n"), std::string::npos);
+    EXPECT_NE(ReadFile(dir.path / "out2.txt").find("SkipSignatureStage = false\n"), std::string::npos);
 }
 
 TEST(DebugOptionsCommandScenario, RefusesAnUnknownAdsMode) {
-    TempDir dir;
+    TempDir dir{"burl-debugopts"};
     EXPECT_NE(RunBurl("--headless --frames 1 --ads sometimes --data-dir '" + dir.path.string() + "'",
                       dir.path / "out.txt", dir.path / "err.txt"),
               0);
-    EXPECT_NE(Slurp(dir.path / "err.txt").find("--ads"), std::string::npos);
+    EXPECT_NE(ReadFile(dir.path / "err.txt").find("--ads"), std::string::npos);
 }

@@ -123,19 +123,7 @@ std::string AnalyticsHttpBackend::NewEventId() {
 }
 
 std::string AnalyticsHttpBackend::ToJson(const std::string& id, const AnalyticsEvent& event) {
-    nlohmann::ordered_json j;
-    j["id"] = id;
-    j["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(event.time.time_since_epoch()).count();
-    j["name"] = event.name;
-    j["params"] = nlohmann::ordered_json::array();
-    for (const auto& p : event.parameters) {
-        nlohmann::ordered_json pj;
-        pj["name"] = p.name;
-        pj["type"] = p.TypeName();
-        std::visit([&](const auto& v) { pj["value"] = v; }, p.value);
-        j["params"].push_back(std::move(pj));
-    }
-    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return event.ToJson(id);
 }
 
 bool AnalyticsHttpBackend::Insert(const std::string& id, const std::string& json) {

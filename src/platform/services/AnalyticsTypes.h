@@ -29,6 +29,10 @@ struct AnalyticsEvent {
 
     // The parameter of that name, or null.
     const AnalyticsParameter* Find(const std::string& parameterName) const;
+
+    // One line of JSON: {"id" (when there is one), "time" (ms since the epoch), "name",
+    // "params": [{"name", "type", "value"}...]}; text that is not UTF-8 is replaced, never thrown on.
+    std::string ToJson(const std::string& id = {}) const;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextAnchor.h"
+#include "platform/ui/UiBuilders.h"
 
 namespace engine {
 namespace {
@@ -20,32 +21,12 @@ namespace {
 constexpr int kSortingOrder = 31000;  // above the game and a playing video
 constexpr float kRowHeight = 96.0f;
 
-RectTransform* Box(Scene& scene, const std::string& name, RectTransform* parent, Vec2 anchor, Vec2 at, Vec2 size) {
-    auto* rt = RectTransform::CreateObject(scene, name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    return rt;
-}
-
-Text* Words(Scene& scene, RectTransform* parent, const std::string& text, int size) {
-    auto* rt = RectTransform::CreateObject(scene, "Text", parent);
-    rt->StretchToParent();
-    auto* t = rt->gameObject()->AddComponent<Text>();
-    t->SetText(text);
-    t->SetFontSize(size);
-    t->SetColor(Color::White());
-    t->SetRaycastTarget(false);
-    return t;
-}
-
 Button* SmallButton(Scene& scene, RectTransform* parent, const std::string& name, Vec2 at, float width,
                     const std::string& label) {
-    auto* rt = Box(scene, name, parent, {1.0f, 0.5f}, at, {width, kRowHeight - 16.0f});
+    auto* rt = MakeBox(scene, name, parent, {1.0f, 0.5f}, at, {width, kRowHeight - 16.0f});
     rt->gameObject()->AddComponent<Image>()->SetColor({0.30f, 0.34f, 0.42f, 1.0f});
     auto* b = rt->gameObject()->AddComponent<Button>();
-    Words(scene, rt, label, 40);
+    MakeWords(scene, rt, label, 40, Color::White());
     return b;
 }
 
@@ -92,12 +73,12 @@ void DebugConsoleOverlay::Build() {
     back->StretchToParent();
     back->gameObject()->AddComponent<Image>()->SetColor({0.05f, 0.06f, 0.09f, 0.92f});
 
-    auto* title = Box(scene, "Title", root, {0.5f, 1.0f}, {0.0f, -40.0f}, {1000.0f, 100.0f});
-    Words(scene, title, "Debug options", 60);
-    auto* close = Box(scene, "CloseButton", root, {1.0f, 1.0f}, {-30.0f, -40.0f}, {180.0f, 100.0f});
+    auto* title = MakeBox(scene, "Title", root, {0.5f, 1.0f}, {0.0f, -40.0f}, {1000.0f, 100.0f});
+    MakeWords(scene, title, "Debug options", 60, Color::White());
+    auto* close = MakeBox(scene, "CloseButton", root, {1.0f, 1.0f}, {-30.0f, -40.0f}, {180.0f, 100.0f});
     close->gameObject()->AddComponent<Image>()->SetColor({0.6f, 0.2f, 0.2f, 1.0f});
     close->gameObject()->AddComponent<Button>()->onClick.Subscribe([this] { console->Close(); });
-    Words(scene, close, "Close", 44);
+    MakeWords(scene, close, "Close", 44, Color::White());
 
     rows_.clear();
     auto options = console->AllOptions();
@@ -105,9 +86,9 @@ void DebugConsoleOverlay::Build() {
     float y = -170.0f;
     for (const DebugOption* o : options) {
         std::string name = o->name;
-        auto* row = Box(scene, "Row_" + name, root, {0.5f, 1.0f}, {0.0f, y}, {1040.0f, kRowHeight});
-        auto* label = Box(scene, "Label", row, {0.0f, 0.5f}, {10.0f, 0.0f}, {700.0f, kRowHeight});
-        Text* t = Words(scene, label, "", 40);
+        auto* row = MakeBox(scene, "Row_" + name, root, {0.5f, 1.0f}, {0.0f, y}, {1040.0f, kRowHeight});
+        auto* label = MakeBox(scene, "Label", row, {0.0f, 0.5f}, {10.0f, 0.0f}, {700.0f, kRowHeight});
+        Text* t = MakeWords(scene, label, "", 40, Color::White());
         t->SetAlignment(TextAnchor::MiddleLeft);
         rows_.push_back(t);
         InGameDebugConsoleService* c = console;

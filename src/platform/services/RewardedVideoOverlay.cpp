@@ -12,30 +12,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBuilders.h"
 
 namespace engine {
 namespace {
 
 // Above every screen of the game, the loading overlay included.
 constexpr int kSortingOrder = 30000;
-
-RectTransform* Box(Scene& scene, const std::string& name, RectTransform* parent, Vec2 anchor, Vec2 at, Vec2 size) {
-    auto* rt = RectTransform::CreateObject(scene, name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    return rt;
-}
-
-Text* Words(GameObject* o, const std::string& text, int size, Color c) {
-    auto* t = o->AddComponent<Text>();
-    t->SetText(text);
-    t->SetFontSize(size);
-    t->SetColor(c);
-    t->SetRaycastTarget(false);
-    return t;
-}
 
 std::string CountdownText(double remaining) {
     int whole = static_cast<int>(std::ceil(std::max(0.0, remaining)));
@@ -59,24 +42,24 @@ RewardedVideoOverlay* RewardedVideoOverlay::Show(Scene& scene, const std::string
     back->gameObject()->AddComponent<Image>()->SetColor({0.04f, 0.04f, 0.06f, 0.97f});
     back->gameObject()->AddComponent<CanvasGroup>();
 
-    auto* screen = Box(scene, "Screen", root, {0.5f, 0.5f}, {0.0f, 120.0f}, {960.0f, 540.0f});
+    auto* screen = MakeBox(scene, "Screen", root, {0.5f, 0.5f}, {0.0f, 120.0f}, {960.0f, 540.0f});
     auto* picture = screen->gameObject()->AddComponent<Image>();
     picture->SetColor({0.20f, 0.32f, 0.52f, 1.0f});
     auto* pictureButton = screen->gameObject()->AddComponent<Button>();
     auto* title = RectTransform::CreateObject(scene, "Title", screen);
     title->StretchToParent();
-    Words(title->gameObject(), "Ad - " + networkName, 64, Color::White());
+    AddWords(title->gameObject(), "Ad - " + networkName, 64, Color::White());
 
-    auto* count = Box(scene, "Countdown", root, {0.5f, 0.5f}, {0.0f, -330.0f}, {900.0f, 120.0f});
+    auto* count = MakeBox(scene, "Countdown", root, {0.5f, 0.5f}, {0.0f, -330.0f}, {900.0f, 120.0f});
     auto* overlay = o->AddComponent<RewardedVideoOverlay>();
-    overlay->countdown_ = Words(count->gameObject(), CountdownText(seconds), 72, Color::White());
+    overlay->countdown_ = AddWords(count->gameObject(), CountdownText(seconds), 72, Color::White());
 
-    auto* close = Box(scene, "CloseButton", root, {1.0f, 1.0f}, {-40.0f, -60.0f}, {200.0f, 120.0f});
+    auto* close = MakeBox(scene, "CloseButton", root, {1.0f, 1.0f}, {-40.0f, -60.0f}, {200.0f, 120.0f});
     close->gameObject()->AddComponent<Image>()->SetColor({0.85f, 0.85f, 0.85f, 1.0f});
     auto* closeButton = close->gameObject()->AddComponent<Button>();
     auto* closeLabel = RectTransform::CreateObject(scene, "Text", close);
     closeLabel->StretchToParent();
-    Words(closeLabel->gameObject(), "Close", 56, {0.1f, 0.1f, 0.1f, 1.0f});
+    AddWords(closeLabel->gameObject(), "Close", 56, {0.1f, 0.1f, 0.1f, 1.0f});
 
     overlay->remaining_ = seconds;
     overlay->finished_ = std::move(finished);

@@ -6,32 +6,17 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
+using burltest::TempDir;
+using burltest::ReadFile;
+
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-struct LogDir {
-    fs::path path;
-    LogDir() {
-        std::string tmpl = (fs::temp_directory_path() / "burl-log-XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-    }
-    ~LogDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
 TEST(LogFileTest, EachRunStartsAFreshFileAndOnlyTheLastFewAreKept) {
-    LogDir dir;
+    TempDir dir{"burl-log"};
     const std::string log = (dir.path / "burl.log").string();
     for (int run = 1; run <= 7; ++run) {
         engine::FileLogSink::RotateFiles(log, 5);
@@ -48,7 +33,7 @@ TEST(LogFileTest, EachRunStartsAFreshFileAndOnlyTheLastFewAreKept) {
 }
 
 TEST(LogFileTest, ARunWritesAtMostItsLimitAndSaysWhereItStopped) {
-    LogDir dir;
+    TempDir dir{"burl-log"};
     const std::string log = (dir.path / "burl.log").string();
     {
         engine::FileLogSink sink(log, 64);

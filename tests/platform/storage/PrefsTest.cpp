@@ -19,32 +19,17 @@
 #include "platform/storage/MemoryPrefsBackend.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/SqlitePrefsBackend.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::Prefs;
 using engine::PrefValue;
 using engine::SqlitePrefsBackend;
 
+using burltest::TempDir;
+using burltest::ReadFile;
+
 namespace {
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "burl-prefs-XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::vector<fs::path> SetAsideFiles(const fs::path& dir) {
     std::vector<fs::path> out;
@@ -75,7 +60,7 @@ protected:
         ASSERT_TRUE(Prefs::Save());
         Reopen();
     }
-    TempDir dir_;
+    TempDir dir_{"burl-prefs"};
     std::shared_ptr<engine::MemoryPrefsBackend> memory_;
 };
 
@@ -211,7 +196,7 @@ protected:
             if (l.type == engine::LogType::Error) return true;
         return false;
     }
-    TempDir dir_;
+    TempDir dir_{"burl-prefs"};
     std::shared_ptr<engine::CaptureLogSink> log_ = std::make_shared<engine::CaptureLogSink>();
 };
 

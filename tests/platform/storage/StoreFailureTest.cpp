@@ -15,32 +15,17 @@
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolderLock.h"
 #include "platform/storage/SqlitePrefsBackend.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using burltest::FaultyVfs;
 using engine::PrefValue;
 using engine::SqlitePrefsBackend;
 
+using burltest::TempDir;
+using burltest::ReadFile;
+
 namespace {
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "burl-store-XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 bool AnySetAside(const fs::path& dir) {
     for (auto& e : fs::directory_iterator(dir))
@@ -75,7 +60,7 @@ protected:
     }
     fs::path Db() const { return dir_.path / SqlitePrefsBackend::kFileName; }
 
-    TempDir dir_;
+    TempDir dir_{"burl-store"};
     FaultyVfs* faults_ = nullptr;
     SqlitePrefsBackend::Options options_;
     std::shared_ptr<engine::CaptureLogSink> log_ = std::make_shared<engine::CaptureLogSink>();
@@ -177,7 +162,7 @@ TEST_F(StoreFailureTest, AFullDiskFailsTheFlushKeepsTheChangesAndNeverSetsTheFil
     EXPECT_FALSE(AnySetAside(dir_.path));
 
     // A full disk when a new store is made: nothing is moved, saving is off.
-    TempDir fresh;
+    TempDir fresh{"burl-store"};
     log_->Clear();
     faults_->writeError = SQLITE_FULL;
     {
@@ -219,7 +204,7 @@ TEST_F(StoreFailureTest, TheJournalStaysSmallAndIsEmptiedAtQuit) {
 }
 
 TEST(DataFolderLockTest, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
-    TempDir dir;
+    TempDir dir{"burl-store"};
     engine::DataFolderLock::Result result;
     std::string message;
     auto first = engine::DataFolderLock::TryAcquire(dir.path, result, message);

@@ -19,6 +19,7 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/GlWindow.h"
 #include "platform/render/gl/Screenshot.h"
+#include "support/RenderWindow.h"
 
 namespace gltest {
 
@@ -29,28 +30,8 @@ using engine::Vec3;
 
 class GlFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        window_ = std::make_unique<engine::GlWindow>();
-        engine::GlWindowOptions options;
-        options.title = "Burl render test";
-        options.resizable = false;
-        options.vsync = false;
-        if (!window_->Open(options)) {
-            skipReason_ = window_->error();
-            window_.reset();
-            return;
-        }
-        renderer_ = std::make_unique<engine::GlRenderer>();
-        if (!renderer_->Initialize()) {
-            skipReason_ = "renderer: " + renderer_->error();
-            renderer_.reset();
-        }
-    }
-    static void TearDownTestSuite() {
-        renderer_.reset();
-        window_.reset();
-        engine::Screen::Reset();
-    }
+    static void SetUpTestSuite() { burltest::OpenRenderWindow("Burl render test", window_, renderer_, skipReason_); }
+    static void TearDownTestSuite() { burltest::CloseRenderWindow(window_, renderer_); }
 
     void SetUp() override {
         if (!window_) GTEST_SKIP() << "no window: " << skipReason_;
@@ -64,12 +45,7 @@ protected:
         e->SetRenderHook([this](engine::Scene& scene) { renderer_->Render(scene, W, H); });
     }
     void TearDown() override {
-        // BURL_RENDER_TEST_SHOTS=<folder> keeps the last frame of every test as a PNG to look at.
-        if (const char* dir = std::getenv("BURL_RENDER_TEST_SHOTS"); dir && window_) {
-            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            engine::Screenshot::WritePng(std::string(dir) + "/" + info->test_suite_name() + "." + info->name() + ".png",
-                                         W, H);
-        }
+        if (window_) burltest::KeepRenderTestShot(W, H);  // BURL_RENDER_TEST_SHOTS=<folder> keeps it
         e.reset();
     }
 

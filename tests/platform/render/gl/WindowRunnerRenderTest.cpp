@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <string_view>
 #include <memory>
 
 #define STB_IMAGE_STATIC
@@ -21,7 +20,9 @@
 #include "platform/core/Time.h"
 #include "platform/input/Screen.h"
 #include "platform/math/Camera.h"
-#include "platform/render/gl/GlWindow.h"
+#include "support/RenderWindow.h"
+
+using burltest::WindowAvailable;
 
 namespace {
 
@@ -33,15 +34,6 @@ public:
     }
     int frames = 0;
 };
-
-// The same rule the runner follows: the offscreen driver only when asked for by name.
-bool WindowAvailable() {
-    engine::GlWindow probe;
-    engine::GlWindowOptions options;
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    options.allowOffscreen = driver && std::string_view(driver).find("offscreen") != std::string_view::npos;
-    return probe.Open(options);
-}
 
 TEST(WindowRunnerRenderTest, RunsFramesUntilToldAndWritesTheLastOne) {
     const bool available = WindowAvailable();

@@ -1,0 +1,92 @@
+#ifdef BURL_HAVE_GL
+#include "support/RenderWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string_view>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "app/WindowRunner.h"
+#include "platform/core/Time.h"
+#include "platform/input/Screen.h"
+#include "platform/render/gl/Screenshot.h"
+#include "support/GameHarness.h"
+
+namespace burltest {
+
+bool WindowAvailable() {
+    engine::GlWindow probe;
+    engine::GlWindowOptions options;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    options.allowOffscreen = driver && std::string_view(driver).find("offscreen") != std::string_view::npos;
+    return probe.Open(options);
+}
+
+void OpenRenderWindow(const std::string& title, std::unique_ptr<engine::GlWindow>& window,
+                      std::unique_ptr<engine::GlRenderer>& renderer, std::string& why) {
+    window = std::make_unique<engine::GlWindow>();
+    engine::GlWindowOptions options;
+    options.title = title;
+    options.resizable = false;
+    options.vsync = false;
+    if (!window->Open(options)) {
+        why = window->error();
+        window.reset();
+        return;
+    }
+    renderer = std::make_unique<engine::GlRenderer>();
+    if (!renderer->Initialize()) {
+        why = "renderer: " + renderer->error();
+        renderer.reset();
+    }
+}
+
+void CloseRenderWindow(std::unique_ptr<engine::GlWindow>& window, std::unique_ptr<engine::GlRenderer>& renderer) {
+    renderer.reset();
+    window.reset();
+    engine::Screen::Reset();
+}
+
+void KeepRenderTestShot(int w, int h) {
+    const char* dir = std::getenv("BURL_RENDER_TEST_SHOTS");
+    if (!dir) return;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    engine::Screenshot::WritePng(std::string(dir) + "/" + info->test_suite_name() + "." + info->name() + ".png", w, h);
+}
+
+Picture::~Picture() { stbi_image_free(rgba); }
+
+double Picture::Share(float x0, float y0, float x1, float y1, int r, int g, int b, int tolerance) const {
+    int hits = 0, all = 0;
+    for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
+        for (int x = static_cast<int>(x0 * w); x < static_cast<int>(x1 * w); ++x) {
+            const unsigned char* p = rgba + 4 * (y * w + x);
+            ++all;
+            if (std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance)
+                ++hits;
+        }
+    return all ? static_cast<double>(hits) / all : 0.0;
+}
+
+double Picture::Other(float x0, float y0, float x1, float y1, int r, int g, int b) const {
+    return 1.0 - Share(x0, y0, x1, y1, r, g, b, 40);
+}
+
+bool Shoot(GameHarness& g, const std::filesystem::path& path, Picture& picture) {
+    const long long until = engine::Time::frameCount() + 4;
+    int rc = burl::RunWindowed(g.h().engine(), [until] { return engine::Time::frameCount() >= until; }, path.string());
+    if (rc == burl::kWindowUnavailable)  // a busy display has been seen to refuse one window
+        rc = burl::RunWindowed(g.h().engine(), [until] { return engine::Time::frameCount() >= until + 4; }, path.string());
+    if (rc != burl::kWindowRunDone) return false;
+    int channels = 0;
+    picture.rgba = stbi_load(path.string().c_str(), &picture.w, &picture.h, &channels, 4);
+    if (!std::getenv("BURL_KEEP_SHOTS")) std::filesystem::remove(path);  // kept to look at when asked for
+    return picture.rgba != nullptr;
+}
+
+}  // namespace burltest
+#endif  // BURL_HAVE_GL

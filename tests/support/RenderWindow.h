@@ -1,0 +1,57 @@
+#pragma once
+// What the tests that draw into a real window share: whether a window can be
+// had at all, opening one with its renderer for a suite, keeping the last
+// frame of a test to look at, and showing the whole game in a window for a
+// few frames to read the picture back.
+#ifdef BURL_HAVE_GL
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/GlWindow.h"
+
+namespace burltest {
+
+class GameHarness;
+
+// Whether a window opens, by the rule the window runner follows: the offscreen
+// driver only when SDL_VIDEODRIVER asks for it by name.
+bool WindowAvailable();
+
+// Opens a fixed-size window without vsync and a renderer in it. When the window
+// does not open both stay empty; when the renderer fails it stays empty and the
+// window stays open. `why` says what failed.
+void OpenRenderWindow(const std::string& title, std::unique_ptr<engine::GlWindow>& window,
+                      std::unique_ptr<engine::GlRenderer>& renderer, std::string& why);
+
+// The renderer before its window, then the screen back to its default size.
+void CloseRenderWindow(std::unique_ptr<engine::GlWindow>& window, std::unique_ptr<engine::GlRenderer>& renderer);
+
+// BURL_RENDER_TEST_SHOTS=<folder> keeps the last frame of the running test
+// (w x h pixels of the back buffer) as <folder>/<suite>.<test>.png.
+void KeepRenderTestShot(int w, int h);
+
+// A picture read back from a PNG, RGBA from the top left.
+struct Picture {
+    int w = 0, h = 0;
+    unsigned char* rgba = nullptr;
+
+    Picture() = default;
+    ~Picture();
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    // Share of the pixels in the box (fractions of the picture, from the top left)
+    // within `tolerance` of the colour on every channel.
+    double Share(float x0, float y0, float x1, float y1, int r, int g, int b, int tolerance = 24) const;
+    // Share of the box that is neither the colour nor close to it: ink, edges, words.
+    double Other(float x0, float y0, float x1, float y1, int r, int g, int b) const;
+};
+
+// Shows the game scene in a window for a few frames and reads the last one back
+// from `path` (removed afterwards unless BURL_KEEP_SHOTS is set).
+bool Shoot(GameHarness& g, const std::filesystem::path& path, Picture& picture);
+
+}  // namespace burltest
+#endif  // BURL_HAVE_GL
