@@ -94,7 +94,7 @@ void BurnInBlits(benchmark::State& state) {
 BENCHMARK(BurnInBlits)->Arg(1024);
 
 // A whole layer change as the paint stage does it on Confirm: the layer's
-// paint copied out, burnt into the canvas and the peeling paper, and at the
+// paint burnt into the canvas and the peeling paper, and at the
 // end of the frame the layer mask and the paper cleared from a one-texel picture.
 void LayerChange(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
@@ -112,10 +112,8 @@ void LayerChange(benchmark::State& state) {
     engine::Material inverted(engine::Graphics::kAlphaMaskInvertedShader);
     inverted.SetTexture("_Alpha", &picture);
     for (auto _ : state) {
-        engine::Texture2D painted(layer.width(), layer.height());
-        engine::Graphics::CopyTexture(*layer.current(), painted);
-        engine::Graphics::Blit(painted, canvas, &mask);
-        engine::Graphics::Blit(painted, peel, &inverted);
+        engine::Graphics::Blit(*layer.current(), canvas, &mask);
+        engine::Graphics::Blit(*layer.current(), peel, &inverted);
         engine::Graphics::Blit(clear, *layer.current());
         engine::Graphics::Blit(clear, peel);
     }

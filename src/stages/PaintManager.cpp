@@ -355,8 +355,9 @@ void PaintManager::ChangeLayer() {
     // Burn in: the paint through the holes onto the piece, the rest onto the peeling paper.
     if (layerRenderer)
         if (auto* paintable = layerRenderer->GetComponent<engine::PaintableTexture>()) {
-            engine::Texture2D painted(paintable->width(), paintable->height(), "PaintedLayer");
-            engine::Graphics::CopyTexture(*paintable->current(), painted);
+            // Straight from the layer's mask: neither target is the mask itself,
+            // so no copy of it is needed.
+            const engine::RenderTexture& painted = *paintable->current();
             if (_canvasRenderTexture) engine::Graphics::Blit(painted, *_canvasRenderTexture, alphaMask_.get());
             if (_animatedLayerRenderTexture)
                 engine::Graphics::Blit(painted, *_animatedLayerRenderTexture, alphaMaskInverted_.get());

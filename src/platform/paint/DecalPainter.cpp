@@ -20,7 +20,7 @@ float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 // The first and last index i in [lo, hi] whose texel centre i + 0.5 lies in
 // [a, b]; empty (first > last) when none does. Guards against huge or NaN ends
 // before anything is cast to int.
-void TexelSpan(double a, double b, int lo, int hi, int& first, int& last) {
+inline __attribute__((always_inline)) void TexelSpan(double a, double b, int lo, int hi, int& first, int& last) {
     double f = std::ceil(a - 0.5);
     double l = std::floor(b - 0.5);
     if (!(f <= l)) {
@@ -35,7 +35,7 @@ void TexelSpan(double a, double b, int lo, int hi, int& first, int& last) {
 }
 
 // Narrows [lo, hi] to the x' where -1 <= f0 + s * x' <= 1.
-bool Narrow(double f0, double s, double& lo, double& hi) {
+inline __attribute__((always_inline)) bool Narrow(double f0, double s, double& lo, double& hi) {
     if (std::fabs(s) < 1e-12) return std::fabs(f0) <= 1.0;
     double a = (-1.0 - f0) / s;
     double b = (1.0 - f0) / s;
@@ -105,102 +105,195 @@ int StampRowPortable(const RowBrush& b, RowSpan s, std::uint8_t* p, bool& change
 
 // The same rule, eight texels a step. Every lane computes exactly what the
 // portable loop does; a lane with no coverage writes its texel back unchanged
-// (round(dst * 255 / 255) = dst), so no lane needs masking.
+// (round(dst * 255 / 255) = dst), so only the lanes past a row's end are masked.
 __attribute__((target("avx2"))) int StampRowAvx2(const RowBrush& b, RowSpan s, std::uint8_t* p, bool& changed) {
-    const int n = s.x1 - s.x0 + 1;
-    if (n >= 8) {
-        const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-        const __m256i offX = _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(s.stepX)));
-        const __m256i offY = _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(s.stepY)));
-        const __m256i pwv = _mm256_set1_epi32(b.pw);
-        const __m256i byte = _mm256_set1_epi32(0xFF);
-        const __m256i k256 = _mm256_set1_epi32(256);
-        const __m256i redAbove = _mm256_set1_epi32(PaintableTexture::kScrapedRedAbove);
-        const __m256i strength = _mm256_set1_epi64x(static_cast<long long>(b.strength16));
-        const __m256i half = _mm256_set1_epi64x(1LL << 31);
-        const __m256i full = _mm256_set1_epi32(
-            static_cast<int>(b.colour[0] | (b.colour[1] << 8) | (b.colour[2] << 16) | (0xFFu << 24)));
-        const __m256i sampleMask = _mm256_set1_epi32(PaintableTexture::kSampleStep - 1);
-        // Bytes 0 and 1 of each dword as two 16-bit values; byte 0 of each dword into all four.
-        const __m256i pairs = _mm256_setr_epi8(0, -1, 1, -1, 4, -1, 5, -1, 8, -1, 9, -1, 12, -1, 13, -1,  //
-                                               0, -1, 1, -1, 4, -1, 5, -1, 8, -1, 9, -1, 12, -1, 13, -1);
-        const __m256i spreadA = _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12,  //
-                                                 0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
-        const __m256i k255w = _mm256_set1_epi16(255);
-        const __m256i k127w = _mm256_set1_epi16(127);
-        const __m256i div16 = _mm256_set1_epi16(static_cast<short>(0x8081));
-        // The paint's four channels (alpha 255) for two texels, as 16-bit values.
-        const __m256i paint16 = _mm256_unpacklo_epi8(full, _mm256_setzero_si256());
-        const int* alpha = reinterpret_cast<const int*>(b.alpha);
-        int delta = 0;
-        bool any = changed;
-        int x = s.x0;
-        for (; x + 7 <= s.x1; x += 8, p += 32, s.fx += 8 * s.stepX, s.fy += 8 * s.stepY) {
-            const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-            if (any && _mm256_movemask_epi8(_mm256_cmpeq_epi32(px, full)) == -1) continue;
-            const __m256i fx = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(s.fx)), offX);
-            const __m256i fy = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(s.fy)), offY);
-            const __m256i ix = _mm256_srai_epi32(fx, 16);
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i offX = _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(s.stepX)));
+    const __m256i offY = _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(s.stepY)));
+    const __m256i pwv = _mm256_set1_epi32(b.pw);
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    const __m256i k256 = _mm256_set1_epi32(256);
+    const __m256i redAbove = _mm256_set1_epi32(PaintableTexture::kScrapedRedAbove);
+    const __m256i strength = _mm256_set1_epi64x(static_cast<long long>(b.strength16));
+    const __m256i half = _mm256_set1_epi64x(1LL << 31);
+    const __m256i full = _mm256_set1_epi32(
+        static_cast<int>(b.colour[0] | (b.colour[1] << 8) | (b.colour[2] << 16) | (0xFFu << 24)));
+    const __m256i sampleMask = _mm256_set1_epi32(PaintableTexture::kSampleStep - 1);
+    // Bytes 0 and 1 of each dword as two 16-bit values; byte 0 of each dword into all four.
+    const __m256i pairs = _mm256_setr_epi8(0, -1, 1, -1, 4, -1, 5, -1, 8, -1, 9, -1, 12, -1, 13, -1,  //
+                                           0, -1, 1, -1, 4, -1, 5, -1, 8, -1, 9, -1, 12, -1, 13, -1);
+    const __m256i spreadA = _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12,  //
+                                             0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
+    const __m256i k255w = _mm256_set1_epi16(255);
+    const __m256i k127w = _mm256_set1_epi16(127);
+    const __m256i div16 = _mm256_set1_epi16(static_cast<short>(0x8081));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i ones = _mm256_set1_epi32(-1);
+    // The paint's four channels (alpha 255) for two texels, as 16-bit values.
+    const __m256i paint16 = _mm256_unpacklo_epi8(full, zero);
+    const int* alpha = reinterpret_cast<const int*>(b.alpha);
+    // A brush laid square to the mask (the usual case: a flat piece seen from
+    // above) walks one pair of brush rows along the whole mask row, and when it
+    // moves less than a brush texel per mask texel, eight texels read at most
+    // nine neighbouring brush bytes: two short loads and a lane shuffle stand
+    // in for the gathers.
+    const bool straight = s.stepY == 0 && s.stepX < 0x10000u;
+    const std::uint8_t* rowLo = b.alpha + static_cast<std::ptrdiff_t>(static_cast<std::int32_t>(s.fy) >> 16) * b.pw;
+    int delta = 0;
+    bool any = changed;
+    int x = s.x0;
+    for (; x <= s.x1; x += 8, p += 32, s.fx += 8 * s.stepX, s.fy += 8 * s.stepY) {
+        // The last step of a row may hold fewer than eight texels: the others
+        // are neither read, sampled nor written.
+        const int left = s.x1 - x + 1;
+        const __m256i valid = left >= 8 ? ones : _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lane);
+        const __m256i px = left >= 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))
+                                     : _mm256_maskload_epi32(reinterpret_cast<const int*>(p), valid);
+        if (any && _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi32(px, full), _mm256_xor_si256(valid, ones))) == -1)
+            continue;
+        const __m256i fx = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(s.fx)), offX);
+        const __m256i fy = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(s.fy)), offY);
+        const __m256i ix = _mm256_srai_epi32(fx, 16);
+        const __m256i tx = _mm256_and_si256(_mm256_srli_epi32(fx, 8), byte);
+        const __m256i ty = _mm256_and_si256(_mm256_srli_epi32(fy, 8), byte);
+        // Each row's two taps as 16-bit pairs (tap, next tap).
+        __m256i pairLo, pairHi;
+        if (straight) {
+            const int ix0 = static_cast<std::int32_t>(s.fx) >> 16;
+            const __m256i rel = _mm256_sub_epi32(ix, _mm256_set1_epi32(ix0));
+            const std::uint8_t* t = rowLo + ix0;
+            const __m256i lo = _mm256_or_si256(
+                _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t))),
+                _mm256_slli_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + 1))), 16));
+            const __m256i hi = _mm256_or_si256(
+                _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + b.pw))),
+                _mm256_slli_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + b.pw + 1))),
+                                  16));
+            pairLo = _mm256_permutevar8x32_epi32(lo, rel);
+            pairHi = _mm256_permutevar8x32_epi32(hi, rel);
+        } else {
             const __m256i iy = _mm256_srai_epi32(fy, 16);
-            const __m256i tx = _mm256_and_si256(_mm256_srli_epi32(fx, 8), byte);
-            const __m256i ty = _mm256_and_si256(_mm256_srli_epi32(fy, 8), byte);
             const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(iy, pwv), ix);
             // Four brush bytes from each of the two rows; the padded copy has slack past its end.
-            const __m256i lo = _mm256_i32gather_epi32(alpha, at, 1);
-            const __m256i hi = _mm256_i32gather_epi32(alpha, _mm256_add_epi32(at, pwv), 1);
-            // Each row's two taps as 16-bit pairs against (256 - tx, tx): one multiply-add.
-            const __m256i wx = _mm256_or_si256(_mm256_sub_epi32(k256, tx), _mm256_slli_epi32(tx, 16));
-            const __m256i bottom = _mm256_madd_epi16(_mm256_shuffle_epi8(lo, pairs), wx);
-            const __m256i top = _mm256_madd_epi16(_mm256_shuffle_epi8(hi, pairs), wx);
-            const __m256i a16 = _mm256_add_epi32(_mm256_mullo_epi32(bottom, _mm256_sub_epi32(k256, ty)),
-                                                 _mm256_mullo_epi32(top, ty));
-            // A = (a16 * strength + 2^31) >> 32, in 64 bits: even lanes, then odd lanes.
-            const __m256i even = _mm256_add_epi64(_mm256_mul_epu32(a16, strength), half);
-            const __m256i odd = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(a16, 32), strength), half);
-            const __m256i A = _mm256_blend_epi32(_mm256_srli_epi64(even, 32), odd, 0xAA);
-            const __m256i none = _mm256_cmpeq_epi32(A, _mm256_setzero_si256());
-            if (_mm256_movemask_epi8(none) == -1) continue;
-            any = true;
-            // The blend in 16-bit lanes, four channels of a texel side by side:
-            // dst * (255 - A) + colour * A + 127 stays below 65536, and
-            // (x * 0x8081) >> 23 is the high half of the product shifted by 7.
-            const __m256i aBytes = _mm256_shuffle_epi8(A, spreadA);
-            const __m256i zero = _mm256_setzero_si256();
-            const __m256i aLo = _mm256_unpacklo_epi8(aBytes, zero);
-            const __m256i aHi = _mm256_unpackhi_epi8(aBytes, zero);
-            const __m256i sumLo = _mm256_add_epi16(
-                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(px, zero), _mm256_sub_epi16(k255w, aLo)),
-                                 _mm256_mullo_epi16(paint16, aLo)),
-                k127w);
-            const __m256i sumHi = _mm256_add_epi16(
-                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(px, zero), _mm256_sub_epi16(k255w, aHi)),
-                                 _mm256_mullo_epi16(paint16, aHi)),
-                k127w);
-            const __m256i out = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_mulhi_epu16(sumLo, div16), 7),
-                                                    _mm256_srli_epi16(_mm256_mulhi_epu16(sumHi, div16), 7));
-            const __m256i r = _mm256_and_si256(px, byte);
-            const __m256i nr = _mm256_and_si256(out, byte);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), out);
-            if (s.sampled) {
-                // Sample columns that got coverage: x % step == 0 and A != 0.
-                const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), lane);
-                const __m256i column = _mm256_andnot_si256(
-                    none, _mm256_cmpeq_epi32(_mm256_and_si256(xs, sampleMask), _mm256_setzero_si256()));
-                const __m256i nowAbove = _mm256_and_si256(column, _mm256_cmpgt_epi32(nr, redAbove));
-                const __m256i wasAbove = _mm256_and_si256(column, _mm256_cmpgt_epi32(r, redAbove));
-                delta += __builtin_popcount(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(nowAbove)))) -
-                         __builtin_popcount(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(wasAbove))));
-            }
+            const __m256i lo = _mm256_mask_i32gather_epi32(zero, alpha, at, valid, 1);
+            const __m256i hi = _mm256_mask_i32gather_epi32(zero, alpha, _mm256_add_epi32(at, pwv), valid, 1);
+            pairLo = _mm256_shuffle_epi8(lo, pairs);
+            pairHi = _mm256_shuffle_epi8(hi, pairs);
         }
-        changed = any;
-        s.x0 = x;
-        return delta + (x <= s.x1 ? StampRowPortable(b, s, p, changed) : 0);
+        // Against (256 - tx, tx): one multiply-add per row.
+        const __m256i wx = _mm256_or_si256(_mm256_sub_epi32(k256, tx), _mm256_slli_epi32(tx, 16));
+        const __m256i bottom = _mm256_madd_epi16(pairLo, wx);
+        const __m256i top = _mm256_madd_epi16(pairHi, wx);
+        const __m256i a16 = _mm256_add_epi32(_mm256_mullo_epi32(bottom, _mm256_sub_epi32(k256, ty)),
+                                             _mm256_mullo_epi32(top, ty));
+        // A = (a16 * strength + 2^31) >> 32, in 64 bits: even lanes, then odd lanes.
+        const __m256i even = _mm256_add_epi64(_mm256_mul_epu32(a16, strength), half);
+        const __m256i odd = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(a16, 32), strength), half);
+        const __m256i A = _mm256_and_si256(valid, _mm256_blend_epi32(_mm256_srli_epi64(even, 32), odd, 0xAA));
+        const __m256i none = _mm256_cmpeq_epi32(A, zero);
+        if (_mm256_movemask_epi8(none) == -1) continue;
+        any = true;
+        // The blend in 16-bit lanes, four channels of a texel side by side:
+        // dst * (255 - A) + colour * A + 127 stays below 65536, and
+        // (x * 0x8081) >> 23 is the high half of the product shifted by 7.
+        const __m256i aBytes = _mm256_shuffle_epi8(A, spreadA);
+        const __m256i aLo = _mm256_unpacklo_epi8(aBytes, zero);
+        const __m256i aHi = _mm256_unpackhi_epi8(aBytes, zero);
+        const __m256i sumLo = _mm256_add_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(px, zero), _mm256_sub_epi16(k255w, aLo)),
+                             _mm256_mullo_epi16(paint16, aLo)),
+            k127w);
+        const __m256i sumHi = _mm256_add_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(px, zero), _mm256_sub_epi16(k255w, aHi)),
+                             _mm256_mullo_epi16(paint16, aHi)),
+            k127w);
+        const __m256i out = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_mulhi_epu16(sumLo, div16), 7),
+                                                _mm256_srli_epi16(_mm256_mulhi_epu16(sumHi, div16), 7));
+        const __m256i r = _mm256_and_si256(px, byte);
+        const __m256i nr = _mm256_and_si256(out, byte);
+        if (left >= 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), out);
+        else
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(p), valid, out);
+        if (s.sampled) {
+            // Sample columns that got coverage: x % step == 0 and A != 0.
+            const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), lane);
+            const __m256i column =
+                _mm256_andnot_si256(none, _mm256_cmpeq_epi32(_mm256_and_si256(xs, sampleMask), zero));
+            const __m256i nowAbove = _mm256_and_si256(column, _mm256_cmpgt_epi32(nr, redAbove));
+            const __m256i wasAbove = _mm256_and_si256(column, _mm256_cmpgt_epi32(r, redAbove));
+            delta += __builtin_popcount(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(nowAbove)))) -
+                     __builtin_popcount(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(wasAbove))));
+        }
     }
-    return StampRowPortable(b, s, p, changed);
+    changed = any;
+    return delta;
 }
 #endif
 
-using RowFn = int (*)(const RowBrush&, RowSpan, std::uint8_t*, bool&);
+// Everything a stamp's rows need, worked out once per stamp.
+struct StampPlan {
+    double cx, cy, A00, A01, A10, A11, halfW, halfH;
+    int y0, y1, bx0, bx1, w;
+    std::uint32_t stepX, stepY;
+};
+
+// llround for the finite, modest values below: v - trunc(v) is exact, so the
+// half-way test is too.
+inline long long RoundHalfAway(double v) {
+    double t = std::trunc(v);
+    if (std::fabs(v - t) >= 0.5) t += v > 0.0 ? 1.0 : -1.0;
+    return static_cast<long long>(t);
+}
+
+// Walks the stamp's rows, narrowing each to the texels the brush square
+// covers. Built twice: once plainly and once for processors with AVX2, where
+// the rounding steps are single instructions; both do the same arithmetic.
+template <int (*StampRow)(const RowBrush&, RowSpan, std::uint8_t*, bool&)>
+inline __attribute__((always_inline)) int StampRows(const StampPlan& k, const RowBrush& rb, std::uint8_t* pixels,
+                                                    bool& changed) {
+    int delta = 0;
+    for (int y = k.y0; y <= k.y1; ++y) {
+        const double dy = y + 0.5 - k.cy;
+        const double rowBx = k.A01 * dy;
+        const double rowBy = k.A11 * dy;
+        // Only the x' = x + 0.5 - cx where both brush coordinates stay in [-1, 1].
+        double lo = -1e300, hi = 1e300;
+        if (!Narrow(rowBx, k.A00, lo, hi) || !Narrow(rowBy, k.A10, lo, hi)) continue;
+        int x0, x1;
+        TexelSpan(lo + k.cx, hi + k.cx, k.bx0, k.bx1, x0, x1);
+        if (x0 > x1) continue;
+        const double dx0 = x0 + 0.5 - k.cx;
+        const double fx0 = (rowBx + k.A00 * dx0 + 1.0) * k.halfW - 0.5;
+        const double fy0 = (rowBy + k.A10 * dx0 + 1.0) * k.halfH - 0.5;
+        // 16.16 fixed point; the drift over a row stays far below the border.
+        // Stepping is done unsigned so the step past the last texel of a row
+        // (which is never read) cannot overflow.
+        RowSpan span;
+        span.fx = static_cast<std::uint32_t>(RoundHalfAway(fx0 * 65536.0));
+        span.fy = static_cast<std::uint32_t>(RoundHalfAway(fy0 * 65536.0));
+        span.stepX = k.stepX;
+        span.stepY = k.stepY;
+        span.x0 = x0;
+        span.x1 = x1;
+        span.sampled = (y % PaintableTexture::kSampleStep) == 0;
+        delta += StampRow(rb, span, pixels + (static_cast<std::size_t>(y) * k.w + x0) * 4, changed);
+    }
+    return delta;
+}
+
+int StampRowsPortable(const StampPlan& k, const RowBrush& rb, std::uint8_t* pixels, bool& changed) {
+    return StampRows<&StampRowPortable>(k, rb, pixels, changed);
+}
+
+#ifdef BURL_STAMP_AVX2
+__attribute__((target("avx2"))) int StampRowsAvx2(const StampPlan& k, const RowBrush& rb, std::uint8_t* pixels,
+                                                  bool& changed) {
+    return StampRows<&StampRowAvx2>(k, rb, pixels, changed);
+}
+#endif
+
+using RowsFn = int (*)(const StampPlan&, const RowBrush&, std::uint8_t*, bool&);
 
 bool g_portableOnly = false;
 
@@ -216,11 +309,11 @@ bool CpuHasAvx2() {
 #endif
 }
 
-RowFn ChosenRowFn() {
+RowsFn ChosenRowsFn() {
 #ifdef BURL_STAMP_AVX2
-    if (!g_portableOnly && CpuHasAvx2()) return &StampRowAvx2;
+    if (!g_portableOnly && CpuHasAvx2()) return &StampRowsAvx2;
 #endif
-    return &StampRowPortable;
+    return &StampRowsPortable;
 }
 
 }  // namespace
@@ -277,8 +370,8 @@ void DecalPainter::RefreshBrush(const Texture2D& brush) {
     alphaH_ = brush.height();
     const int pw = alphaW_ + 2 * kPad;
     const int ph = alphaH_ + 2 * kPad;
-    // Slack past the end: the wide path reads four bytes where it needs two.
-    alpha_.assign(static_cast<std::size_t>(pw) * ph + 4, 0);
+    // Slack past the end: the wide path reads up to nine bytes where it needs two.
+    alpha_.assign(static_cast<std::size_t>(pw) * ph + 16, 0);
     const std::uint8_t* p = brush.data();
     if (alphaW_ > 0 && alphaH_ > 0) {
         for (int y = 0; y < ph; ++y) {
@@ -360,38 +453,25 @@ bool DecalPainter::Stamp(PaintableTexture& target, Vec2 uv, const Quat& orientat
 
     std::uint8_t* pixels = target.BeginPaint();
     const RowBrush rb{alpha, pw, strength16, {cr, cg, cb}};
-    const RowFn stampRow = ChosenRowFn();
+    StampPlan plan;
+    plan.cx = cx;
+    plan.cy = cy;
+    plan.A00 = A00;
+    plan.A01 = A01;
+    plan.A10 = A10;
+    plan.A11 = A11;
+    plan.halfW = halfW;
+    plan.halfH = halfH;
+    plan.y0 = y0;
+    plan.y1 = y1;
+    plan.bx0 = bx0;
+    plan.bx1 = bx1;
+    plan.w = w;
     // The per-texel steps are the same on every row.
-    const std::uint32_t stepX = static_cast<std::uint32_t>(std::llround(A00 * halfW * 65536.0));
-    const std::uint32_t stepY = static_cast<std::uint32_t>(std::llround(A10 * halfH * 65536.0));
-    int delta = 0;
+    plan.stepX = static_cast<std::uint32_t>(std::llround(A00 * halfW * 65536.0));
+    plan.stepY = static_cast<std::uint32_t>(std::llround(A10 * halfH * 65536.0));
     bool changed = false;
-    for (int y = y0; y <= y1; ++y) {
-        const double dy = y + 0.5 - cy;
-        const double rowBx = A01 * dy;
-        const double rowBy = A11 * dy;
-        // Only the x' = x + 0.5 - cx where both brush coordinates stay in [-1, 1].
-        double lo = -1e300, hi = 1e300;
-        if (!Narrow(rowBx, A00, lo, hi) || !Narrow(rowBy, A10, lo, hi)) continue;
-        int x0, x1;
-        TexelSpan(lo + cx, hi + cx, bx0, bx1, x0, x1);
-        if (x0 > x1) continue;
-        const double dx0 = x0 + 0.5 - cx;
-        const double fx0 = (rowBx + A00 * dx0 + 1.0) * halfW - 0.5;
-        const double fy0 = (rowBy + A10 * dx0 + 1.0) * halfH - 0.5;
-        // 16.16 fixed point; the drift over a row stays far below the border.
-        // Stepping is done unsigned so the step past the last texel of a row
-        // (which is never read) cannot overflow.
-        RowSpan span;
-        span.fx = static_cast<std::uint32_t>(std::llround(fx0 * 65536.0));
-        span.fy = static_cast<std::uint32_t>(std::llround(fy0 * 65536.0));
-        span.stepX = stepX;
-        span.stepY = stepY;
-        span.x0 = x0;
-        span.x1 = x1;
-        span.sampled = (y % PaintableTexture::kSampleStep) == 0;
-        delta += stampRow(rb, span, pixels + (static_cast<std::size_t>(y) * w + x0) * 4, changed);
-    }
+    const int delta = ChosenRowsFn()(plan, rb, pixels, changed);
     target.EndPaint(delta, changed);
     return changed;
 }

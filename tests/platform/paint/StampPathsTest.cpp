@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "platform/paint/DecalPainter.h"
@@ -27,9 +28,8 @@ struct PortableOnly {
 // answer and the same running count, stamp after stamp: random sizes, brushes,
 // colours (often exactly the colour already laid, so whole runs are skipped),
 // strengths, radii, turns and spots, including spots half off the mask.
-TEST(StampPathsTest, WideAndPortableStampsLeaveTheSameBytes) {
-    if (!DecalPainter::HasWidePath()) GTEST_SKIP() << "no wide stamp path on this processor";
-    std::mt19937 rng(1234);
+// `turn` picks each stamp's orientation.
+void ExpectWideAndPortableAgree(std::mt19937& rng, const std::function<Quat()>& turnOf) {
     auto unit = [&] { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng); };
 
     Texture2D noisy(9, 7);
@@ -54,7 +54,7 @@ TEST(StampPathsTest, WideAndPortableStampsLeaveTheSameBytes) {
             Color c = (rng() % 4 != 0) ? palette[rng() % 4] : Color(unit(), unit(), unit(), unit());
             painter.SetColor(c);
             const Vec2 uv(-0.2f + 1.4f * unit(), -0.2f + 1.4f * unit());
-            const Quat turn = glm::normalize(Quat(unit() - 0.5f, unit() - 0.5f, unit() - 0.5f, unit() - 0.5f));
+            const Quat turn = turnOf();
             const float pressure = rng() % 2 ? 1.0f : unit();
             bool a, b;
             {
@@ -71,6 +71,28 @@ TEST(StampPathsTest, WideAndPortableStampsLeaveTheSameBytes) {
         EXPECT_EQ(wide.SampledCount(), wide.FullRecount());
         EXPECT_GT(wide.FullRecount(), 0);  // the run did scrape something
     }
+}
+
+TEST(StampPathsTest, WideAndPortableStampsLeaveTheSameBytes) {
+    if (!DecalPainter::HasWidePath()) GTEST_SKIP() << "no wide stamp path on this processor";
+    std::mt19937 rng(1234);
+    auto unit = [&] { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng); };
+    ExpectWideAndPortableAgree(
+        rng, [&] { return glm::normalize(Quat(unit() - 0.5f, unit() - 0.5f, unit() - 0.5f, unit() - 0.5f)); });
+}
+
+// Brushes laid square to the mask, as on a flat piece seen from above, in all
+// four quarter turns and mirrored: the wide path reads such rows without gathers.
+TEST(StampPathsTest, SquareBrushesLeaveTheSameBytes) {
+    if (!DecalPainter::HasWidePath()) GTEST_SKIP() << "no wide stamp path on this processor";
+    std::mt19937 rng(99);
+    const Quat down = DecalPainter::OrientationFromNormal(Vec3(0, 1, 0));
+    const Quat up = DecalPainter::OrientationFromNormal(Vec3(0, -1, 0));
+    int k = 0;
+    ExpectWideAndPortableAgree(rng, [&] {
+        const Quat quarter = glm::angleAxis(glm::radians(90.0f * static_cast<float>(k % 4)), Vec3(0, 1, 0));
+        return quarter * ((k++ / 4) % 2 ? up : down);
+    });
 }
 
 // Paint over a mask already fully at the paint colour leaves every byte, yet
