@@ -35,6 +35,17 @@ bool OffscreenRequested() {
     return driver && std::string_view(driver).find("offscreen") != std::string_view::npos;
 }
 
+// Vsync paces the loop where it works (and never for a frame that was not
+// swapped); this cap covers the rest. A frame rate the game asks for above the
+// display's refresh rate (its "uncapped") would only draw frames nobody sees.
+void PaceFrame(std::chrono::steady_clock::time_point frameStart, int refreshRate) {
+    const int target = engine::Time::targetFrameRate();
+    const int fps = target > 0 ? std::min(target, refreshRate) : refreshRate;
+    const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+    const double wait = 1.0 / fps - spent;
+    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+}
+
 }  // namespace
 
 int RunInWindow(engine::Engine& engine, const WindowRun& run) {
@@ -54,8 +65,9 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
     renderer.SetSpriteLookup([](const std::string& name) -> const engine::Texture* { return GameSprites::FindTexture(name); });
     // A simulated run draws only the frames it keeps (the pictures come out the same: the
     // renderer holds no state from frame to frame that the game reads back).
+    bool drawn = false;
     engine.SetRenderHook([&](engine::Scene& scene) {
-        if (!simulated) renderer.Render(scene, window.drawableWidth(), window.drawableHeight());
+        if (!simulated) drawn = renderer.Render(scene, window.drawableWidth(), window.drawableHeight());
     });
     std::unique_ptr<StateShots> shots;
     if (!run.screenshotDir.empty())
@@ -65,6 +77,10 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
             [](const std::string& path, const std::vector<std::uint8_t>& rgba, int w, int h) {
                 return engine::Screenshot::WritePng(path, rgba, w, h);
             });
+    // A live window leaves an unchanged frame undrawn and unswapped: the
+    // picture on screen is already right (a still screen costs next to nothing).
+    // Screenshots of every screen read each frame back, so they keep drawing.
+    renderer.SetSkipUnchangedFrames(!simulated && !shots);
 
     const int refreshRate = window.refreshRate();
     int result = kWindowRunDone;
@@ -81,16 +97,26 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
             run.simulatedClock->Advance(dt);
         } else {
             window.PumpEvents(engine);
+            if (window.TakeExposed()) renderer.ForceNextFrame();
             dt = first ? 1.0 / 60.0 : std::chrono::duration<double>(frameStart - last).count();
             dt = std::clamp(dt, 0.0, kMaxFrameTime);
         }
         last = frameStart;
         first = false;
+        drawn = false;
         engine.Step(dt);
         const bool stop = engine.QuitRequested() || (run.shouldStop && run.shouldStop());
         const bool keep = stop || (shots && shots->NeedsFrame(engine.scene()));
         if (simulated) {
             if (!keep) continue;
+            renderer.Render(engine.scene(), window.drawableWidth(), window.drawableHeight());
+        } else if (!drawn) {
+            if (!keep) {
+                PaceFrame(frameStart, refreshRate);
+                continue;
+            }
+            // The back buffer is about to be read: draw this frame after all.
+            renderer.ForceNextFrame();
             renderer.Render(engine.scene(), window.drawableWidth(), window.drawableHeight());
         }
         // The back buffer still holds this frame until the swap.
@@ -106,14 +132,7 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
         window.SwapBuffers();
         if (stop) break;
         if (simulated) continue;
-        // Vsync paces the loop where it works; this cap covers drivers where it
-        // does nothing. A frame rate the game asks for above the display's
-        // refresh rate (its "uncapped") would only draw frames nobody sees.
-        const int target = engine::Time::targetFrameRate();
-        const int fps = target > 0 ? std::min(target, refreshRate) : refreshRate;
-        const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
-        const double wait = 1.0 / fps - spent;
-        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        PaceFrame(frameStart, refreshRate);
     }
     if (shots) {
         engine::Log::Info("Screenshots: " + std::to_string(shots->written()) + " written to " + run.screenshotDir);

@@ -110,8 +110,33 @@ void GlCanvasRenderer::ApplyClip(const Item& item, float toPixelsX, float toPixe
     glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
+namespace {
+// FNV-1a over the bytes of plain values.
+struct Digest {
+    std::uint64_t h = 1469598103934665603ull;
+    void AddBytes(const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    }
+    template <typename T>
+    void Add(const T& value) {
+        AddBytes(&value, sizeof(T));
+    }
+};
+}  // namespace
+
 void GlCanvasRenderer::Render(Scene& scene, int framebufferWidth, int framebufferHeight) {
+    Prepare(scene, framebufferWidth, framebufferHeight);
+    Draw(framebufferWidth, framebufferHeight);
+}
+
+std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int framebufferHeight) {
     items_.clear();
+    batches_.clear();
+    coversScreen_ = false;
+    Digest digest;
+    digest.Add(framebufferWidth);
+    digest.Add(framebufferHeight);
     Walk w;
     for (Canvas* c : scene.FindObjectsOfType<Canvas>()) {
         if (!c->enabled() || !c->isRootCanvas()) continue;
@@ -128,7 +153,7 @@ void GlCanvasRenderer::Render(Scene& scene, int framebufferWidth, int framebuffe
         }
         Visit(w, o, in, parentSize, true);
     }
-    if (items_.empty()) return;
+    if (items_.empty()) return digest.h == 0 ? 1 : digest.h;
     std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.depth < b.depth;
@@ -137,20 +162,22 @@ void GlCanvasRenderer::Render(Scene& scene, int framebufferWidth, int framebuffe
     // Under a screen canvas world units are screen pixels (origin bottom-left).
     const float sw = static_cast<float>(Screen::width());
     const float sh = static_cast<float>(Screen::height());
-    const Mat4 projection = glm::ortho(0.0f, sw, 0.0f, sh, -1e5f, 1e5f);
-    const float toPixelsX = framebufferWidth / sw;
-    const float toPixelsY = framebufferHeight / sh;
-
-    glViewport(0, 0, framebufferWidth, framebufferHeight);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    digest.Add(sw);
+    digest.Add(sh);
 
     std::vector<FlatVertex> batch;
     unsigned batchTexture = 0;
     const Item* batchClip = nullptr;
+    // A batch ends where the next item needs another picture or another clip.
+    auto endBatch = [&] {
+        digest.Add(batchTexture);
+        digest.Add(batchClip->clipped);
+        if (batchClip->clipped) digest.Add(batchClip->clip);
+        digest.Add(batch.size());
+        digest.AddBytes(batch.data(), batch.size() * sizeof(FlatVertex));
+        batches_.push_back({std::move(batch), batchTexture, batchClip});
+        batch.clear();
+    };
     auto sameClip = [](const Item* a, const Item& b) {
         if (!a) return false;
         if (a->clipped != b.clipped) return false;
@@ -168,6 +195,9 @@ void GlCanvasRenderer::Render(Scene& scene, int framebufferWidth, int framebuffe
         if (auto* image = dynamic_cast<Image*>(g)) {
             const Texture* sprite = (!image->sprite().empty() && sprites_) ? sprites_(image->sprite()) : nullptr;
             texture = sprite ? textures_.Bind(sprite) : textures_.White();
+            // The same texture name can hold new pixels.
+            digest.Add(sprite);
+            digest.Add(sprite ? sprite->version() : 0);
             Rect box = item.rect;
             if (sprite && image->preserveAspect() && box.width > 0 && box.height > 0) {
                 float aspect = static_cast<float>(sprite->width()) / static_cast<float>(sprite->height());
@@ -178,6 +208,17 @@ void GlCanvasRenderer::Render(Scene& scene, int framebufferWidth, int framebuffe
                 box = Rect(lo.x, lo.y, size.x, size.y);
             }
             AddMapped(vertices, ImageFillGeometry::ForImage(*image), item.world, box, Vec2(0.0f), Vec2(1.0f), color);
+            // A plain, fully opaque, unclipped, unfilled box laid square on the
+            // screen and reaching past every edge replaces every pixel under it
+            // (its alpha is exactly 1, so the blend keeps nothing beneath).
+            const Mat4& m = item.world;
+            if (!coversScreen_ && !sprite && color.a == 1.0f && !item.clipped && image->type() != ImageType::Filled &&
+                m[0][1] == 0.0f && m[1][0] == 0.0f && m[0][3] == 0.0f && m[1][3] == 0.0f && m[3][3] == 1.0f) {
+                const Rect on = ScreenBounds(m, box);
+                bool flat = true;
+                for (const FlatVertex& v : vertices) flat = flat && std::fabs(v.position.z) < 1e4f;
+                coversScreen_ = flat && on.xMin() <= 0.0f && on.yMin() <= 0.0f && on.xMax() >= sw && on.yMax() >= sh;
+            }
         } else if (auto* label = dynamic_cast<Text*>(g)) {
             // Canvas units to pixels along each axis of the box as it is drawn.
             float sx = glm::length(Vec3(item.world[0]));
@@ -204,6 +245,8 @@ void GlCanvasRenderer::Render(Scene& scene, int framebufferWidth, int framebuffe
             }
             if (!l) continue;
             texture = l->texture;
+            digest.Add(l);
+            digest.AddBytes(label->text().data(), label->text().size());
             Vec2 size(l->width / sx, l->height / sy);
             float x0 = item.rect.x + (item.rect.width - size.x) * hf;
             float top = item.rect.yMax() - (item.rect.height - size.y) * vf;
@@ -215,18 +258,34 @@ void GlCanvasRenderer::Render(Scene& scene, int framebufferWidth, int framebuffe
             continue;  // other graphics have nothing to draw
         }
         if (vertices.empty()) continue;
-        if (!batch.empty() && (texture != batchTexture || !sameClip(batchClip, item))) {
-            ApplyClip(*batchClip, toPixelsX, toPixelsY);
-            Flush(batch, batchTexture, projection);
-        }
+        if (!batch.empty() && (texture != batchTexture || !sameClip(batchClip, item))) endBatch();
         batchTexture = texture;
         batchClip = &item;
         batch.insert(batch.end(), vertices.begin(), vertices.end());
     }
-    if (!batch.empty()) {
-        ApplyClip(*batchClip, toPixelsX, toPixelsY);
-        Flush(batch, batchTexture, projection);
+    if (!batch.empty()) endBatch();
+    return digest.h == 0 ? 1 : digest.h;
+}
+
+void GlCanvasRenderer::Draw(int framebufferWidth, int framebufferHeight) {
+    if (batches_.empty()) return;
+    const float sw = static_cast<float>(Screen::width());
+    const float sh = static_cast<float>(Screen::height());
+    const Mat4 projection = glm::ortho(0.0f, sw, 0.0f, sh, -1e5f, 1e5f);
+    const float toPixelsX = framebufferWidth / sw;
+    const float toPixelsY = framebufferHeight / sh;
+
+    glViewport(0, 0, framebufferWidth, framebufferHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (Batch& b : batches_) {
+        ApplyClip(*b.clip, toPixelsX, toPixelsY);
+        Flush(b.vertices, b.texture, projection);
     }
+    batches_.clear();
     glDisable(GL_SCISSOR_TEST);
 }
 

@@ -9,6 +9,7 @@
 // plain colour box when the name is empty or unknown. Texts are SDL2_ttf
 // labels sized by the font size times the canvas scale and laid out by
 // their alignment inside their box (lines wrap at the box width).
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,6 +39,14 @@ public:
 
     // Into the framebuffer that is bound, whose size is given in pixels.
     void Render(Scene& scene, int framebufferWidth, int framebufferHeight);
+    // Render in two halves: Prepare lays out this frame's batches (uploading
+    // the pictures they use) and returns a digest of everything they would
+    // draw, never 0; Draw then draws them.
+    std::uint64_t Prepare(Scene& scene, int framebufferWidth, int framebufferHeight);
+    void Draw(int framebufferWidth, int framebufferHeight);
+    // After Prepare: whether an opaque plain box covers the whole screen, so
+    // nothing drawn before the UI (the cameras' pictures) can show.
+    bool coversScreen() const { return coversScreen_; }
 
 private:
     struct Item {
@@ -60,6 +69,13 @@ private:
     GlTextCache& text_;
     SpriteLookup sprites_;
     std::vector<Item> items_;
+    struct Batch {
+        std::vector<FlatVertex> vertices;
+        unsigned texture = 0;
+        const Item* clip = nullptr;  // the item whose clip the batch uses
+    };
+    std::vector<Batch> batches_;
+    bool coversScreen_ = false;
 };
 
 }  // namespace engine

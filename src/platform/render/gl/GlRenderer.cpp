@@ -232,8 +232,20 @@ void GlRenderer::SetSpriteLookup(SpriteLookup lookup) {
 long long GlRenderer::textureUploads() const { return textures_ ? textures_->uploadCount() : 0; }
 long long GlRenderer::meshUploads() const { return meshes_ ? meshes_->uploadCount() : 0; }
 
-void GlRenderer::Render(Scene& scene, int framebufferWidth, int framebufferHeight) {
-    if (!ready_) return;
+namespace {
+// FNV-1a over the bytes of plain values.
+struct ViewHash {
+    std::uint64_t h = 1469598103934665603ull;
+    template <typename T>
+    void Add(const T& value) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof(T); ++i) h = (h ^ p[i]) * 1099511628211ull;
+    }
+};
+}  // namespace
+
+bool GlRenderer::Render(Scene& scene, int framebufferWidth, int framebufferHeight) {
+    if (!ready_) return false;
     drawCalls_ = 0;
     textures_->Sweep();
     meshes_->Sweep();
@@ -250,7 +262,12 @@ void GlRenderer::Render(Scene& scene, int framebufferWidth, int framebufferHeigh
         return a->depth() < b->depth();
     });
 
-    bool screenCleared = false;
+    bool targetDrawn = false;
+    struct ScreenView {
+        Camera* camera;
+        std::vector<DrawItem> items;
+    };
+    std::vector<ScreenView> screens;
     for (Camera* camera : cameras) {
         if (RenderTexture* target = camera->targetTexture()) {
             if (!textures_->Framebuffer(*target)) continue;
@@ -267,22 +284,65 @@ void GlRenderer::Render(Scene& scene, int framebufferWidth, int framebufferHeigh
             RenderCamera(scene, *camera, target->width(), target->height(), &items);
             textures_->ReadBack(*target);
             targetViews_[target] = {view, target->version()};
+            targetDrawn = true;
         } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            RenderCamera(scene, *camera, framebufferWidth, framebufferHeight);
-            screenCleared = true;
+            screens.push_back({camera, {}});
         }
+    }
+    // Under a UI that covers the whole screen with an opaque box the cameras'
+    // pictures cannot show: they are neither drawn nor part of the digest.
+    const std::uint64_t canvasView = canvas_->Prepare(scene, framebufferWidth, framebufferHeight);
+    if (canvas_->coversScreen()) screens.clear();
+    for (ScreenView& s : screens) s.items = CollectItems(scene, *s.camera);
+
+    // The screen's digest: every camera's view and the UI's batches. Any part
+    // that cannot be known (lines, particles), or a texture camera that drew
+    // this frame, makes the frame draw.
+    std::uint64_t screen = 0;
+    if (skipUnchanged_ && !targetDrawn) {
+        ViewHash v;
+        bool known = true;
+        for (const ScreenView& s : screens) {
+            const std::uint64_t view = ViewSignature(*s.camera, s.items, framebufferWidth, framebufferHeight);
+            if (view == 0) {
+                known = false;
+                break;
+            }
+            v.Add(view);
+        }
+        v.Add(screens.size());
+        v.Add(framebufferWidth);
+        v.Add(framebufferHeight);
+        if (known) {
+            v.Add(canvasView);
+            screen = v.h == 0 ? 1 : v.h;
+        }
+    }
+    if (screen != 0 && screen == lastScreen_) {
+        ++screenFramesSkipped_;
+        text_->EndFrame();
+        return false;
+    }
+    lastScreen_ = screen;
+
+    bool screenCleared = false;
+    for (ScreenView& s : screens) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        RenderCamera(scene, *s.camera, framebufferWidth, framebufferHeight, &s.items);
+        screenCleared = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!screenCleared) {
-        // No camera on the screen: a black backdrop under the UI, never last frame's picture.
+        // No camera on the screen (or none that can show): a black backdrop
+        // under the UI, never last frame's picture.
         glViewport(0, 0, framebufferWidth, framebufferHeight);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    canvas_->Render(scene, framebufferWidth, framebufferHeight);
+    canvas_->Draw(framebufferWidth, framebufferHeight);
     text_->EndFrame();
+    return true;
 }
 
 std::vector<GlRenderer::DrawItem> GlRenderer::CollectItems(Scene& scene, Camera& camera) {
@@ -354,17 +414,6 @@ std::vector<GlRenderer::DrawItem> GlRenderer::CollectItems(Scene& scene, Camera&
     return items;
 }
 
-namespace {
-// FNV-1a over the bytes of plain values.
-struct ViewHash {
-    std::uint64_t h = 1469598103934665603ull;
-    template <typename T>
-    void Add(const T& value) {
-        const auto* p = reinterpret_cast<const unsigned char*>(&value);
-        for (std::size_t i = 0; i < sizeof(T); ++i) h = (h ^ p[i]) * 1099511628211ull;
-    }
-};
-}  // namespace
 
 std::uint64_t GlRenderer::ViewSignature(Camera& camera, const std::vector<DrawItem>& items, int width,
                                         int height) const {

@@ -72,7 +72,19 @@ public:
     void SetSpriteLookup(SpriteLookup lookup);
 
     // One frame into the default framebuffer of the given size in pixels.
-    void Render(Scene& scene, int framebufferWidth, int framebufferHeight);
+    // Returns whether it drew: with skipping on, a frame that would show
+    // exactly what the last frame drawn showed draws nothing (the picture
+    // from before is still on screen, so there is nothing to swap either).
+    bool Render(Scene& scene, int framebufferWidth, int framebufferHeight);
+    void SetSkipUnchangedFrames(bool on) {
+        skipUnchanged_ = on;
+        lastScreen_ = 0;
+    }
+    // The next frame draws even if nothing changed (the window was exposed,
+    // or the back buffer is about to be read).
+    void ForceNextFrame() { lastScreen_ = 0; }
+    // Frames not drawn because nothing on screen had changed.
+    long long screenFramesSkipped() const { return screenFramesSkipped_; }
 
     // World direction the light travels in (normalised on use).
     void SetLightDirection(const Vec3& direction) { lightDirection_ = direction; }
@@ -112,6 +124,9 @@ private:
     };
     std::map<const RenderTexture*, TargetView> targetViews_;
     long long targetRendersSkipped_ = 0;
+    bool skipUnchanged_ = false;
+    std::uint64_t lastScreen_ = 0;  // digest of the last screen frame drawn; 0 = none to keep
+    long long screenFramesSkipped_ = 0;
 };
 
 }  // namespace engine

@@ -213,9 +213,17 @@ void GlWindow::HandleEvent(const SDL_Event& event, Engine& engine) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocus(true, engine); break;
                 case SDL_WINDOWEVENT_MINIMIZED: SetMinimised(true, engine); break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED: SetMinimised(false, engine); break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    SetMinimised(false, engine);
+                    exposed_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN: exposed_ = true; break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(); break;
+                case SDL_WINDOWEVENT_RESIZED:
+                    UpdateScreenSize();
+                    exposed_ = true;
+                    break;
                 default: break;
             }
             break;

@@ -53,6 +53,13 @@ public:
     // One event, as PumpEvents would (tests feed synthetic ones).
     void HandleEvent(const SDL_Event& event, Engine& engine);
     void SwapBuffers();
+    // Whether the window was uncovered or redrawn by the system since the last
+    // call (what it showed may be gone, so the next frame must draw).
+    bool TakeExposed() {
+        const bool was = exposed_;
+        exposed_ = false;
+        return was;
+    }
 
     int drawableWidth() const;
     int drawableHeight() const;
@@ -85,6 +92,7 @@ private:
     bool focused_ = true;
     bool minimised_ = false;
     bool mouseHeld_ = false;
+    bool exposed_ = false;
     std::map<long long, int> fingers_;  // SDL finger id -> engine finger id
     std::string error_;
     std::string contextVersion_;

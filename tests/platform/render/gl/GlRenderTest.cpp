@@ -437,6 +437,75 @@ TEST_F(GlRenderTest, CameraWithTargetTextureDrawsOnlyWhenWhatItShowsChanged) {
     EXPECT_EQ(renderer().targetRendersSkipped(), skipped + 2);
 }
 
+// With skipping on, as in a live window, a frame that would show what the
+// last one showed draws nothing (the last picture stays), and any change on
+// screen, or a forced frame, draws again at once.
+TEST_F(GlRenderTest, UnchangedScreenFramesAreNotDrawnWhenSkippingIsOn) {
+    struct SkipOn {
+        engine::GlRenderer& r;
+        explicit SkipOn(engine::GlRenderer& renderer) : r(renderer) { r.SetSkipUnchangedFrames(true); }
+        ~SkipOn() { r.SetSkipUnchangedFrames(false); }
+    } on(renderer());
+    MakeCamera(Color(0, 0, 1));
+    auto red = Unlit(Color(1, 0, 0));
+    auto* quad = MakeQuad("Red", 2.0f, red);
+    RectTransform* canvas = MakeCanvas();
+    engine::Image* corner = ImageBox(canvas, "Corner", Vec2(0), Vec2(0), Vec2(200), Color(0, 1, 0));
+    const int inCorner = static_cast<int>(100 * CanvasScale());
+    Frame();
+    long long skipped = renderer().screenFramesSkipped();
+    Frame();
+    Frame();
+    EXPECT_EQ(renderer().screenFramesSkipped(), skipped + 2);
+    EXPECT_TRUE(Near(Pixel(Cx(), Cy()), 255, 0, 0)) << "the last picture stays";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        int x, y;
+        Color32 expected;
+    };
+    const Change changes[] = {
+        {"a material's colour", [&] { red->SetColor(Color(1, 1, 0)); }, Cx(), Cy(), {255, 255, 0, 255}},
+        {"a mesh moves", [&] { quad->transform().SetPosition({3, 0, 0}); }, Cx(), Cy(), {0, 0, 255, 255}},
+        {"an image's colour", [&] { corner->SetColor(Color(1, 0, 1)); }, inCorner, inCorner, {255, 0, 255, 255}},
+        {"an image hides", [&] { corner->gameObject()->SetActive(false); }, inCorner, inCorner, {0, 0, 255, 255}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        skipped = renderer().screenFramesSkipped();
+        Frame();
+        EXPECT_EQ(renderer().screenFramesSkipped(), skipped) << "drawn at once";
+        EXPECT_TRUE(Near(Pixel(c.x, c.y), c.expected.r, c.expected.g, c.expected.b));
+        Frame();
+        EXPECT_EQ(renderer().screenFramesSkipped(), skipped + 1) << "and then left alone";
+    }
+    renderer().ForceNextFrame();
+    Frame();
+    EXPECT_EQ(renderer().screenFramesSkipped(), skipped + 1);
+
+    // An opaque box over the whole screen hides the cameras: a mesh moving
+    // under it changes nothing on screen, so nothing is drawn. A box that
+    // leaves an edge uncovered, or lets light through, hides nothing.
+    engine::Image* cover = ImageBox(canvas, "Cover", Vec2(0.5f), Vec2(0), Vec2(4000), Color(1, 1, 1));
+    Frame();
+    EXPECT_TRUE(Near(Pixel(Cx(), Cy()), 255, 255, 255));
+    skipped = renderer().screenFramesSkipped();
+    quad->transform().SetPosition({0, 0, 0});
+    Frame();
+    EXPECT_EQ(renderer().screenFramesSkipped(), skipped + 1);
+    EXPECT_TRUE(Near(Pixel(Cx(), Cy()), 255, 255, 255));
+    cover->SetColor(Color(1, 1, 1, 0.5f));
+    Frame();
+    EXPECT_TRUE(Near(Pixel(Cx(), Cy()), 255, 255, 128)) << "half the white box over the yellow quad";
+    cover->SetColor(Color(1, 1, 1));
+    cover->GetComponent<RectTransform>()->SetSizeDelta(Vec2(4000, 1000));
+    quad->transform().SetPosition({0, 4.5f, 0});  // at the top edge, above the box
+    Frame();
+    EXPECT_TRUE(Near(Pixel(Cx(), H - 2), 255, 255, 0)) << "the quad shows above a box that ends short of the top";
+}
+
 TEST_F(GlRenderTest, ScreenshotPngHasTheTopRowFirst) {
     MakeCamera(Color(0, 0, 1));
     RectTransform* canvas = MakeCanvas();
