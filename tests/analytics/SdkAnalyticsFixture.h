@@ -51,7 +51,7 @@ public:
         std::vector<engine::PrefEntry> prefs;  // the device's preferences at launch
         std::string appVersion = "1.0.0";
         bool createAnalytics = true;
-        std::map<std::string, std::string> remote;  // activated remote-configuration values
+        std::map<std::string, std::string> remote = {};  // activated remote-configuration values
     };
 
     explicit SdkLaunch(Options options) {
