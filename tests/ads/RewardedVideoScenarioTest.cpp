@@ -352,9 +352,11 @@ TEST(RewardedVideoScenario, UserIdComesFromTheAttributionSdkOrTheStoredOne) {
         EXPECT_EQ(engine::Prefs::GetString("appsflyer_ad_id", ""), c.kept);
         EXPECT_EQ(a.LogHas("Found AppsFlyer AdId from environment: af... (6 characters)"), c.userId == "af-old");
         // The id itself never reaches the log.
-        if (!c.userId.empty())
-            for (const std::string& line : a.g().log().Texts())
+        if (!c.userId.empty()) {
+            for (const std::string& line : a.g().log().Texts()) {
                 EXPECT_EQ(line.find(c.userId), std::string::npos) << line;
+            }
+        }
     }
 }
 
