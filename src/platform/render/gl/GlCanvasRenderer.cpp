@@ -93,7 +93,8 @@ void GlCanvasRenderer::Visit(Walk& w, GameObject* o, Item in, Vec2 parentSize, b
 }
 
 void GlCanvasRenderer::Flush(std::vector<FlatVertex>& batch, unsigned texture, const Mat4& projection) {
-    immediate_.Draw(batch, texture, projection);
+    if (texture == textures_.White()) immediate_.DrawSolid(batch, projection);
+    else immediate_.Draw(batch, texture, projection);
     batch.clear();
 }
 

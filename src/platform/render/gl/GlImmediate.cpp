@@ -36,6 +36,19 @@ void main() {
 }
 )";
 
+// Untextured boxes: the same result as sampling a white texel (1.0 times the
+// colour is the colour), without a texture fetch per pixel, which is most of
+// what a software renderer spends on a screen of plain panels.
+constexpr const char* kSolidFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor.rgb * vColor.a, vColor.a);
+}
+)";
+
 }  // namespace
 
 GlImmediate::~GlImmediate() {
@@ -46,6 +59,10 @@ GlImmediate::~GlImmediate() {
 bool GlImmediate::Initialize(std::string& error) {
     if (!program_.Build(kVertex, kFragment)) {
         error = program_.error();
+        return false;
+    }
+    if (!solid_.Build(kVertex, kSolidFragment)) {
+        error = solid_.error();
         return false;
     }
     glGenVertexArrays(1, &vao_);
@@ -72,6 +89,17 @@ void GlImmediate::Draw(const std::vector<FlatVertex>& triangles, unsigned textur
     glUniform1i(program_.Uniform("uDot"), dot ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
+    Stream(triangles);
+}
+
+void GlImmediate::DrawSolid(const std::vector<FlatVertex>& triangles, const Mat4& viewProjection) {
+    if (triangles.empty()) return;
+    solid_.Use();
+    glUniformMatrix4fv(solid_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    Stream(triangles);
+}
+
+void GlImmediate::Stream(const std::vector<FlatVertex>& triangles) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     // Orphan the old contents so the driver never waits on the previous draw.
