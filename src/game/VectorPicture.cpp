@@ -128,11 +128,37 @@ void VectorPicture::Stroke(engine::Texture2D& picture, Vec2 areaMin, Vec2 areaMa
     Vec2 size = areaMax - areaMin;
     float half = width * 0.5f;
     std::size_t segments = closed ? points.size() : points.size() - 1;
-    for (int y = 0; y < h; ++y)
+    // A sample farther than half the width outside the points' bounds is off
+    // every segment, so most of a large picture needs no distance at all. The
+    // reach carries a margin well above the rounding of the distances, so only
+    // samples that could never count are passed over.
+    Vec2 lo = points[0], hi = points[0];
+    float extent = std::fabs(half);
+    for (const Vec2& q : points) {
+        lo = glm::min(lo, q);
+        hi = glm::max(hi, q);
+        extent = std::max({extent, std::fabs(q.x), std::fabs(q.y)});
+    }
+    const float reach = half + 1e-4f * (1.0f + extent);
+    const bool bounded = std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) && std::isfinite(hi.y) &&
+                         std::isfinite(reach);
+    auto offBounds = [&](Vec2 p) {
+        return bounded && (p.x < lo.x - reach || p.x > hi.x + reach || p.y < lo.y - reach || p.y > hi.y + reach);
+    };
+    for (int y = 0; y < h; ++y) {
+        if (bounded) {
+            bool rowOff = true;
+            for (const auto& s : kSamples) {
+                const float py = areaMin.y + (y + s[1]) / h * size.y;
+                rowOff = rowOff && (py < lo.y - reach || py > hi.y + reach);
+            }
+            if (rowOff) continue;
+        }
         for (int x = 0; x < w; ++x) {
             int hits = 0;
             for (const auto& s : kSamples) {
                 Vec2 p{areaMin.x + (x + s[0]) / w * size.x, areaMin.y + (y + s[1]) / h * size.y};
+                if (offBounds(p)) continue;
                 for (std::size_t i = 0; i < segments; ++i)
                     if (SegmentDistance(p, points[i], points[(i + 1) % points.size()]) <= half) {
                         ++hits;
@@ -141,6 +167,7 @@ void VectorPicture::Stroke(engine::Texture2D& picture, Vec2 areaMin, Vec2 areaMa
             }
             Blend(picture, x, y, color, hits / 4.0f);
         }
+    }
 }
 
 VectorPicture::Polygon VectorPicture::Circle(Vec2 centre, float radius, int segments) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -190,6 +191,65 @@ TEST(VectorPictureTest, ScanlineFillMatchesThePointTest) {
             covered += expected > 0;
         }
     EXPECT_GT(covered, 200);
+}
+
+// Every sample tried against every segment: what a stroke must cover, with
+// nothing passed over early.
+float StrokeCoverageByHand(const VectorPicture::Polygon& points, bool closed, float width, Vec2 areaMin, Vec2 areaMax,
+                           int w, int h, int x, int y) {
+    const float samples[4][2] = {{0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}};
+    const Vec2 size = areaMax - areaMin;
+    const std::size_t segments = closed ? points.size() : points.size() - 1;
+    int hits = 0;
+    for (const auto& s : samples) {
+        Vec2 p{areaMin.x + (x + s[0]) / w * size.x, areaMin.y + (y + s[1]) / h * size.y};
+        for (std::size_t i = 0; i < segments; ++i) {
+            Vec2 a = points[i], b = points[(i + 1) % points.size()];
+            Vec2 ab = b - a;
+            float len2 = glm::dot(ab, ab);
+            float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+            if (glm::length(p - (a + ab * t)) <= width * 0.5f) {
+                ++hits;
+                break;
+            }
+        }
+    }
+    return hits / 4.0f;
+}
+
+// Strokes inside, across the edges and wholly outside the picture, thin and
+// wide, open and closed, with a zero-length segment: each pixel's coverage is
+// exactly the one found by testing every sample against every segment.
+TEST(VectorPictureTest, StrokeCoversExactlyTheSamplesNearItsSegments) {
+    struct Case {
+        VectorPicture::Polygon points;
+        bool closed;
+        float width;
+    };
+    const std::vector<Case> cases = {
+        {VectorPicture::Circle({0.1f, -0.05f}, 0.3f, 17), true, 0.04f},
+        {{{-0.45f, -0.3f}, {0.2f, 0.4f}, {0.2f, 0.4f}, {0.4f, -0.1f}}, false, 0.013f},
+        {{{-0.7f, 0.0f}, {0.7f, 0.05f}}, false, 0.2f},
+        {VectorPicture::Rect({-0.5f, -0.5f}, {0.5f, 0.5f}), true, 0.03f},
+        {{{0.8f, 0.8f}, {0.9f, 0.6f}}, false, 0.1f},
+        {{{0.0f, 0.0f}, {0.01f, 0.0f}}, false, 3.0f},
+    };
+    const Vec2 areaMin{-0.5f, -0.5f}, areaMax{0.5f, 0.5f};
+    const engine::Color red(1, 0, 0, 1);
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const Case& k = cases[c];
+        auto t = VectorPicture::Make(41, 29, "stroke", engine::Color::Clear());
+        auto expected = VectorPicture::Make(41, 29, "expected", engine::Color::Clear());
+        VectorPicture::Stroke(*t, areaMin, areaMax, k.points, k.closed, k.width, red);
+        int mismatches = 0;
+        for (int y = 0; y < 29; ++y)
+            for (int x = 0; x < 41; ++x) {
+                float cover = StrokeCoverageByHand(k.points, k.closed, k.width, areaMin, areaMax, 41, 29, x, y);
+                expected->SetPixel(x, y, cover > 0 ? engine::Color(1, 0, 0, cover) : engine::Color::Clear());
+                if (t->GetPixel(x, y).a != expected->GetPixel(x, y).a) ++mismatches;
+            }
+        EXPECT_EQ(mismatches, 0) << "case " << c;
+    }
 }
 
 }  // namespace
