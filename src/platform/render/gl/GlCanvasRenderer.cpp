@@ -10,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/input/Screen.h"
 #include "platform/render/Texture.h"
+#include "platform/render/gl/GlFrameDigest.h"
 #include "platform/render/gl/GlImmediate.h"
 #include "platform/render/gl/GlTextCache.h"
 #include "platform/render/gl/GlTextureCache.h"
@@ -111,21 +112,6 @@ void GlCanvasRenderer::ApplyClip(const Item& item, float toPixelsX, float toPixe
     glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
-namespace {
-// FNV-1a over the bytes of plain values.
-struct Digest {
-    std::uint64_t h = 1469598103934665603ull;
-    void AddBytes(const void* data, std::size_t n) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    }
-    template <typename T>
-    void Add(const T& value) {
-        AddBytes(&value, sizeof(T));
-    }
-};
-}  // namespace
-
 void GlCanvasRenderer::Render(Scene& scene, int framebufferWidth, int framebufferHeight) {
     Prepare(scene, framebufferWidth, framebufferHeight);
     Draw(framebufferWidth, framebufferHeight);
@@ -135,7 +121,7 @@ std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int 
     items_.clear();
     batches_.clear();
     coversScreen_ = false;
-    Digest digest;
+    GlFrameDigest digest;
     digest.Add(framebufferWidth);
     digest.Add(framebufferHeight);
     Walk w;

@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/gl/GlCanvasRenderer.h"
+#include "platform/render/gl/GlFrameDigest.h"
 #include "platform/render/gl/GlImmediate.h"
 #include "platform/render/gl/GlMeshCache.h"
 #include "platform/render/gl/GlProgram.h"
@@ -195,6 +196,7 @@ struct GlRenderer::DrawItem {
     int sortingLayer = 0;
     int sortingOrder = 0;
     float distance = 0.0f;
+    Mat4 model{1.0f};  // meshes: the renderer's local-to-world matrix this frame
 };
 
 GlRenderer::GlRenderer() = default;
@@ -231,18 +233,6 @@ void GlRenderer::SetSpriteLookup(SpriteLookup lookup) {
 
 long long GlRenderer::textureUploads() const { return textures_ ? textures_->uploadCount() : 0; }
 long long GlRenderer::meshUploads() const { return meshes_ ? meshes_->uploadCount() : 0; }
-
-namespace {
-// FNV-1a over the bytes of plain values.
-struct ViewHash {
-    std::uint64_t h = 1469598103934665603ull;
-    template <typename T>
-    void Add(const T& value) {
-        const auto* p = reinterpret_cast<const unsigned char*>(&value);
-        for (std::size_t i = 0; i < sizeof(T); ++i) h = (h ^ p[i]) * 1099511628211ull;
-    }
-};
-}  // namespace
 
 bool GlRenderer::Render(Scene& scene, int framebufferWidth, int framebufferHeight) {
     if (!ready_) return false;
@@ -300,7 +290,7 @@ bool GlRenderer::Render(Scene& scene, int framebufferWidth, int framebufferHeigh
     // this frame, makes the frame draw.
     std::uint64_t screen = 0;
     if (skipUnchanged_ && !targetDrawn) {
-        ViewHash v;
+        GlFrameDigest v;
         bool known = true;
         for (const ScreenView& s : screens) {
             const std::uint64_t view = ViewSignature(*s.camera, s.items, framebufferWidth, framebufferHeight);
@@ -357,7 +347,8 @@ std::vector<GlRenderer::DrawItem> GlRenderer::CollectItems(Scene& scene, Camera&
             if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) {
                 Mesh* mesh = mr->mesh();
                 if (!mesh) continue;
-                Vec3 centre(o->transform().localToWorldMatrix() * Vec4(mesh->bounds().center(), 1.0f));
+                const Mat4 model = o->transform().localToWorldMatrix();
+                Vec3 centre(model * Vec4(mesh->bounds().center(), 1.0f));
                 for (int s = 0; s < mesh->subMeshCount(); ++s) {
                     DrawItem item;
                     item.kind = DrawItem::Kind::Mesh;
@@ -371,6 +362,7 @@ std::vector<GlRenderer::DrawItem> GlRenderer::CollectItems(Scene& scene, Camera&
                     item.sortingLayer = mr->sortingLayer();
                     item.sortingOrder = mr->sortingOrder();
                     item.distance = glm::length(centre - eye);
+                    item.model = model;
                     items.push_back(item);
                 }
             } else if (auto* lr = dynamic_cast<LineRenderer*>(c.get())) {
@@ -417,7 +409,7 @@ std::vector<GlRenderer::DrawItem> GlRenderer::CollectItems(Scene& scene, Camera&
 
 std::uint64_t GlRenderer::ViewSignature(Camera& camera, const std::vector<DrawItem>& items, int width,
                                         int height) const {
-    ViewHash v;
+    GlFrameDigest v;
     v.Add(camera.worldToCameraMatrix());
     v.Add(camera.projectionMatrix());
     v.Add(camera.backgroundColor());
@@ -437,7 +429,7 @@ std::uint64_t GlRenderer::ViewSignature(Camera& camera, const std::vector<DrawIt
         v.Add(item.sortingOrder);
         v.Add(mesh);
         v.Add(mesh ? mesh->version() : 0);
-        v.Add(renderer->transform().localToWorldMatrix());
+        v.Add(item.model);
         v.Add(item.material);
         if (const Material* m = item.material) {
             v.Add(m->version());
@@ -495,7 +487,7 @@ void GlRenderer::DrawMesh(const DrawItem& item, const Mat4& viewProjection) {
     const Material* m = item.material;
     const Look look = LookOf(m);
     const bool transparent = look.transparent || item.queue >= kTransparentQueue;
-    const Mat4 model = renderer->transform().localToWorldMatrix();
+    const Mat4& model = item.model;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
 
     SetCull(m ? m->GetInt("_Cull", 2) : 2);
