@@ -140,12 +140,9 @@ void MaxRewarded::OnAdHiddenEvent(const std::string& adUnitId) {
     if (adUnitId != _adUnit) return;
     AutoRequest();
     engine::Log::Info(std::string("Received Reward: ") + (_receivedReward ? "True" : "False"));
-    _isLoaded = false;
-    _isShowing = false;
     bool result = _receivedReward;
     _receivedReward = false;  // before the handlers run: one of them may show the next video
-    OnComplete.Invoke(result);
-    OnComplete.Clear();
+    Complete(result);
 }
 
 void MaxRewarded::OnAdExpiredEvent(const std::string& adUnitId) {
