@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiBuilders.h"
 
 void BuildAdsSceneParts(engine::Scene& scene) {
     SROptions::OnStartup();
@@ -24,11 +25,7 @@ void BuildAdsSceneParts(engine::Scene& scene) {
     // A clear square in the top-left corner; only there when the settings ask for it.
     auto* root = engine::RectTransform::CreateObject(scene, "MediationDebuggerCanvas");
     root->gameObject()->AddComponent<engine::Canvas>()->SetSortingOrder(29000);
-    auto* spot = engine::RectTransform::CreateObject(scene, "MediationDebugger", root);
-    spot->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
-    spot->SetPivot({0.0f, 1.0f});
-    spot->SetSizeDelta({160.0f, 160.0f});
-    spot->SetAnchoredPosition({0.0f, 0.0f});
+    auto* spot = engine::MakeBox(scene, "MediationDebugger", root, {0.0f, 1.0f}, {0.0f, 0.0f}, {160.0f, 160.0f});
     auto* image = spot->gameObject()->AddComponent<engine::Image>();
     image->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
     spot->gameObject()->AddComponent<Kelm::Components::MediationDebugger>()->image = image;

@@ -8,6 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextAnchor.h"
+#include "platform/ui/UiBuilders.h"
 
 namespace engine {
 
@@ -22,17 +23,8 @@ MediationDebuggerScreen* MediationDebuggerScreen::Show(Scene& scene, const std::
     o->AddComponent<Button>()->onClick.Subscribe([screen] { screen->Close(); });
     float y = -80.0f;
     for (const auto& line : lines) {
-        auto* rt = RectTransform::CreateObject(scene, "Line", root);
-        rt->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-        rt->SetPivot({0.5f, 1.0f});
-        rt->SetSizeDelta({1020.0f, 80.0f});
-        rt->SetAnchoredPosition({0.0f, y});
-        auto* t = rt->gameObject()->AddComponent<Text>();
-        t->SetText(line);
-        t->SetFontSize(38);
-        t->SetColor(Color::White());
-        t->SetAlignment(TextAnchor::MiddleLeft);
-        t->SetRaycastTarget(false);
+        auto* rt = MakeBox(scene, "Line", root, {0.5f, 1.0f}, {0.0f, y}, {1020.0f, 80.0f});
+        AddWords(rt->gameObject(), line, 38, Color::White())->SetAlignment(TextAnchor::MiddleLeft);
         y -= 84.0f;
     }
     return screen;

@@ -57,9 +57,7 @@ RewardedVideoOverlay* RewardedVideoOverlay::Show(Scene& scene, const std::string
     auto* close = MakeBox(scene, "CloseButton", root, {1.0f, 1.0f}, {-40.0f, -60.0f}, {200.0f, 120.0f});
     close->gameObject()->AddComponent<Image>()->SetColor({0.85f, 0.85f, 0.85f, 1.0f});
     auto* closeButton = close->gameObject()->AddComponent<Button>();
-    auto* closeLabel = RectTransform::CreateObject(scene, "Text", close);
-    closeLabel->StretchToParent();
-    AddWords(closeLabel->gameObject(), "Close", 56, {0.1f, 0.1f, 0.1f, 1.0f});
+    MakeWords(scene, close, "Close", 56, {0.1f, 0.1f, 0.1f, 1.0f});
 
     overlay->remaining_ = seconds;
     overlay->finished_ = std::move(finished);
