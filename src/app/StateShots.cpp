@@ -13,7 +13,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Graphic.h"
 #include "stages/ScrapeManager.h"
 #include "ui/BaseUIPanel.h"
@@ -116,30 +115,28 @@ std::string StateShots::Key(engine::Scene& scene) {
     return Clean(StateKey(scene)) + (panel.empty() ? "" : "_" + Clean(panel));
 }
 
-std::uint64_t StateShots::Motion(engine::Scene& scene, const std::string& panel, bool withMeshes) {
+std::uint64_t StateShots::Motion(engine::Scene& scene, const std::string& panel) {
     std::uint64_t h = 1469598103934665603ull;
     auto add = [&h](const void* data, std::size_t size) {
         const auto* p = static_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
     };
+    if (panel.empty()) return h;
     for (const auto& owned : scene.Objects()) {
         engine::GameObject* o = owned.get();
-        if (o->IsDestroyPending() || !o->activeInHierarchy()) continue;
-        const bool mesh = withMeshes && o->GetComponent<engine::MeshRenderer>() != nullptr;
+        if (o->IsDestroyPending() || !o->activeInHierarchy() || !o->GetComponent<engine::RectTransform>()) continue;
         bool onPanel = false;
-        if (!panel.empty() && o->GetComponent<engine::RectTransform>())
-            for (engine::Transform* t = &o->transform(); t && !onPanel; t = t->parent())
-                onPanel = t->gameObject()->name() == panel;
-        if (!mesh && !onPanel) continue;
+        for (engine::Transform* t = &o->transform(); t && !onPanel; t = t->parent())
+            onPanel = t->gameObject()->name() == panel;
+        if (!onPanel) continue;
         // Where it is and how big: spinning decorations (shines, loading circles) count as still.
         const engine::Mat4 m = o->transform().localToWorldMatrix();
         const float place[5] = {m[3].x, m[3].y, m[3].z, glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1]))};
         add(place, sizeof place);
-        if (onPanel)
-            if (auto* group = o->GetComponent<engine::CanvasGroup>()) {
-                const float a = group->alpha();
-                add(&a, sizeof a);
-            }
+        if (auto* group = o->GetComponent<engine::CanvasGroup>()) {
+            const float a = group->alpha();
+            add(&a, sizeof a);
+        }
     }
     return h;
 }
@@ -164,7 +161,7 @@ void StateShots::AfterFrame(engine::Scene& scene, int width, int height) {
     lastWidth_ = width;
     lastHeight_ = height;
     lastFrame_ = frame;
-    const std::uint64_t motion = Motion(scene, TopPanel(scene), false);
+    const std::uint64_t motion = Motion(scene, TopPanel(scene));
     stillFrames_ = (frame != pendingFrame_ && motion == lastMotion_) ? stillFrames_ + 1 : 0;
     lastMotion_ = motion;
     const double waited = now - pendingSince_ + 1e-9;

@@ -1,9 +1,9 @@
 #pragma once
 // Pictures of every screen a run passes through: a PNG each time the game
 // state or the topmost panel changes, and one at the end. A shot is taken
-// once the new screen has settled: nothing on it and no piece on the board
-// has moved or faded since the frame before (at most 2 s after the change, for
-// screens that never stop moving); a screen left sooner is kept as its last frame. Files are named by frame, state and
+// once the new screen has settled: nothing on it has moved or faded since the
+// frame before (at most 2 s after the change, for screens that never stop
+// moving); a screen left sooner is kept as its last frame. Files are named by frame, state and
 // panel: "000612_Scrape_ScrapePanel.png", "001840_Finish_OfferPanel.png",
 // "002400_end_Menu_MenuPanel.png". The scrape stage counts as a new screen
 // once half the bark is gone ("Scrape-half").
@@ -52,9 +52,8 @@ public:
 
 private:
     static std::string Key(engine::Scene& scene);
-    // A digest of where everything on the screen is: the topmost panel's boxes and fades,
-    // and with meshes, the meshes in the scene.
-    static std::uint64_t Motion(engine::Scene& scene, const std::string& panel, bool withMeshes);
+    // A digest of where everything on the screen is: the topmost panel's boxes and fades.
+    static std::uint64_t Motion(engine::Scene& scene, const std::string& panel);
     void Save(const std::string& key, long long frame, const std::vector<std::uint8_t>& pixels, int width, int height,
               const char* prefix = "");
 

@@ -7,11 +7,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <memory>
-#include <vector>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "app/StateShots.h"
 #include "game/GameSprites.h"
@@ -142,13 +142,6 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
     return result;
 }
 
-int RunWindowed(engine::Engine& engine, const std::function<bool()>& shouldStop, const std::string& screenshotPath) {
-    WindowRun run;
-    run.shouldStop = shouldStop;
-    run.screenshotPath = screenshotPath;
-    return RunInWindow(engine, run);
-}
-
 #else
 
 int RunInWindow(engine::Engine&, const WindowRun&) {
@@ -156,13 +149,13 @@ int RunInWindow(engine::Engine&, const WindowRun&) {
     return kWindowUnavailable;
 }
 
+#endif
+
 int RunWindowed(engine::Engine& engine, const std::function<bool()>& shouldStop, const std::string& screenshotPath) {
     WindowRun run;
     run.shouldStop = shouldStop;
     run.screenshotPath = screenshotPath;
     return RunInWindow(engine, run);
 }
-
-#endif
 
 }  // namespace burl
