@@ -14,14 +14,12 @@ void OptionButton::Awake() {
 }
 
 void OptionButton::SetOn() {
-    on_ = true;
     if (strokeView) strokeView->SetActive(false);
     if (render) render->SetColor(onColor);
     if (knob) knob->SetAnchoredPosition(knobOn);
 }
 
 void OptionButton::SetOff() {
-    on_ = false;
     if (strokeView) strokeView->SetActive(true);
     if (render) render->SetColor(offColor);
     if (knob) knob->SetAnchoredPosition(knobOff);

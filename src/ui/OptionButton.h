@@ -28,10 +28,6 @@ public:
 
     void SetOn();
     void SetOff();
-    bool IsOn() const { return on_; }
 
     void Awake() override;
-
-private:
-    bool on_ = true;
 };

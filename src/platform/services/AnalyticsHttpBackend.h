@@ -135,7 +135,6 @@ private:
     std::condition_variable timerCv_;
     std::optional<std::chrono::steady_clock::time_point> due_;
     bool stopTimer_ = false;
-    bool flushPosted_ = false;  // main thread only
 };
 
 }  // namespace engine
