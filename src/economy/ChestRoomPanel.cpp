@@ -278,7 +278,7 @@ void ChestRoomPanel::ChestSlot_OnOpenedChest(int index, bool isShopReward, int g
     if (isShopReward) return;
     for (ChestSlot* slot : chestSlots)
         if (slot->Index() == index) startPos_ = slot->transform().position();
-    if (GameData* data = Data()) data->AddCurrency(gold);
+    if (GameData* data = Data()) data->Earn(gold);
 }
 
 void ChestRoomPanel::OnClickedExitButton() {

@@ -168,7 +168,7 @@ Tween OfferPanel::Delay(float seconds, std::function<void()> fn) {
 }
 
 void OfferPanel::Credit(int coins) {
-    if (auto* data = Data()) data->AddCurrency(coins);
+    if (auto* data = Data()) data->Earn(coins);
 }
 
 void OfferPanel::Start() {

@@ -89,8 +89,7 @@ void UIPaletteItem::RefillPalette(bool useCurrency) {
     // Charged at what the dye missing now costs: a full palette is never charged its whole price.
     refillCost = CalculateRefillCost();
     if (colorPaletteData->IsPaletteFull()) refillCost = 0;
-    const int coins = gameData ? gameData->Currency : 0;
-    if (useCurrency && coins < refillCost) return;
+    if (useCurrency && !(gameData ? gameData->CanAfford(refillCost) : refillCost <= 0)) return;
     for (auto& color : colorPaletteData->colorData) color.fullness = 1.0f;
     OnRefilledPalette.Invoke(paletteIndex, useCurrency ? refillCost : 0);
     UpdatePalette();

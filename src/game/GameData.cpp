@@ -52,6 +52,18 @@ void GameData::SetCurrency(int currency, bool isSetOldCurrencyToo) {
 
 void GameData::AddCurrency(int amount) { SetCurrency(engine::InputLimits::SaturatingAdd(Currency, amount), false); }
 
+bool GameData::CanAfford(int price) const { return price >= 0 && Currency >= price; }
+
+bool GameData::TrySpend(int price) {
+    if (!CanAfford(price)) return false;
+    SetCurrency(Currency - price, false);
+    return true;
+}
+
+void GameData::Earn(int amount) {
+    if (amount >= 0) AddCurrency(amount);
+}
+
 void GameData::IncrementGeneralLevelCount(bool invokeAction) {
     SetGeneralLevelCount(engine::InputLimits::SaturatingAdd(GeneralLevelCount, 1), invokeAction);
 }

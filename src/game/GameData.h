@@ -1,7 +1,8 @@
 #pragma once
 // The one record of the item catalogues and the player's state. Coins change
-// only through SetCurrency, the counters and selections through their setters,
-// so listeners hear about every change that matters to them.
+// only through CanAfford/TrySpend/Earn (which go through SetCurrency), the
+// counters and selections through their setters, so listeners hear about every
+// change that matters to them.
 #include <array>
 #include <functional>
 #include <vector>
@@ -71,6 +72,14 @@ public:
     // Adds (or with a negative amount takes) coins, held at the int limits
     // instead of wrapping; announced as SetCurrency(balance + amount, false).
     void AddCurrency(int amount);
+    // The coin owner's three doors. A price below zero is never affordable, so a
+    // broken price cannot turn a purchase into a gift.
+    bool CanAfford(int price) const;
+    // Takes the price when the balance covers it (announced as a spend); false and
+    // no change otherwise.
+    bool TrySpend(int price);
+    // Adds a reward (announced as a gain); a negative amount changes nothing.
+    void Earn(int amount);
     // The counters one higher, held at the int limit.
     void IncrementGeneralLevelCount(bool invokeAction);
     void IncrementCurrentLevel(bool invokeAction);

@@ -367,7 +367,7 @@ void PaintPanel::ScrollPaletteToMiddle(int paletteIndex) {
     refillCost = gameData_ && paletteIndex < static_cast<int>(gameData_->colorPaletteData.size())
                      ? PaletteRefill::RefillPrice(gameData_->colorPaletteData[static_cast<std::size_t>(paletteIndex)])
                      : 0;
-    const bool canPay = gameData_ && gameData_->Currency >= refillCost;
+    const bool canPay = gameData_ && gameData_->CanAfford(refillCost);
     SetShown(fillPopupRewardedButton, !canPay);
     SetShown(fillPopupRefillButton, canPay);
     if (fillPopupCostText) fillPopupCostText->SetText(std::to_string(refillCost));
@@ -402,11 +402,11 @@ void PaintPanel::Refill(bool useCurrency) {
         emptyColorPaletteIndex >= static_cast<int>(gameData_->colorPaletteData.size()))
         return;
     // The button is only offered with enough coins; a refill that cannot be paid does nothing.
-    if (useCurrency && gameData_->Currency < refillCost) return;
+    if (useCurrency && !gameData_->CanAfford(refillCost)) return;
     gameData_->SetIsFirstFill(false);
     for (auto& color : gameData_->colorPaletteData[static_cast<std::size_t>(emptyColorPaletteIndex)].colorData)
         color.fullness = 1.0f;
-    if (useCurrency) gameData_->SetCurrency(gameData_->Currency - refillCost, false);
+    if (useCurrency) gameData_->TrySpend(refillCost);
     RefillColorPickButtons(emptyColorPaletteIndex);
     DisablePopup();
 }

@@ -519,7 +519,7 @@ void StorePanel::AfterAnimEnds() {
 
 void StorePanel::SetUnlockButtonState() {
     GameData* data = Data();
-    const bool affordable = data && storePageItem && data->Currency >= storePageItem->unlockPrice;
+    const bool affordable = data && storePageItem && data->CanAfford(storePageItem->unlockPrice);
     if (unlockRandomButton) unlockRandomButton->SetInteractable(affordable);
     SetLabelColor(unlockButtonText, unlockRandomButton, affordable);
 }
@@ -536,14 +536,14 @@ void StorePanel::OnClickedUnlockRandomButton() {
     GameData* data = Data();
     StorePageItem* page = storePageItem;
     if (!data || !page || page->isSearching || page->groupUnlockType != GroupType::Coin || !page->HasLockedItem() ||
-        data->Currency < page->unlockPrice) {
+        !data->CanAfford(page->unlockPrice)) {
         // Not a purchase after all: the buttons come back as they were.
         AfterAnimEnds();
         return;
     }
     SetActive(inputBlocker, true);
     page->StartRandomPurchase();
-    data->SetCurrency(data->Currency - page->unlockPrice, false);
+    data->TrySpend(page->unlockPrice);
 }
 
 void StorePanel::OnClickedRewardCurrencyButton() {
@@ -553,7 +553,7 @@ void StorePanel::OnClickedRewardCurrencyButton() {
     ads->ShowRewarded("StoreFreeGold", [self](bool success) {
         auto* me = self.get();
         if (!me || !success) return;
-        if (GameData* data = me->Data()) data->AddCurrency(FirebaseController::StoreFreeGoldAmount);
+        if (GameData* data = me->Data()) data->Earn(FirebaseController::StoreFreeGoldAmount);
         me->AfterAnimEnds();
     });
 }

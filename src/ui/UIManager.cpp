@@ -56,8 +56,7 @@ void UIManager::Awake() {
         colorShopPanel->OnRefilledPalette.Subscribe(with([](UIManager& m, int paletteIndex, int refillCost) {
             if (m.paintPanel) m.paintPanel->RefillColorPickButtons(paletteIndex);
             if (m.gameManager && m.gameManager->gameData) {
-                GameData& data = *m.gameManager->gameData;
-                data.SetCurrency(data.Currency - refillCost, false);
+                m.gameManager->gameData->TrySpend(refillCost);
             }
         }));
         colorShopPanel->OnPanelShown.Subscribe(with([](UIManager& m) { m.SetCoinCounterVisible(true); }));

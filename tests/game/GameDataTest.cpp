@@ -26,6 +26,25 @@ TEST(GameDataTest, SetCurrencyAnnouncesGainsFromTheOldBalance) {
     EXPECT_EQ(d.Currency, 150);
 }
 
+TEST(GameDataTest, SpendOnlyWhatTheBalanceCoversAndEarnOnlyGains) {
+    GameData d;
+    d.SetCurrency(100, true);
+    std::vector<std::pair<int, int>> seen;
+    d.OnCurrencyChanged.Subscribe([&](int from, int to) { seen.emplace_back(from, to); });
+
+    EXPECT_TRUE(d.CanAfford(100));
+    EXPECT_FALSE(d.CanAfford(101));
+    EXPECT_FALSE(d.CanAfford(-5));   // a broken price is no gift
+    EXPECT_FALSE(d.TrySpend(101));   // refused: nothing moves, nobody hears
+    EXPECT_FALSE(d.TrySpend(-5));
+    EXPECT_TRUE(d.TrySpend(60));     // a spend is announced from the new balance
+    d.Earn(-10);                     // not a reward
+    d.Earn(25);                      // a gain from the old balance
+    EXPECT_TRUE(d.TrySpend(65));     // exactly what is left
+    EXPECT_EQ(d.Currency, 0);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{40, 40}, {40, 65}, {0, 0}}));
+}
+
 TEST(GameDataTest, SettersRaiseTheirEventOnlyWhenAsked) {
     GameData d;
     struct Case {
