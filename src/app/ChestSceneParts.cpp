@@ -16,7 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "ui/LittleStarTween.h"
+#include "game/LittleStarTween.h"
 
 using engine::Color;
 using engine::RectTransform;

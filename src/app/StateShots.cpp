@@ -15,7 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Graphic.h"
 #include "stages/ScrapeManager.h"
-#include "ui/BaseUIPanel.h"
+#include "game/BaseUIPanel.h"
 
 namespace burl {
 namespace {

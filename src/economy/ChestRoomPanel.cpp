@@ -14,7 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "ui/LittleStarTween.h"
+#include "game/LittleStarTween.h"
 
 using engine::Ease;
 using engine::LoopType;

@@ -13,7 +13,7 @@
 #include "platform/math/MathTypes.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/tween/Tween.h"
-#include "ui/BaseUIPanel.h"
+#include "game/BaseUIPanel.h"
 
 namespace engine {
 class Button;

@@ -29,7 +29,7 @@
 #include "platform/ui/Text.h"
 #include "stages/FinishManager.h"
 #include "stages/SprayCan.h"
-#include "ui/ChallengePanel.h"
+#include "game/OrderChallenge.h"
 
 using engine::Ease;
 using engine::LoopType;
@@ -313,7 +313,7 @@ void OfferPanel::SetValues() {
     pickedClientImageIndex = picked;
     previouslyPickedClientIndex = picked;
     if (offerClient) {
-        if (ChallengePanel::IsChallengeAccepted && orderImageCount == 0) {
+        if (OrderChallenge::accepted && orderImageCount == 0) {
             offerClient->SetSprite(orderClientImage);
             ++orderImageCount;
         } else if (pictures > 0) {
@@ -386,7 +386,7 @@ void OfferPanel::OnShowPanel() {
         rt->SetSizeDelta({place.z, place.w});
     }
 
-    if (ChallengePanel::IsChallengeAccepted)
+    if (OrderChallenge::accepted)
         PlayOrderCard();
     else
         ShowOfferCard();

@@ -15,7 +15,7 @@
 #include "platform/core/Event.h"
 #include "platform/math/MathTypes.h"
 #include "platform/tween/Tween.h"
-#include "ui/BaseUIPanel.h"
+#include "game/BaseUIPanel.h"
 
 namespace engine {
 class Button;

@@ -23,7 +23,7 @@
 #include "stages/PaintManager.h"
 #include "stages/ScrapeManager.h"
 #include "stages/SignatureManager.h"
-#include "ui/ChallengePanel.h"
+#include "game/OrderChallenge.h"
 
 engine::Event<> GameManager::LoadingFinishedEvent;
 
@@ -228,7 +228,7 @@ void GameManager::FinishGameplay() {
             engine::Prefs::SetInt(LevelManager::LastPremiumsCurrentLevelIndexKey, gameData->CurrentLevel);
         }
         gameData->IncrementGeneralLevelCount(true);
-        if (ChallengePanel::IsChallengeAccepted) {
+        if (OrderChallenge::accepted) {
             if (levelManager && !levelManager->orderLevelIDList.empty()) {
                 auto& ids = levelManager->orderLevelIDList;
                 long long n = static_cast<long long>(ids.size());
@@ -241,7 +241,7 @@ void GameManager::FinishGameplay() {
             gameData->IncrementCurrentOrderLevel(true);
             gameData->IncrementCurrentLevel(true);
         }
-        ChallengePanel::IsChallengeAccepted = false;
+        OrderChallenge::accepted = false;
     }
     saveManager_.SaveData(*gameData);
     engine::TweenManager::KillAll(false);

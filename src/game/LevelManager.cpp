@@ -18,7 +18,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 #include "platform/storage/Prefs.h"
-#include "ui/ChallengePanel.h"
+#include "game/OrderChallenge.h"
 
 bool LevelManager::SRChooseLevel = false;
 std::function<int()> LevelManager::DebugChosenLevel = [] { return 0; };
@@ -194,7 +194,7 @@ LevelData* LevelManager::CalculateCurrentLevelData(bool includePremium) {
         result = r < L ? arrangedLevelDatas[r] : &premiumLevelDatas[r - L];
         IsRandomLevel = true;
     }
-    if (ChallengePanel::IsChallengeAccepted)
+    if (OrderChallenge::accepted)
         if (auto* order = CurrentOrderLevelData()) result = order;
     return result;
 }

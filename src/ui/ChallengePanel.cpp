@@ -16,9 +16,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
-bool ChallengePanel::IsChallengeAccepted = false;
-bool ChallengePanel::sendChallenge = false;
-std::string ChallengePanel::orderClientImage;
+bool& ChallengePanel::IsChallengeAccepted = OrderChallenge::accepted;
+bool& ChallengePanel::sendChallenge = OrderChallenge::sendChallenge;
+std::string& ChallengePanel::orderClientImage = OrderChallenge::clientImage;
 
 namespace {
 using PellamSDK::Ads::AdManager;

@@ -12,7 +12,8 @@
 
 #include "platform/core/Event.h"
 #include "platform/tween/Tween.h"
-#include "ui/BaseUIPanel.h"
+#include "game/BaseUIPanel.h"
+#include "game/OrderChallenge.h"
 
 namespace engine {
 class Button;
@@ -28,9 +29,11 @@ public:
     static constexpr float kShineRestAlpha = 75.0f / 255.0f;
     static constexpr float kLoadingTurnDuration = 2.0f;
 
-    static bool IsChallengeAccepted;
-    static bool sendChallenge;
-    static std::string orderClientImage;
+    // Names for the shared order state (game/OrderChallenge), kept on the card
+    // that sets them.
+    static bool& IsChallengeAccepted;
+    static bool& sendChallenge;
+    static std::string& orderClientImage;
 
     std::vector<std::string> clients;     // customer pictures
     std::vector<std::string> newClients;  // used instead when UseNewClientImages is 1

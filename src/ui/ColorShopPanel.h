@@ -10,7 +10,7 @@
 #include "platform/core/Prefab.h"
 #include "platform/routine/Routine.h"
 #include "platform/tween/Tween.h"
-#include "ui/BaseUIPanel.h"
+#include "game/BaseUIPanel.h"
 
 namespace engine {
 class Button;

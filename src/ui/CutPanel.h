@@ -2,7 +2,7 @@
 // The cut stage's panel: the hold-to-cut button may be used exactly while the
 // cutting line is drawn. Shows a banner on premium levels.
 #include "platform/core/Event.h"
-#include "ui/BaseUIPanel.h"
+#include "game/BaseUIPanel.h"
 
 namespace engine {
 class Button;

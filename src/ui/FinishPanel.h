@@ -2,7 +2,7 @@
 // The finish stage's panel: a congratulation banner sweeps in from the left,
 // rests for 1.5 s and leaves to the right. The next button ends the level.
 #include "platform/tween/Tween.h"
-#include "ui/BaseUIPanel.h"
+#include "game/BaseUIPanel.h"
 
 namespace engine {
 class Button;

@@ -7,7 +7,7 @@
 #include "platform/core/Event.h"
 #include "platform/routine/Routine.h"
 #include "platform/routine/RoutineScheduler.h"
-#include "ui/BaseUIPanel.h"
+#include "game/BaseUIPanel.h"
 
 namespace engine {
 class Button;

@@ -13,7 +13,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Prefab.h"
 #include "platform/tween/Tween.h"
-#include "ui/BaseUIPanel.h"
+#include "game/BaseUIPanel.h"
 
 namespace engine {
 class Button;

@@ -3,7 +3,7 @@
 // the scrape gameplay then starts only when the store is closed; otherwise the
 // gameplay starts as soon as the panel shows. Shows a banner on premium levels.
 #include "platform/core/Event.h"
-#include "ui/BaseUIPanel.h"
+#include "game/BaseUIPanel.h"
 
 namespace engine {
 class Image;

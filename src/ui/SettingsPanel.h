@@ -1,7 +1,7 @@
 #pragma once
 // The settings panel: the vibration switch with its "On"/"Off" label, a
 // privacy button that opens the consent form, and a close button.
-#include "ui/BaseUIPanel.h"
+#include "game/BaseUIPanel.h"
 
 namespace engine {
 class Button;

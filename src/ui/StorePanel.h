@@ -17,7 +17,7 @@
 #include "platform/core/Prefab.h"
 #include "platform/math/MathTypes.h"
 #include "platform/routine/Routine.h"
-#include "ui/BaseUIPanel.h"
+#include "game/BaseUIPanel.h"
 
 namespace engine {
 class Button;

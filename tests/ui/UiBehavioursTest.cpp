@@ -10,10 +10,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "support/Harness.h"
-#include "ui/BaseUIPanel.h"
+#include "game/BaseUIPanel.h"
 #include "ui/ButtonAnim.h"
 #include "ui/ImageSequenceWidget.h"
-#include "ui/LittleStarTween.h"
+#include "game/LittleStarTween.h"
 #include "ui/TimedUpdateRunner.h"
 #include "ui/UnlockImageScript.h"
 

@@ -1,4 +1,4 @@
-#include "ui/LittleStarTween.h"
+#include "game/LittleStarTween.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"

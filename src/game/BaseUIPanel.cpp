@@ -1,4 +1,4 @@
-#include "ui/BaseUIPanel.h"
+#include "game/BaseUIPanel.h"
 
 #include "platform/ui/CanvasGroup.h"
 
