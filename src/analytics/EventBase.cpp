@@ -31,11 +31,11 @@ const char* Flag(bool b) { return b ? "1" : "0"; }
 
 }  // namespace
 
-EventBase::EventBase(std::string eventType) : _eventType(std::move(eventType)) {
+EventBase::EventBase(std::string eventType) : eventType_(std::move(eventType)) {
     _id = Guid::NewGuidText();
     _time = NowMs();
-    _device = StaticEventParameters::Device();
-    _app = StaticEventParameters::AppInfo();
+    device_ = StaticEventParameters::Device();
+    app_ = StaticEventParameters::AppInfo();
     _platform = Utilities::Utils::DeviceUtils::GetRuntimePlatform();
     SetUserProperties();
 }
@@ -57,8 +57,8 @@ void EventBase::SetUserProperties() {
     if (!analytics || !analytics->HasUserData()) return;
     const UserData& user = analytics->GetUserData();
     using Internal::Utils::DeviceUtils;
-    _userId = user.UserId;
-    _firstEventTimestamp = user.FirstTouchTimestamp;
+    userId_ = user.UserId;
+    firstEventTimestamp_ = user.FirstTouchTimestamp;
     UserProperties.emplace_back("session_id", analytics->SessionId());
     UserProperties.emplace_back("session_number", user.AmountSession);
     UserProperties.emplace_back("advertising_id", user.AdvertisingIdentifier);

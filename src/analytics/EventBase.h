@@ -20,11 +20,11 @@ public:
 
     const std::string& Id() const { return _id; }
     std::int64_t Time() const { return _time; }  // ms since the Unix epoch at construction
-    const std::string& EventType() const { return _eventType; }
-    const std::string& UserId() const { return _userId; }
-    std::int64_t FirstEventTimestamp() const { return _firstEventTimestamp; }
-    const DeviceData& Device() const { return _device; }
-    const AppInfo& App() const { return _app; }
+    const std::string& EventType() const { return eventType_; }
+    const std::string& UserId() const { return userId_; }
+    std::int64_t FirstEventTimestamp() const { return firstEventTimestamp_; }
+    const DeviceData& Device() const { return device_; }
+    const AppInfo& App() const { return app_; }
     const std::string& Platform() const { return _platform; }
 
     std::vector<EventParameter> EventData;       // in the order appended
@@ -43,11 +43,11 @@ private:
 
     std::string _id;
     std::int64_t _time = 0;
-    std::string _eventType;
-    std::string _userId;
-    std::int64_t _firstEventTimestamp = 0;
-    DeviceData _device;
-    AppInfo _app;
+    std::string eventType_;
+    std::string userId_;
+    std::int64_t firstEventTimestamp_ = 0;
+    DeviceData device_;
+    AppInfo app_;
     std::string _platform;
 };
 

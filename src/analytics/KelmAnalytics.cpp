@@ -71,7 +71,7 @@ void KelmAnalytics::Awake() {
     configHandle_ = config.GameConfigFetched.Subscribe([this] { GameConfigFetched(); });
     subscribedToConfig_ = true;
 
-    _isFirstSession = !EngineStorage::Instance().HasKey(Constants::AnalyticsData);
+    isFirstSession_ = !EngineStorage::Instance().HasKey(Constants::AnalyticsData);
     LoadUserData();
     Init();
     engine::StartRoutine(*this, RoutineTasks());
@@ -92,8 +92,8 @@ void KelmAnalytics::LoadUserData() {
     auto& storage = EngineStorage::Instance();
     if (storage.HasKey(Constants::AnalyticsData)) {
         try {
-            _userData = Analytics::UserData::FromJson(storage.GetString(Constants::AnalyticsData, ""));
-            _hasUserData = true;
+            userData_ = Analytics::UserData::FromJson(storage.GetString(Constants::AnalyticsData, ""));
+            hasUserData_ = true;
             return;
         } catch (const std::exception& e) {
             Log::Exception(e, "LoadUserData");
@@ -101,25 +101,25 @@ void KelmAnalytics::LoadUserData() {
         // A damaged record cannot be read back, but this is not a first start
         // either: the player keeps a record with an id of its own, counted from
         // now, and the next save replaces the damaged text.
-        _userData = Analytics::UserData{};
-        _userData.UserId = Analytics::Guid::NewGuidText();
-        _userData.FirstTouchTimestamp = NowMs();
-        _hasUserData = true;
+        userData_ = Analytics::UserData{};
+        userData_.UserId = Analytics::Guid::NewGuidText();
+        userData_.FirstTouchTimestamp = NowMs();
+        hasUserData_ = true;
         return;
     }
-    _userData = Analytics::UserData{};
-    _userData.UserId = Analytics::Guid::NewGuidText();
-    _userData.Location = {};
-    _userData.AmountSession = 1;
-    _userData.FirstTouchTimestamp = NowMs();
-    _userData.PlayCount = 0;
-    _hasUserData = true;
+    userData_ = Analytics::UserData{};
+    userData_.UserId = Analytics::Guid::NewGuidText();
+    userData_.Location = {};
+    userData_.AmountSession = 1;
+    userData_.FirstTouchTimestamp = NowMs();
+    userData_.PlayCount = 0;
+    hasUserData_ = true;
     SaveUserData();
 }
 
 void KelmAnalytics::SaveUserData() {
     try {
-        EngineStorage::Instance().SetString(Constants::AnalyticsData, _userData.ToJson());
+        EngineStorage::Instance().SetString(Constants::AnalyticsData, userData_.ToJson());
     } catch (const std::exception&) {
         // The record in memory stays the one that counts.
     }
@@ -134,29 +134,29 @@ void KelmAnalytics::Init() {
     }
     storage.SetString(Constants::AppVersion, version);
 
-    Log::Info(fmt::format("Initializing Analytics. IsFirstSession: {0} Sessions: {1}", TrueFalse(_isFirstSession),
-                          _userData.AmountSession),
+    Log::Info(fmt::format("Initializing Analytics. IsFirstSession: {0} Sessions: {1}", TrueFalse(isFirstSession_),
+                          userData_.AmountSession),
               "Init");
-    if (_isFirstSession)
-        AnalyticsServer.Send(Events::FirstOpenEvent(_userData.FirstTouchTimestamp));
+    if (isFirstSession_)
+        AnalyticsServer.Send(Events::FirstOpenEvent(userData_.FirstTouchTimestamp));
     else
         IncreaseSessionNumber();
-    AnalyticsServer.Send(Events::SessionStartEvent(_sessionId, _userData.AmountSession));
-    Log::Info("User ID: " + _userData.UserId, "Init");
+    AnalyticsServer.Send(Events::SessionStartEvent(_sessionId, userData_.AmountSession));
+    Log::Info("User ID: " + userData_.UserId, "Init");
     _didInit = true;
 }
 
 void KelmAnalytics::GameConfigFetched() {
     auto& storage = EngineStorage::Instance();
     if (storage.HasKey(Constants::WasStepbackSamplingUser)) {
-        if (_userData.AmountSession < ConfigInt(KelmGameConfig::GlobalConfigKeys::StepbackSamplingResetInSessions))
-            _stepbackSamplingUser = true;
+        if (userData_.AmountSession < ConfigInt(KelmGameConfig::GlobalConfigKeys::StepbackSamplingResetInSessions))
+            stepbackSamplingUser_ = true;
         else
             storage.Delete(Constants::WasStepbackSamplingUser);
     }
     int percentage = ConfigInt(KelmGameConfig::GlobalConfigKeys::LineItemSamplingPercentage);
     if (IsSelectedForSampling(percentage)) {
-        _lineItemSamplingUser = true;
+        lineItemSamplingUser_ = true;
         Log::Debug("CONGRATS! You have been selected as a line item sampling user", "GameConfigFetched");
     }
 }
@@ -171,7 +171,7 @@ bool KelmAnalytics::IsSelectedForSampling(int percentage) {
 void KelmAnalytics::StartNewSessionId() { _sessionId = Scripts::Internal::Session::SessionCounter::GetNewSession(); }
 
 void KelmAnalytics::IncreaseSessionNumber() {
-    _userData.AmountSession += 1;
+    userData_.AmountSession += 1;
     SaveUserData();
 }
 
@@ -195,18 +195,18 @@ void KelmAnalytics::LevelBookkeeping(const std::string& level, LevelStatus statu
             _lowPerfTicker.SetLevel(level);
             break;
         case LevelStatus::Success:
-            _userData.PlayCount += 1;
+            userData_.PlayCount += 1;
             SaveUserData();
-            _sessionCompletedLevelCount += 1;
-            _userData.SuccessfulLevels += 1;
+            sessionCompletedLevelCount_ += 1;
+            userData_.SuccessfulLevels += 1;
             SaveUserData();
-            _userData.Progress += 1;
+            userData_.Progress += 1;
             SaveUserData();
-            _sessionCurrentFailedLevelCount = 0;
+            sessionCurrentFailedLevelCount_ = 0;
             duration = static_cast<float>(NowMs() - _lastLevelStartTime - _lastBackgroundTimeLostLevelEvent) / 1000.0f;
             break;
         case LevelStatus::Fail:
-            _sessionCurrentFailedLevelCount += 1;
+            sessionCurrentFailedLevelCount_ += 1;
             break;
         default:
             break;
@@ -217,7 +217,7 @@ void KelmAnalytics::LogLevelEvent(std::int32_t progress, std::int32_t level, Lev
                                   const ExtraParams& extraParams) {
     float duration = 0.0f;
     LevelBookkeeping(std::to_string(level), status, duration);
-    AnalyticsServer.Send(Events::LevelEvent(level, progress, duration, status, _userData.PlayCount, extraParams));
+    AnalyticsServer.Send(Events::LevelEvent(level, progress, duration, status, userData_.PlayCount, extraParams));
     _firebase->LogLevelEvent(progress, level, status, duration, extraParams);
 }
 
@@ -225,16 +225,16 @@ void KelmAnalytics::LogLevelEvent(std::int32_t progress, const std::string& leve
                                   float /*timeUnused*/, const ExtraParams& extraParams) {
     float duration = 0.0f;
     LevelBookkeeping(level, status, duration);
-    AnalyticsServer.Send(Events::LevelEvent(level, progress, duration, status, _userData.PlayCount, extraParams));
+    AnalyticsServer.Send(Events::LevelEvent(level, progress, duration, status, userData_.PlayCount, extraParams));
     _firebase->LogLevelEvent(progress, level, status, duration, extraParams);
 }
 
 void KelmAnalytics::LogLevelEvent(std::int32_t level, LevelStatus status, const ExtraParams& extraParams) {
-    LogLevelEvent(_userData.Progress, level, status, 0.0f, extraParams);
+    LogLevelEvent(userData_.Progress, level, status, 0.0f, extraParams);
 }
 
 void KelmAnalytics::LogLevelEvent(const std::string& level, LevelStatus status, const ExtraParams& extraParams) {
-    LogLevelEvent(_userData.Progress, level, status, 0.0f, extraParams);
+    LogLevelEvent(userData_.Progress, level, status, 0.0f, extraParams);
 }
 
 // ---- custom events and ads ----
@@ -263,8 +263,8 @@ void KelmAnalytics::LogRealtimeRevenue(double revenue) {
 
 void KelmAnalytics::LogAdStatistics(Ads::AdUnitType type, float loadTimeSeconds, const engine::AdInfo& adInfo) {
     AnalyticsServer.Send(
-        Events::AdLoadEvent(type, loadTimeSeconds, adInfo, _isLAT, SessionRewardedCount(), _sessionMissedRewardedCount));
-    _firebase->LogAdStatistics(type, loadTimeSeconds, _isLAT, adInfo.networkName);
+        Events::AdLoadEvent(type, loadTimeSeconds, adInfo, isLAT_, SessionRewardedCount(), sessionMissedRewardedCount_));
+    _firebase->LogAdStatistics(type, loadTimeSeconds, isLAT_, adInfo.networkName);
 }
 
 void KelmAnalytics::LogMissedOpportunity(Ads::AdUnitType type) {
@@ -274,7 +274,7 @@ void KelmAnalytics::LogMissedOpportunity(Ads::AdUnitType type) {
 
 void KelmAnalytics::OnImpressionRequested(Ads::AdUnitType type) {
     if (type != Ads::AdUnitType::Rewarded) return;
-    if (!KelmAds::Instance().IsRewardedLoaded(false)) _sessionMissedRewardedCount += 1;
+    if (!KelmAds::Instance().IsRewardedLoaded(false)) sessionMissedRewardedCount_ += 1;
 }
 
 void KelmAnalytics::LogRateUsChoice(std::int32_t session, std::int32_t level, std::int32_t choice) {
@@ -299,16 +299,16 @@ void KelmAnalytics::LogLowPerformanceEvent(std::int32_t level, float fps, std::i
 void KelmAnalytics::LogSessionDisruptEvent(float seconds) { AnalyticsServer.Send(Events::SessionDisruptEvent(seconds)); }
 
 void KelmAnalytics::LogLineItemEvent(const Analytics::StepbackFillEvent& fill, bool success) {
-    if (!_lineItemSamplingUser && !_stepbackSamplingUser) return;
+    if (!lineItemSamplingUser_ && !stepbackSamplingUser_) return;
     auto type = Internal::Utils::StringUtils::ParseLineItemAdType(fill.AdType)
                     .value_or(static_cast<Ads::AdUnitType>(-1));  // an unknown type is written as ""
-    AnalyticsServer.Send(Events::StepbackFill(type, fill, _isLAT, success));
+    AnalyticsServer.Send(Events::StepbackFill(type, fill, isLAT_, success));
 }
 
 void KelmAnalytics::SetAdvertisingIdentifier(const std::string& id) {
-    _isLAT = id == kZeroAdvertisingId;
-    Log::Debug(fmt::format("Set IDFA to {0} IsLAT: {1}", id, TrueFalse(_isLAT)), "SetAdvertisingIdentifier");
-    _userData.AdvertisingIdentifier = id;
+    isLAT_ = id == kZeroAdvertisingId;
+    Log::Debug(fmt::format("Set IDFA to {0} IsLAT: {1}", id, TrueFalse(isLAT_)), "SetAdvertisingIdentifier");
+    userData_.AdvertisingIdentifier = id;
     SaveUserData();
 }
 
@@ -318,12 +318,12 @@ void KelmAnalytics::HandleApplicationOnBackground(bool pause) {
     if (!_didInit) return;
     std::int64_t now = NowMs();
     if (pause) {
-        _lastAppWentIntoBackgroundTime = now;
+        lastAppWentIntoBackgroundTime_ = now;
         _sessionCounter->OnApplicationResignOrPause();
         return;
     }
-    if (_lastAppWentIntoBackgroundTime < 1) return;
-    std::int64_t background = now - _lastAppWentIntoBackgroundTime;
+    if (lastAppWentIntoBackgroundTime_ < 1) return;
+    std::int64_t background = now - lastAppWentIntoBackgroundTime_;
     _lastTimeSpentInBackground = background;
     _lastBackgroundTimeLostLevelEvent = background;
     _lastEngagementSentTime = now;

@@ -91,26 +91,26 @@ public:
     void LoadUserData();
 
     // State.
-    const std::string& UserAttributionId() const { return _userAttributionId; }
-    void SetUserAttributionId(const std::string& id) { _userAttributionId = id; }
-    const Analytics::UserData& GetUserData() const { return _userData; }
-    bool HasUserData() const { return _hasUserData; }
-    bool IsLAT() const { return _isLAT; }
-    bool LineItemSamplingUser() const { return _lineItemSamplingUser; }
-    bool StepbackSamplingUser() const { return _stepbackSamplingUser; }
-    bool IsFirstSession() const { return _isFirstSession; }
+    const std::string& UserAttributionId() const { return userAttributionId_; }
+    void SetUserAttributionId(const std::string& id) { userAttributionId_ = id; }
+    const Analytics::UserData& GetUserData() const { return userData_; }
+    bool HasUserData() const { return hasUserData_; }
+    bool IsLAT() const { return isLAT_; }
+    bool LineItemSamplingUser() const { return lineItemSamplingUser_; }
+    bool StepbackSamplingUser() const { return stepbackSamplingUser_; }
+    bool IsFirstSession() const { return isFirstSession_; }
     bool DidInit() const { return _didInit; }
     std::int64_t SessionId() const { return _sessionId; }
     void StartNewSessionId();
-    std::int32_t SessionCompletedLevelCount() const { return _sessionCompletedLevelCount; }
-    std::int32_t SessionCurrentFailedLevelCount() const { return _sessionCurrentFailedLevelCount; }
-    std::int32_t SessionMissedRewardedCount() const { return _sessionMissedRewardedCount; }
+    std::int32_t SessionCompletedLevelCount() const { return sessionCompletedLevelCount_; }
+    std::int32_t SessionCurrentFailedLevelCount() const { return sessionCurrentFailedLevelCount_; }
+    std::int32_t SessionMissedRewardedCount() const { return sessionMissedRewardedCount_; }
     // Kept beside the others; nothing in this build counts them.
     std::int32_t SessionBannerCount() const { return 0; }
     std::int32_t SessionInterCount() const { return 0; }
     std::int32_t SessionRewardedCount() const { return 0; }
     std::int32_t SessionMissedInterCount() const { return 0; }
-    std::int64_t LastAppWentIntoBackgroundTime() const { return _lastAppWentIntoBackgroundTime; }
+    std::int64_t LastAppWentIntoBackgroundTime() const { return lastAppWentIntoBackgroundTime_; }
     std::int64_t LastTimeSpentInBackground() const { return _lastTimeSpentInBackground; }
     std::int64_t LastBackgroundTimeLostLevelEvent() const { return _lastBackgroundTimeLostLevelEvent; }
     std::int64_t LastLevelStartTime() const { return _lastLevelStartTime; }
@@ -133,24 +133,24 @@ private:
     engine::Routine RoutineTasks();
     void LevelBookkeeping(const std::string& level, Analytics::LevelStatus status, float& duration);
 
-    std::string _userAttributionId;
-    Analytics::UserData _userData;
-    bool _hasUserData = false;
+    std::string userAttributionId_;
+    Analytics::UserData userData_;
+    bool hasUserData_ = false;
     std::int64_t _lastEngagementSentTime = 0;
     std::int64_t _lastBackgroundTimeLostLevelEvent = 0;
     std::int64_t _lastLevelStartTime = 0;
     std::int64_t _sessionId = 0;
     std::unique_ptr<Scripts::Internal::Session::SessionCounter> _sessionCounter;
     Analytics::LowPerformanceIndicator _lowPerfTicker;
-    bool _isLAT = false;
+    bool isLAT_ = false;
     std::int64_t _lastTimeSpentInBackground = 0;
-    std::int64_t _lastAppWentIntoBackgroundTime = 0;
-    bool _lineItemSamplingUser = false;
-    bool _stepbackSamplingUser = false;
-    bool _isFirstSession = false;
-    std::int32_t _sessionCompletedLevelCount = 0;
-    std::int32_t _sessionCurrentFailedLevelCount = 0;
-    std::int32_t _sessionMissedRewardedCount = 0;
+    std::int64_t lastAppWentIntoBackgroundTime_ = 0;
+    bool lineItemSamplingUser_ = false;
+    bool stepbackSamplingUser_ = false;
+    bool isFirstSession_ = false;
+    std::int32_t sessionCompletedLevelCount_ = 0;
+    std::int32_t sessionCurrentFailedLevelCount_ = 0;
+    std::int32_t sessionMissedRewardedCount_ = 0;
     std::unique_ptr<Analytics::FirebaseHandler> _firebase;
     bool _didInit = false;
     engine::EventHandle configHandle_;
