@@ -35,3 +35,22 @@ function(burl_test_folder folder)
                        ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" RESOURCE_LOCK display
                        DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY "${CMAKE_BINARY_DIR}")
 endfunction()
+
+# The folder order of src/ from cmake/layers.txt, lowest first: one list item per
+# line of the table, the folders of a line joined by commas ("game,debug").
+function(burl_layer_folders out)
+  set(_table "${CMAKE_SOURCE_DIR}/cmake/layers.txt")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_table}")
+  file(STRINGS "${_table}" _lines)
+  set(_result)
+  foreach(line IN LISTS _lines)
+    string(REGEX REPLACE "#.*$" "" line "${line}")
+    string(STRIP "${line}" line)
+    if(line STREQUAL "" OR line MATCHES "^outside:")
+      continue()
+    endif()
+    string(REGEX REPLACE "[ \t]+" "," line "${line}")
+    list(APPEND _result "${line}")
+  endforeach()
+  set(${out} "${_result}" PARENT_SCOPE)
+endfunction()

@@ -8,6 +8,7 @@ PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev libstb-dev libfribidi-dev fonts-noto-core
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth
+  python3
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -4,7 +4,6 @@
 
 #include "ads/KelmAds.h"
 #include "analytics/AnalyticsManager.h"
-#include "game/GameManager.h"
 #include "platform/core/Log.h"
 
 namespace PellamSDK::Ads {
@@ -15,18 +14,12 @@ using Analytics::AnalyticsParameters;
 bool AdManager::rewardedAvailable = false;
 std::string AdManager::rewardedPlacement;
 engine::Event<> AdManager::OnRewardedReady;
+std::function<AnalyticsParameters()> AdManager::levelParameters;
 
 namespace {
 
 AnalyticsParameters LevelParameters() {
-    AnalyticsParameters out;
-    auto* game = GameManager::Instance();
-    if (!game) return out;
-    for (const auto& parameter : game->GetLevelParameters()) {
-        const auto& key = parameter.first;  // clang 14 cannot capture a structured binding
-        std::visit([&out, &key](const auto& v) { out.push_back({key, v}); }, parameter.second);
-    }
-    return out;
+    return AdManager::levelParameters ? AdManager::levelParameters() : AnalyticsParameters{};
 }
 
 void LogAdEvent(const std::string& key, const std::string& placement, const std::string& result,

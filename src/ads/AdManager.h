@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "analytics/AnalyticsValue.h"
 #include "platform/core/Event.h"
 #include "platform/services/AdMediationService.h"
 #include "sdk/Singleton.h"
@@ -18,6 +19,10 @@ public:
     static bool rewardedAvailable;         // a rewarded video is loaded and ready
     static std::string rewardedPlacement;  // placement of the video being shown; "" when none
     static engine::Event<> OnRewardedReady;  // a rewarded video has loaded
+    // The tags of the level being played that the watch events carry
+    // ("level_number", ...). The game lives above the ads: the app points this
+    // at the game's own list. Unset, the events go without them.
+    static std::function<Analytics::AnalyticsParameters()> levelParameters;
 
     // The facade of the scene (the last one woken); null when there is none.
     static AdManager* Instance() { return instance(); }

@@ -1,15 +1,19 @@
 #include "ads/AdsSdkLinks.h"
 
 #include <exception>
+#include <utility>
 
 #include "analytics/KelmAnalytics.h"
 #include "consent/UserConsentManager.h"
-#include "sdk/Kelm.h"
+#include "platform/storage/Prefs.h"
+#include "sdk/KelmCommandBuffer.h"
 #include "sdk/KelmGameConfig.h"
+#include "sdk/KelmHost.h"
 #include "sdk/Settings.h"
 
 namespace Kelm::Ads::links {
 
+using Core::KelmHost;
 using Internal::GameConfig::KelmGameConfig;
 
 std::string ShownUnit(const std::string& adUnitId) { return adUnitId.empty() ? "" : Data::Masked(adUnitId); }
@@ -21,7 +25,7 @@ std::string ConfigString(const std::string& key) {
 }
 
 std::string AdUnitId(AdUnitType type) {
-    auto* kelm = Core::Kelm::Instance();
+    auto* kelm = KelmHost::Obtain();
     if (!kelm) return "";
     try {
         return kelm->GetAdUnitId(type);
@@ -31,25 +35,28 @@ std::string AdUnitId(AdUnitType type) {
 }
 
 std::optional<std::string> AppsFlyerId() {
-    auto* kelm = Core::Kelm::Instance();
+    auto* kelm = KelmHost::Obtain();
     return kelm ? kelm->GetAppsFlyerId() : std::nullopt;
 }
 
 void InitAppsFlyer() {
-    if (auto* kelm = Core::Kelm::Instance()) kelm->InitAppsFlyer();
+    if (auto* kelm = KelmHost::Obtain()) kelm->InitAppsFlyer();
 }
 
 void OnShowRewardedCommand() {
-    if (auto* kelm = Core::Kelm::Instance()) kelm->GetCommandBuffer().OnShowRewarded();
+    if (auto* kelm = KelmHost::Obtain()) kelm->GetCommandBuffer().OnShowRewarded();
 }
 
 void ShowInfoDialog(const std::string& text) {
-    if (auto* kelm = Core::Kelm::Instance()) kelm->ShowInfoDialogPanel(text);
+    if (auto* kelm = KelmHost::Obtain()) kelm->ShowInfoDialogPanel(text);
 }
 
 bool HasUserConsent() {
     auto* consent = PellamSDK::UserConsent::UserConsentManager::NullableInstance();
-    return consent ? consent->hasUserConsent() : Core::Kelm::StoredConsent();
+    if (consent) return consent->hasUserConsent();
+    // The answer as stored ("cons" > 0), as the SDK object reads it.
+    using PellamSDK::UserConsent::UserConsentManager;
+    return engine::Prefs::GetInt(UserConsentManager::PlayerPrefsConsentKey, 0) > 0;
 }
 
 // The SDK analytics is a scene singleton: reading it while no engine runs gives null.
@@ -87,6 +94,11 @@ void LogMissedOpportunity(AdUnitType type) {
 
 void OnImpressionRequested(AdUnitType type) {
     if (auto* a = Core::KelmAnalytics::Instance()) a->OnImpressionRequested(type);
+}
+
+// A static of the analytics, so it holds whether or not the analytics object exists yet.
+void AnswerRewardedVideoLoaded(std::function<bool()> loaded) {
+    Core::KelmAnalytics::RewardedVideoLoaded = std::move(loaded);
 }
 
 }  // namespace Kelm::Ads::links

@@ -1,14 +1,16 @@
 #pragma once
 // Where the ad code meets the rest of the SDK: the configuration store, the
-// start-up class, the consent answer and the SDK analytics. Kept in one place
+// SDK object (through KelmHost: the object sits above the ad service, which it
+// starts), the consent answer and the SDK analytics. Kept in one place
 // so the ad classes read as their own behaviour and the calls out are easy to
 // find. Each call is safe when the other side is not up (no SDK object yet):
 // it then does nothing or answers the neutral value.
+#include <functional>
 #include <optional>
 #include <string>
 
-#include "ads/AdUnitType.h"
 #include "platform/services/AdMediationService.h"
+#include "sdk/AdUnitType.h"
 
 namespace Kelm::Ads::links {
 
@@ -20,7 +22,7 @@ std::string ShownUnit(const std::string& adUnitId);
 int ConfigInt(const std::string& key);
 std::string ConfigString(const std::string& key);
 
-// SDK start-up class.
+// SDK object.
 std::string AdUnitId(AdUnitType type);        // "" without settings
 std::optional<std::string> AppsFlyerId();     // the attribution SDK's id
 void InitAppsFlyer();
@@ -38,5 +40,7 @@ void LogRealtimeRevenue(double revenue);
 void LogAdStatistics(AdUnitType type, double seconds, const engine::AdInfo& info);
 void LogMissedOpportunity(AdUnitType type);
 void OnImpressionRequested(AdUnitType type);
+// How the analytics learns whether a rewarded video is loaded (null: never).
+void AnswerRewardedVideoLoaded(std::function<bool()> loaded);
 
 }  // namespace Kelm::Ads::links

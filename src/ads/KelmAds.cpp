@@ -47,9 +47,13 @@ KelmAds& KelmAds::Instance() {
 
 void KelmAds::ResetInstance() { Slot().reset(); }
 
-KelmAds::KelmAds() = default;
+// The analytics counts a rewarded request with nothing loaded as missed; it asks us.
+KelmAds::KelmAds() {
+    Ads::links::AnswerRewardedVideoLoaded([this] { return IsRewardedLoaded(false); });
+}
 
 KelmAds::~KelmAds() {
+    Ads::links::AnswerRewardedVideoLoaded(nullptr);
     // The run is over: whoever waited for a video is gone too, so nobody is answered.
     pendingShow_ = nullptr;
     DestroyRewarded();

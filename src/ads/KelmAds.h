@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "ads/AdUnitType.h"
 #include "platform/core/Event.h"
 #include "platform/services/AdMediationService.h"
+#include "sdk/AdUnitType.h"
 
 namespace Kelm::Ads {
 class RewardedAd;

@@ -6,11 +6,11 @@
 // its installation id.
 #include <string>
 
-#include "ads/AdUnitType.h"
 #include "analytics/AnalyticsValue.h"
 #include "analytics/LevelStatus.h"
 #include "platform/core/Event.h"
 #include "platform/services/AnalyticsTypes.h"
+#include "sdk/AdUnitType.h"
 
 namespace Kelm::Analytics {
 

@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "ads/KelmAds.h"
 #include "analytics/Guid.h"
+#include "analytics/StringUtils.h"
 #include "analytics/events/AdLoadEvent.h"
 #include "analytics/events/AppUpdateEvent.h"
 #include "analytics/events/FirstOpenEvent.h"
@@ -19,19 +19,19 @@
 #include "analytics/events/SessionDisruptEvent.h"
 #include "analytics/events/SessionStartEvent.h"
 #include "analytics/events/StepbackFill.h"
-#include "analytics/StringUtils.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/services/AdMediationService.h"
+#include "platform/services/PlatformInfo.h"
 #include "sdk/Constants.h"
 #include "sdk/EngineStorage.h"
-#include "sdk/Kelm.h"
+#include "sdk/KelmCommandBuffer.h"
 #include "sdk/KelmGameConfig.h"
+#include "sdk/KelmHost.h"
 #include "sdk/Log.h"
 #include "sdk/SdkServices.h"
-#include "platform/services/PlatformInfo.h"
 
 namespace Kelm::Core {
 namespace {
@@ -186,7 +186,7 @@ engine::Routine KelmAnalytics::RoutineTasks() {
 // ---- levels ----
 
 void KelmAnalytics::LevelBookkeeping(const std::string& level, LevelStatus status, float& duration) {
-    if (auto* kelm = Kelm::instance) kelm->GetCommandBuffer().OnLevelEvent();
+    if (auto* kelm = KelmHost::Current()) kelm->GetCommandBuffer().OnLevelEvent();
     duration = 0.0f;
     switch (status) {
         case LevelStatus::Start:
@@ -274,7 +274,7 @@ void KelmAnalytics::LogMissedOpportunity(Ads::AdUnitType type) {
 
 void KelmAnalytics::OnImpressionRequested(Ads::AdUnitType type) {
     if (type != Ads::AdUnitType::Rewarded) return;
-    if (!KelmAds::Instance().IsRewardedLoaded(false)) sessionMissedRewardedCount_ += 1;
+    if (!RewardedVideoLoaded || !RewardedVideoLoaded()) sessionMissedRewardedCount_ += 1;
 }
 
 void KelmAnalytics::LogRateUsChoice(std::int32_t session, std::int32_t level, std::int32_t choice) {

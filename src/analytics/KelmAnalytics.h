@@ -10,11 +10,11 @@
 // Created on first use (an object "_Kelm_KelmAnalytics" that survives scene
 // loads); the SDK start-up first touches it when the consent flow ends.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "ads/AdUnitType.h"
 #include "analytics/AnalyticsGRPC.h"
 #include "analytics/AnalyticsValue.h"
 #include "analytics/FirebaseHandler.h"
@@ -24,6 +24,7 @@
 #include "analytics/StepbackFillEvent.h"
 #include "analytics/UserData.h"
 #include "platform/routine/Routine.h"
+#include "sdk/AdUnitType.h"
 #include "sdk/AutoSingletonMono.h"
 
 namespace engine {
@@ -65,7 +66,8 @@ public:
     // An ad finished loading after loadTimeSeconds.
     void LogAdStatistics(Ads::AdUnitType type, float loadTimeSeconds, const engine::AdInfo& adInfo);
     void LogMissedOpportunity(Ads::AdUnitType type);
-    // A show was asked for; a rewarded one with nothing loaded counts as missed.
+    // A show was asked for; a rewarded one with nothing loaded counts as missed
+    // (RewardedVideoLoaded answers).
     void OnImpressionRequested(Ads::AdUnitType type);
     void LogRateUsChoice(std::int32_t session, std::int32_t level, std::int32_t choice);
     void LogLowPerformanceEvent(const std::string& level, float fps, std::int32_t threshold);
@@ -120,6 +122,11 @@ public:
 
     // The server channel.
     Analytics::AnalyticsGRPC AnalyticsServer;
+
+    // Whether the ad service has a rewarded video loaded (asked without reporting
+    // a missed one). The ad service sits above the analytics: it sets this while
+    // it exists. Unset, nothing counts as loaded.
+    static inline std::function<bool()> RewardedVideoLoaded;
 
     // Whether a player is drawn as a sampling user at this percentage (0 never, 100 always).
     static bool IsSelectedForSampling(int percentage);

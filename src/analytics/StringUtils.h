@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "ads/AdUnitType.h"
+#include "sdk/AdUnitType.h"
 
 namespace Kelm::Internal::Utils {
 

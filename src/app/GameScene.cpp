@@ -1,5 +1,6 @@
 #include "app/GameScene.h"
 #include "app/AdsSceneParts.h"
+#include "app/GameWiring.h"
 #include "app/OfferSceneParts.h"
 #include "app/SoundDirector.h"
 #include "app/StageSceneParts.h"
@@ -20,8 +21,8 @@
 #include "platform/math/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture2D.h"
-#include "sdk/AutoInitialize.h"
-#include "sdk/Kelm.h"
+#include "kelm/AutoInitialize.h"
+#include "kelm/Kelm.h"
 #include "stages/CutManager.h"
 #include "stages/FinishManager.h"
 #include "stages/PaintManager.h"
@@ -104,6 +105,7 @@ void BuildGameScene(engine::Scene& scene, const GameServices& services) {
     fetcher->remoteConfig = services.remoteConfig;
     fetcher->analytics = services.analytics;
     fetcher->currentConsent = services.currentConsent;
+    WireGame(*game, *fetcher);
 
     for (auto* o : {cameraObject, board, previewObject, meterObject, levelObject, scrape->gameObject(),
                     cut->gameObject(), paint->gameObject(), signature->gameObject(), finish->gameObject(),

@@ -4,13 +4,12 @@
 #include "platform/core/Log.h"
 
 #ifdef BURL_HAVE_GL
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/StateShots.h"
@@ -43,7 +42,7 @@ void PaceFrame(std::chrono::steady_clock::time_point frameStart, int refreshRate
     const int fps = target > 0 ? std::min(target, refreshRate) : refreshRate;
     const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
     const double wait = 1.0 / fps - spent;
-    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    if (wait > 0.001) std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long long>(wait * 1000.0)));
 }
 
 }  // namespace
@@ -91,8 +90,7 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
         double dt = run.fixedDt;
         if (simulated) {
             // Nobody plays a simulated run: the window's events would only pause or poke it.
-            SDL_PumpEvents();
-            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+            window.DiscardEvents();
             window.UpdateScreenSize();
             run.simulatedClock->Advance(dt);
         } else {

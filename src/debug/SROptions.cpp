@@ -4,17 +4,12 @@
 
 #include "ads/KelmAds.h"
 #include "consent/UserConsentManager.h"
-#include "game/GameManager.h"
-#include "game/GameState.h"
-#include "game/LevelManager.h"
+#include "debug/DebugGameControls.h"
+#include "kelm/Kelm.h"
 #include "platform/paint/DecalPainter.h"
 #include "platform/services/DebugConsoleService.h"
 #include "platform/services/DebugOptionContainer.h"
 #include "platform/storage/Prefs.h"
-#include "sdk/Kelm.h"
-#include "stages/CutManager.h"
-#include "stages/FinishManager.h"
-#include "stages/PaintManager.h"
 
 namespace {
 
@@ -23,15 +18,14 @@ std::unique_ptr<SROptions>& Slot() {
     return current;
 }
 
-LevelManager* Levels() {
-    auto* game = GameManager::Instance();
-    return game ? game->levelManager : nullptr;
+DebugGameControls*& Game() {
+    static DebugGameControls* game = nullptr;
+    return game;
 }
 
-engine::DecalPainter* Brush() {
-    auto* game = GameManager::Instance();
-    return game && game->paintManager ? game->paintManager->decalPainter : nullptr;
-}
+engine::DecalPainter* Brush() { return Game() ? Game()->PaintBrush() : nullptr; }
+
+int ChosenLevel() { return SROptions::Current()._level; }
 
 // x 100 and truncated, with a nudge for values like 0.29 that sit a hair under
 // their percentage in binary (29 must not read back as 28).
@@ -48,8 +42,10 @@ void SROptions::ResetForNewRun() {
     if (auto* console = engine::DebugConsoleService::Current(); console && Slot() && Slot()->container_)
         console->RemoveOptionContainer(Slot()->container_);
     Slot().reset();
-    LevelManager::SRChooseLevel = false;
+    if (Game()) Game()->SetChooseLevel(false);
 }
+
+void SROptions::SetGameControls(DebugGameControls* game) { Game() = game; }
 
 void SROptions::OnStartup() {
     auto* console = engine::DebugConsoleService::Current();
@@ -62,61 +58,50 @@ void SROptions::OnPropertyChanged(const std::string& name) {
     if (container_) container_->NotifyChanged(name);
 }
 
-bool SROptions::SRchoseLevel() const { return LevelManager::SRChooseLevel; }
+bool SROptions::SRchoseLevel() const { return Game() && Game()->ChooseLevel(); }
 
 void SROptions::SetSRchoseLevel(bool on) {
-    LevelManager::SRChooseLevel = on;
-    // The level manager asks us which level while the switch is on.
-    LevelManager::DebugChosenLevel = [] { return SROptions::Current()._level; };
+    if (auto* game = Game()) {
+        game->SetChooseLevel(on);
+        // The level catalogue asks us which level while the switch is on.
+        game->SetChosenLevel(&ChosenLevel);
+    }
     OnPropertyChanged("SRchoseLevel");
 }
 
 void SROptions::LoadScene() {
-    auto* game = GameManager::Instance();
-    if (game && game->finishManager) game->finishManager->SrOnGameplayFinish();
+    if (auto* game = Game()) game->EndFinishStage();
 }
 
 void SROptions::Cut() {
-    auto* game = GameManager::Instance();
-    if (!game || !game->cutManager || game->CurrentGameState() != GameState::Cut) return;
-    game->cutManager->FinishGameplay();
+    if (auto* game = Game()) game->EndCutStage();
 }
 
 void SROptions::SetLevelCount(int level) {
-    auto* levels = Levels();
-    int count = levels ? static_cast<int>(levels->levelDatas.size()) : 0;
+    int count = Game() ? Game()->LevelCount() : 0;
     _level = level < 0 || level >= count ? 0 : level;
-    LevelManager::DebugChosenLevel = [] { return SROptions::Current()._level; };
+    if (auto* game = Game()) game->SetChosenLevel(&ChosenLevel);
     OnPropertyChanged("LevelCount");
 }
 
-bool SROptions::WoodNormalEnabled() const {
-    auto* levels = Levels();
-    return levels && levels->isWoodNormalEnabled;
-}
+bool SROptions::WoodNormalEnabled() const { return Game() && Game()->WoodNormalEnabled(); }
 
 void SROptions::SetWoodNormalEnabled(bool on) {
-    if (auto* levels = Levels()) levels->isWoodNormalEnabled = on;
+    if (auto* game = Game()) game->SetWoodNormalEnabled(on);
     OnPropertyChanged("WoodNormalEnabled");
 }
 
-bool SROptions::SkipScrapeStage() const {
-    auto* game = GameManager::Instance();
-    return game && game->skipScrapeStage;
-}
+bool SROptions::SkipScrapeStage() const { return Game() && Game()->SkipScrapeStage(); }
 
 void SROptions::SetSkipScrapeStage(bool on) {
-    if (auto* game = GameManager::Instance()) game->skipScrapeStage = on;
+    if (auto* game = Game()) game->SetSkipScrapeStage(on);
     OnPropertyChanged("SkipScrapeStage");
 }
 
-bool SROptions::SkipSignatureStage() const {
-    auto* game = GameManager::Instance();
-    return game && game->skipSignatureStage;
-}
+bool SROptions::SkipSignatureStage() const { return Game() && Game()->SkipSignatureStage(); }
 
 void SROptions::SetSkipSignatureStage(bool on) {
-    if (auto* game = GameManager::Instance()) game->skipSignatureStage = on;
+    if (auto* game = Game()) game->SetSkipSignatureStage(on);
     OnPropertyChanged("SkipSignatureStage");
 }
 

@@ -2,13 +2,15 @@
 // The testers' options in the debug console: level choice, stage skips, brush
 // size and pressure, buttons that end a stage, show a rewarded video or the
 // mediation debugger, and reset the stored consent. Each option reads and
-// writes the game's own state; only the chosen level index is kept here (and
-// is not saved). One instance, Current(), registered with the console at start-up.
+// writes the game's own state, reached through DebugGameControls (the app
+// supplies it); only the chosen level index is kept here (and is not saved).
+// One instance, Current(), registered with the console at start-up.
 #include <memory>
 #include <string>
 
 #include "platform/core/Event.h"
 
+class DebugGameControls;
 namespace engine {
 class DebugOptionContainer;
 }
@@ -18,6 +20,8 @@ public:
     static SROptions& Current();
     // Registers Current() with the debug console as an option container (once per console).
     static void OnStartup();
+    // The game the options act on (kept for the run; null: none).
+    static void SetGameControls(DebugGameControls* game);
 
     // Options, in the order the console lists them.
     bool SRchoseLevel() const;

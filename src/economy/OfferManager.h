@@ -6,13 +6,14 @@
 #include <array>
 #include <vector>
 
+#include "game/OfferSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
 class FinishManager;
 class GameData;
 
-class OfferManager : public engine::Component {
+class OfferManager : public engine::Component, public OfferSource {
 public:
     int offerMin = 300;  // lowest offer, coins (tuning value OfferMinValue at loading)
     int offerMax = 500;  // highest offer, coins (tuning value OfferMaxValue at loading)
@@ -51,9 +52,9 @@ public:
     // Integer mean (sum / count, truncating); 0 for an empty list.
     static double CalculateListAverage(const std::vector<int>& list);
 
-    void SetMinOfferValue(int v) { offerMin = v; }
-    void SetMaxOfferValue(int v) { offerMax = v; }
-    void SetGameData(GameData* data) { gameData = data; }
+    void SetMinOfferValue(int v) override { offerMin = v; }
+    void SetMaxOfferValue(int v) override { offerMax = v; }
+    void SetGameData(GameData* data) override { gameData = data; }
 
 private:
     FinishManager* subscribedFinish_ = nullptr;

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "game/GameManager.h"
+#include "kelm/Kelm.h"
 #include "platform/core/InputLimits.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/RemoteConfigService.h"
-#include "sdk/Kelm.h"
 
 int FirebaseController::OfferMinValue;
 int FirebaseController::OfferMaxValue;
@@ -243,7 +243,7 @@ void FirebaseController::FetchComplete(engine::RemoteConfigTaskOutcome outcome) 
                 engine::Log::Info("Remote data loaded and ready (last fetch time " +
                                   engine::RemoteConfigTimeText(fetched.fetchTime) + ").");
                 // Values that arrive after loading wait for the next launch.
-                if (auto* gm = GameManager::Instance(); gm && !gm->IsLoadingFinished()) me->SetValues();
+                if (auto* gm = me->gameManager; gm && !gm->IsLoadingFinished()) me->SetValues();
                 me->IsReady = true;
             });
             break;
@@ -313,5 +313,5 @@ void FirebaseController::Update() {
     }
     IsReady = true;
     _isCompleted = true;
-    if (auto* gm = GameManager::Instance()) gm->LoadingFinished();
+    if (gameManager) gameManager->LoadingFinished();
 }

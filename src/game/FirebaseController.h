@@ -15,6 +15,8 @@ class AnalyticsService;
 class RemoteConfigService;
 }  // namespace engine
 
+class GameManager;
+
 class FirebaseController : public engine::Component {
 public:
     // Tuning values (names are the remote keys).
@@ -72,6 +74,8 @@ public:
     // The player's current data-processing consent, asked when the service is
     // found usable. Without it the stored answer ("cons" == 1) is used.
     std::function<bool()> currentConsent;
+    // Told when the remote step ends (set before the first frame; null: nobody).
+    GameManager* gameManager = nullptr;
 
     // State.
     engine::RemoteConfigDependencyStatus dependencyStatus = engine::RemoteConfigDependencyStatus::UnavailableOther;

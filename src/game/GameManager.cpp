@@ -4,12 +4,15 @@
 #include <climits>
 
 #include "analytics/AnalyticsManager.h"
-#include "economy/OfferManager.h"
 #include "game/AppUtilities.h"
 #include "game/FirebaseController.h"
 #include "game/FpsCalculator.h"
 #include "game/GameData.h"
 #include "game/LevelManager.h"
+#include "game/OfferSource.h"
+#include "game/OrderChallenge.h"
+#include "game/StageController.h"
+#include "kelm/Kelm.h"
 #include "platform/core/Engine.h"
 #include "platform/core/InputLimits.h"
 #include "platform/core/Log.h"
@@ -17,13 +20,6 @@
 #include "platform/core/Time.h"
 #include "platform/storage/Prefs.h"
 #include "platform/tween/TweenManager.h"
-#include "sdk/Kelm.h"
-#include "stages/CutManager.h"
-#include "stages/FinishManager.h"
-#include "stages/PaintManager.h"
-#include "stages/ScrapeManager.h"
-#include "stages/SignatureManager.h"
-#include "game/OrderChallenge.h"
 
 engine::Event<> GameManager::LoadingFinishedEvent;
 
@@ -52,11 +48,11 @@ void GameManager::Awake() {
             if (auto* me = self.get()) (me->*fn)();
         };
     };
-    if (scrapeManager) scrapeManager->OnGameplayFinished.Subscribe(call(&GameManager::OnScrapeFinished));
-    if (cutManager) cutManager->OnGameplayFinished.Subscribe(call(&GameManager::OnCutFinished));
-    if (paintManager) paintManager->OnGameplayFinished.Subscribe(call(&GameManager::OnPaintFinished));
-    if (signatureManager) signatureManager->OnGameplayFinished.Subscribe(call(&GameManager::OnSignatureFinished));
-    if (finishManager) finishManager->OnGameplayFinished.Subscribe(call(&GameManager::OnFinishFinished));
+    if (stages.scrape) stages.scrape->OnGameplayFinished.Subscribe(call(&GameManager::OnScrapeFinished));
+    if (stages.cut) stages.cut->OnGameplayFinished.Subscribe(call(&GameManager::OnCutFinished));
+    if (stages.paint) stages.paint->OnGameplayFinished.Subscribe(call(&GameManager::OnPaintFinished));
+    if (stages.signature) stages.signature->OnGameplayFinished.Subscribe(call(&GameManager::OnSignatureFinished));
+    if (stages.finish) stages.finish->OnGameplayFinished.Subscribe(call(&GameManager::OnFinishFinished));
 
     isLoadingFinished_ = false;
     loadFinishedOnStart_ = false;
@@ -101,8 +97,8 @@ void GameManager::InitGame() {
         levelManager->ArrangeLevelOrders(FirebaseController::LevelList);
         levelManager->ArrangeOrderLevelIDList(FirebaseController::OrderLevelList);
     }
-    if (scrapeManager) scrapeManager->Initialize(gameData);
-    if (paintManager) paintManager->Initialize(gameData);
+    if (stages.scrape) stages.scrape->Initialize(gameData);
+    if (stages.paint) stages.paint->Initialize(gameData);
     isLoadingFinished_ = true;
     OnLoadingFinished.Invoke();
 }
@@ -110,14 +106,14 @@ void GameManager::InitGame() {
 void GameManager::InitializeGame() {
     if (auto* kelm = Kelm::Core::Kelm::Instance()) kelm->Init();
     if (gameData) saveManager_.LoadData(*gameData);
-    if (offerManager) offerManager->gameData = gameData;
+    if (offers) offers->SetGameData(gameData);
     ChangeCurrentGameState(GameState::Menu);
 }
 
 void GameManager::SetFirebaseValues() {
-    if (offerManager) {
-        offerManager->offerMin = FirebaseController::OfferMinValue;
-        offerManager->offerMax = FirebaseController::OfferMaxValue;
+    if (offers) {
+        offers->SetMinOfferValue(FirebaseController::OfferMinValue);
+        offers->SetMaxOfferValue(FirebaseController::OfferMaxValue);
     }
     if (gameData) {
         auto prices = AppUtilities::ParseStringForIntArray(FirebaseController::ColorPalettePricesList,
@@ -182,37 +178,37 @@ void GameManager::StartGameplay() {
     levelManager->CreateLevel();
     const LevelInstance& level = levelManager->CurrentLevelInstance;
     if (skipScrapeStage) {
-        if (cutManager) cutManager->StartGameplay(level);
+        if (stages.cut) stages.cut->StartStage({level});
         ChangeCurrentGameState(GameState::Cut);
     } else {
-        if (scrapeManager) scrapeManager->StartGameplay(level, levelManager->LevelTopPosition().y);
+        if (stages.scrape) stages.scrape->StartStage({level, levelManager->LevelTopPosition().y});
         ChangeCurrentGameState(GameState::Scrape);
     }
 }
 
 void GameManager::OnScrapeFinished() {
-    if (cutManager && levelManager) cutManager->StartGameplay(levelManager->CurrentLevelInstance);
+    if (stages.cut && levelManager) stages.cut->StartStage({levelManager->CurrentLevelInstance});
     ChangeCurrentGameState(GameState::Cut);
 }
 
 void GameManager::OnCutFinished() {
-    if (paintManager && levelManager) paintManager->StartGameplay(levelManager->CurrentLevelInstance);
+    if (stages.paint && levelManager) stages.paint->StartStage({levelManager->CurrentLevelInstance});
     ChangeCurrentGameState(GameState::Paint);
 }
 
 void GameManager::OnPaintFinished() {
     if (skipSignatureStage) {
-        if (finishManager && levelManager) finishManager->StartGameplay(levelManager->CurrentLevelInstance);
+        if (stages.finish && levelManager) stages.finish->StartStage({levelManager->CurrentLevelInstance});
         ChangeCurrentGameState(GameState::Finish);
     } else {
-        if (signatureManager && levelManager)
-            signatureManager->StartGameplay(levelManager->CurrentLevelInstance, gameData);
+        if (stages.signature && levelManager)
+            stages.signature->StartStage({levelManager->CurrentLevelInstance, 0.0f, gameData});
         ChangeCurrentGameState(GameState::Signature);
     }
 }
 
 void GameManager::OnSignatureFinished() {
-    if (finishManager && levelManager) finishManager->StartGameplay(levelManager->CurrentLevelInstance);
+    if (stages.finish && levelManager) stages.finish->StartStage({levelManager->CurrentLevelInstance});
     ChangeCurrentGameState(GameState::Finish);
 }
 
@@ -246,8 +242,8 @@ void GameManager::FinishGameplay() {
     saveManager_.SaveData(*gameData);
     engine::TweenManager::KillAll(false);
     if (levelManager) levelManager->CreateLevel();
-    if (scrapeManager) scrapeManager->InitializePaint();
-    if (offerManager) offerManager->gameData = gameData;
+    if (stages.scrape) stages.scrape->ShowNewBlank();
+    if (offers) offers->SetGameData(gameData);
     ChangeCurrentGameState(GameState::Menu);
 }
 

@@ -15,6 +15,10 @@
 
 class GameData;
 class LevelManager;
+class OfferSource;
+class StageController;
+// The stages and the offer generator live above the game flow: here they are
+// only names, for the screens that reach them through the game manager.
 class ScrapeManager;
 class CutManager;
 class PaintManager;
@@ -43,6 +47,18 @@ public:
     SignatureManager* signatureManager = nullptr;
     FinishManager* finishManager = nullptr;
     OfferManager* offerManager = nullptr;
+
+    // The same objects as the game flow drives them; the scene builder fills
+    // these from the fields above before the object wakes (any may be null).
+    struct StageControllers {
+        StageController* scrape = nullptr;
+        StageController* cut = nullptr;
+        StageController* paint = nullptr;
+        StageController* signature = nullptr;
+        StageController* finish = nullptr;
+    };
+    StageControllers stages;
+    OfferSource* offers = nullptr;
 
     bool skipScrapeStage = false;     // tuning key SkipScrapeStage
     bool skipSignatureStage = false;  // tuning key SkipSignatureStage

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/LevelInstance.h"
+#include "game/StageController.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -28,9 +29,8 @@ class SplinePath;
 
 class PhysicalButton;
 
-class CutManager : public engine::Component {
+class CutManager : public engine::Component, public StageController {
 public:
-    engine::Event<> OnGameplayFinished;
     // false at the start of the stage, true once the player may cut.
     engine::Event<bool> OnCuttingLineIsDrawn;
 
@@ -65,9 +65,10 @@ public:
     engine::Vec3 _targetPressButtonPos{0.0f};
     engine::Rigidbody* _outerRigidbody = nullptr;
 
-    bool IsGameplayActive() const { return isGameplayActive_; }
+    bool IsGameplayActive() const override { return isGameplayActive_; }
     bool IsFinishing() const { return finishing_; }
     void StartGameplay(const LevelInstance& levelInstance);
+    void StartStage(const StageStart& start) override { StartGameplay(start.level); }
     // Runs when the cutting point reaches the end of the path (and on the space key).
     void FinishGameplay();
     // Ends the running stage at once, the way its last step does (debug skip

@@ -4,6 +4,7 @@
 // pause the customers' offers begin. The stage ends when the offer screen, the
 // chest room or the finish panel calls PostFinishGameplay.
 #include "game/LevelInstance.h"
+#include "game/StageController.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
@@ -12,10 +13,9 @@ class GameObject;
 class ParticleSystem;
 }  // namespace engine
 
-class FinishManager : public engine::Component {
+class FinishManager : public engine::Component, public StageController {
 public:
     engine::Event<> OnLevelTurnFinished;  // the piece is shown; the offers may begin
-    engine::Event<> OnGameplayFinished;
 
     // Scene references (set by the scene builder before the object wakes; any may be null).
     engine::GameObject* platform = nullptr;
@@ -29,8 +29,9 @@ public:
     engine::GameObject* FinishBackgroundSunSprite = nullptr;
     engine::GameObject* FinishBackgroundSunSprite2 = nullptr;
 
-    bool IsGameplayActive() const { return isGameplayActive_; }
+    bool IsGameplayActive() const override { return isGameplayActive_; }
     void StartGameplay(const LevelInstance& levelInstance);
+    void StartStage(const StageStart& start) override { StartGameplay(start.level); }
     // Ends the finish stage; called when the sale is done, the chest room
     // closes or the finish panel's next button is pressed. Does nothing when idle.
     void PostFinishGameplay();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "game/LevelInstance.h"
+#include "game/StageController.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/math/MathTypes.h"
@@ -28,7 +29,7 @@ class GameData;
 class LayerPeelAnimation;
 class SprayCan;
 
-class PaintManager : public engine::Component {
+class PaintManager : public engine::Component, public StageController {
 public:
     static constexpr float kPeelDelay = 2.0f;  // seconds the peeling copy rests before it is pulled off
 
@@ -36,7 +37,6 @@ public:
     // belong to the paint panel; they plug their SetFullness in here.
     static std::function<void(ColorPickButton* button, float fullness)> SetButtonFullness;
 
-    engine::Event<> OnGameplayFinished;
     engine::Event<int> OnSendLayerImage;      // a new layer begins (its index)
     engine::Event<> OnLayerInitialSpray;      // the first paint landed on the current layer
     engine::Event<> OnDyeConsuming;           // dye was used this frame
@@ -70,7 +70,7 @@ public:
     int CurrentLayerIndex = -1;
     bool check = false, checkUI = true;  // one-shot flags of the two dye-consumed events
 
-    bool IsGameplayActive() const { return isGameplayActive_; }
+    bool IsGameplayActive() const override { return isGameplayActive_; }
     int TotalLayerCount() const;
     int SelectedPaletteIndex() const { return _selectedPaletteIndex; }
     int SelectedColorIndex() const { return _selectedColorIndex; }
@@ -82,8 +82,9 @@ public:
 
     // Start-up: builds the selected can, sets the stamp from the tuning values
     // and follows the can and brush selections.
-    void Initialize(GameData* gameData);
+    void Initialize(GameData* gameData) override;
     void StartGameplay(const LevelInstance& levelInstance);
+    void StartStage(const StageStart& start) override { StartGameplay(start.level); }
     // Painting may begin; only the first call after a start counts.
     void ExecuteDelayedGameplayStart();
     void ChangeColor(ColorPickButton* colorPickButton, int paletteIndex, int colorIndex);

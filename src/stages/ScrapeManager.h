@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "game/LevelInstance.h"
+#include "game/StageController.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/math/MathTypes.h"
@@ -26,13 +27,11 @@ class Texture2D;
 class GameData;
 class Scraper;
 
-class ScrapeManager : public engine::Component {
+class ScrapeManager : public engine::Component, public StageController {
 public:
     static constexpr int PaintCheckPixelJump = 4;       // sample every 4th pixel each way
     static constexpr float kFinishShare = 0.99f;        // share of scraped samples that ends the stage
     static constexpr float kReadbackTimeLimit = 0.5f;   // seconds a read-back may take before it is dropped
-
-    engine::Event<> OnGameplayFinished;
 
     // Scene references (set by the scene builder before the object wakes; any may be null).
     engine::DecalPainter* decalPainter = nullptr;       // stamps scrape marks
@@ -47,14 +46,16 @@ public:
     float hepticInterval = 0.1f;                        // seconds between haptic pulses
 
     // The game flow's view of the stage.
-    bool IsGameplayActive() const { return isGameplayActive_; }
+    bool IsGameplayActive() const override { return isGameplayActive_; }
     void StartGameplay(const LevelInstance& levelInstance, float levelTopY);
+    void StartStage(const StageStart& start) override { StartGameplay(start.level, start.levelTopY); }
     // Start-up: keeps the player data (the bark follows the selected wood).
-    void Initialize(GameData* gameData);
+    void Initialize(GameData* gameData) override;
     // Lets the stage take input; only the first call after a start counts.
     void ExecuteDelayedGameplayStart();
     // Shows the blank unscraped again (also behind the menu for the next level).
     void InitializePaint();
+    void ShowNewBlank() override { InitializePaint(); }
     // Ends the running stage at once, the way its last step does (debug skip
     // and tests). Does nothing when idle.
     void FinishGameplayNow();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/LevelInstance.h"
+#include "game/StageController.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -20,9 +21,8 @@ class ParticleSystem;
 
 class GameData;
 
-class SignatureManager : public engine::Component {
+class SignatureManager : public engine::Component, public StageController {
 public:
-    engine::Event<> OnGameplayFinished;
 
     // Scene references (set by the scene builder before the object wakes; any may be null).
     engine::GameObject* signatureDrawer = nullptr;  // the stamping arm
@@ -35,8 +35,9 @@ public:
     LevelInstance CurrentLevelInstance;
     std::shared_ptr<engine::Material> _signatureMaterial;  // read at the start of the stage
 
-    bool IsGameplayActive() const { return isGameplayActive_; }
+    bool IsGameplayActive() const override { return isGameplayActive_; }
     void StartGameplay(const LevelInstance& levelInstance, GameData* gameData);
+    void StartStage(const StageStart& start) override { StartGameplay(start.level, start.gameData); }
     // Ends the running stage at once, the way its last step does (debug skip
     // and tests). Does nothing when idle.
     void FinishGameplayNow();

@@ -12,7 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "sdk/InternetConnectionUtils.h"
-#include "sdk/Kelm.h"
+#include "kelm/Kelm.h"
 #include "sdk/SdkServices.h"
 #include "ui/OptionButton.h"
 

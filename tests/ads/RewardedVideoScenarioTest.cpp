@@ -15,7 +15,7 @@
 #include "sdk/InfoDialogPanel.h"
 #include "platform/ui/Text.h"
 #include "analytics/KelmAnalytics.h"
-#include "sdk/Kelm.h"
+#include "kelm/Kelm.h"
 
 using adstest::AdsGame;
 using adstest::Answers;
@@ -102,6 +102,16 @@ TEST(RewardedVideoScenario, NothingLoadedAnswersFalseShowsTheToastAndStartsACool
     EXPECT_EQ(second.got, std::vector<bool>{false});
     EXPECT_TRUE(a.LogHas("[WARN]Kelm/ShowRewardedVideo: Please cool down! 4 seconds Remaining"));
     EXPECT_EQ(a.net().ShowCalls(kRewardedUnit), 0);
+}
+
+TEST(RewardedVideoScenario, ARequestWithAVideoLoadedIsNoMissedOne) {
+    AdsGame a;
+    ASSERT_TRUE(a.WaitLoaded());
+    Answers first;
+    a.ads().ShowRewardedVideo(first.Callback(), "OfferEarnDouble");
+    EXPECT_EQ(Kelm::Core::KelmAnalytics::Instance()->SessionMissedRewardedCount(), 0);
+    a.g().StepSeconds(1.5);
+    EXPECT_EQ(first.got, std::vector<bool>{true});
 }
 
 // Every way a request can end gives its caller exactly one answer.

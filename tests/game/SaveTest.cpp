@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/DeviceUtilsSave.h"
+#include "sdk/utilities/DeviceUtilsSave.h"
 #include "game/GameData.h"
 #include "game/SaveData.h"
 #include "game/SaveManager.h"

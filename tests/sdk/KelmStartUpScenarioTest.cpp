@@ -2,7 +2,9 @@
 // what is stored, which services were started, and what a second launch does.
 #include <gtest/gtest.h>
 
+#include "ads/AdsSdkLinks.h"
 #include "ads/KelmAds.h"
+#include "analytics/KelmAnalytics.h"
 #include "consent/GDPRWindowController.h"
 #include "consent/UserConsentManager.h"
 #include "platform/storage/Prefs.h"
@@ -10,7 +12,8 @@
 #include "platform/ui/Text.h"
 #include "sdk/FacebookInitializer.h"
 #include "sdk/InfoDialogPanel.h"
-#include "sdk/Kelm.h"
+#include "sdk/KelmHost.h"
+#include "kelm/Kelm.h"
 #include "sdk/Log.h"
 #include "sdk/Settings.h"
 #include "support/SdkHarness.h"
@@ -280,6 +283,27 @@ TEST(KelmStartUpScenario, AdUnitIdsComeFromTheSettingsAndTheCommandBufferKeepsTh
     EXPECT_EQ(buffer.GetLastCommand(), E::ShowRewarded);
     buffer.Append(E::LevelEvent, t0 + std::chrono::seconds(1));
     EXPECT_EQ(buffer.GetLastCommand(), E::LevelEvent);
+}
+
+// The ad service and the analytics sit below the SDK object and reach it through KelmHost.
+TEST(KelmStartUpScenario, TheAdServiceAndTheAnalyticsReachTheSdkObject) {
+    auto o = NoForm();
+    o.prefsAtStart = {{"cons", engine::PrefValue::Int(1)}};
+    o.patches.push_back({"KelmSettings", {{"AndroidRewardedVideoAdUnitId", "rv-2"}}});
+    SdkHarness sdk(o);
+    EXPECT_EQ(Kelm::Core::KelmHost::Current(), nullptr);
+    // Asking before the object exists makes it, as Kelm::Instance() does.
+    EXPECT_EQ(Kelm::Ads::links::AdUnitId(Kelm::Ads::AdUnitType::Rewarded), "rv-2");
+    auto* kelm = sdk.kelm();
+    ASSERT_NE(kelm, nullptr);
+    EXPECT_EQ(Kelm::Core::KelmHost::Current(), static_cast<Kelm::Core::KelmHost*>(kelm));
+
+    using E = Kelm::Core::KelmCommandBufferElement::Element;
+    Kelm::Core::KelmAnalytics::Instance()->LogLevelEvent(1, Kelm::Analytics::LevelStatus::Start);
+    EXPECT_EQ(kelm->GetCommandBuffer().GetLastCommand(), E::LevelEvent);
+    sdk.h().StepSeconds(0.1);
+    Kelm::Ads::links::OnShowRewardedCommand();
+    EXPECT_EQ(kelm->GetCommandBuffer().GetLastCommand(), E::ShowRewarded);
 }
 
 TEST(KelmStartUpScenario, TheInformationToastFadesInStaysAndFadesOut) {

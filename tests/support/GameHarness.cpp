@@ -13,7 +13,7 @@
 #include "platform/services/RemoteConfigServiceFactory.h"
 #include "platform/storage/MemoryPrefsBackend.h"
 #include "platform/storage/Prefs.h"
-#include "sdk/Kelm.h"
+#include "kelm/Kelm.h"
 #include "consent/UserConsentManager.h"
 #include "platform/services/SettingsRecords.h"
 #include "sdk/FacebookInitializer.h"

@@ -8,7 +8,7 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/EventSystem.h"
 #include "sdk/FacebookInitializer.h"
-#include "sdk/Kelm.h"
+#include "kelm/Kelm.h"
 #include "sdk/Log.h"
 #include "sdk/RoutineRunner.h"
 #include "sdk/SdkServices.h"

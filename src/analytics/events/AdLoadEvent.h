@@ -1,9 +1,9 @@
 #pragma once
 // An ad finished loading, with how long it took.
-#include "ads/AdUnitType.h"
+#include "analytics/EventBase.h"
 #include "analytics/StringUtils.h"
 #include "platform/services/AdMediationService.h"
-#include "analytics/EventBase.h"
+#include "sdk/AdUnitType.h"
 
 namespace Kelm::Analytics::Events {
 

@@ -2,9 +2,9 @@
 // A paid ad impression; the type names the record ("rewarded_impression").
 #include <string>
 
-#include "ads/AdUnitType.h"
-#include "analytics/StringUtils.h"
 #include "analytics/EventBase.h"
+#include "analytics/StringUtils.h"
+#include "sdk/AdUnitType.h"
 
 namespace Kelm::Analytics::Events {
 

@@ -1,8 +1,8 @@
 #pragma once
 // An ad was wanted and none was loaded.
-#include "ads/AdUnitType.h"
-#include "analytics/StringUtils.h"
 #include "analytics/EventBase.h"
+#include "analytics/StringUtils.h"
+#include "sdk/AdUnitType.h"
 
 namespace Kelm::Analytics::Events {
 

@@ -1,9 +1,9 @@
 #include "sdk/utilities/DeviceUtils.h"
 
-#include "game/DeviceUtilsSave.h"
 #include "platform/core/Log.h"
 #include "platform/services/PlatformInfo.h"
 #include "sdk/SdkServices.h"
+#include "sdk/utilities/DeviceUtilsSave.h"
 #include "sdk/utilities/MarketName.h"
 
 namespace Utilities::Utils {

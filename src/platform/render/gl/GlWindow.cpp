@@ -201,6 +201,11 @@ void GlWindow::PumpEvents(Engine& engine) {
     while (SDL_PollEvent(&event)) HandleEvent(event, engine);
 }
 
+void GlWindow::DiscardEvents() {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
 void GlWindow::HandleEvent(const SDL_Event& event, Engine& engine) {
     switch (event.type) {
         case SDL_QUIT:

@@ -50,6 +50,8 @@ public:
 
     // Handles every pending event. Also keeps Screen at the drawable size.
     void PumpEvents(Engine& engine);
+    // Drops every pending event unread (a run nobody plays: input would only poke it).
+    void DiscardEvents();
     // One event, as PumpEvents would (tests feed synthetic ones).
     void HandleEvent(const SDL_Event& event, Engine& engine);
     void SwapBuffers();

@@ -8,17 +8,19 @@
 //
 // The game reaches the SDK only through this class: Init, the two events, the
 // settings screen's consent calls (ShowGDPR, ShowCMP, NeedShowCMPButton) and
-// the information toast (ShowInfoDialogPanel).
+// the information toast (ShowInfoDialogPanel). The SDK's ad service and
+// analytics, which this object starts, reach it back through KelmHost.
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "ads/AdUnitType.h"
 #include "platform/core/Event.h"
 #include "platform/routine/Routine.h"
 #include "platform/routine/RoutineScheduler.h"
+#include "sdk/AdUnitType.h"
 #include "sdk/AutoSingletonMono.h"
 #include "sdk/KelmCommandBuffer.h"
+#include "sdk/KelmHost.h"
 
 namespace Kelm::Components {
 class InfoDialogPanel;
@@ -26,7 +28,7 @@ class InfoDialogPanel;
 
 namespace Kelm::Core {
 
-class Kelm : public Components::AutoSingletonMono<Kelm> {
+class Kelm : public Components::AutoSingletonMono<Kelm>, public KelmHost {
 public:
     static constexpr const char* kSingletonName = "Kelm";
     static inline const std::string _environment = "production";
@@ -48,12 +50,12 @@ public:
     // Marks the SDK initialised; when offline, watches for the connection to come back.
     void Init();
     void InitAds(int mode);
-    void InitAppsFlyer();
-    std::optional<std::string> GetAppsFlyerId();
+    void InitAppsFlyer() override;
+    std::optional<std::string> GetAppsFlyerId() override;
     // Throws std::invalid_argument("Invalid Ad Unit") for a value outside the enum.
-    std::string GetAdUnitId(Ads::AdUnitType type) const;
+    std::string GetAdUnitId(Ads::AdUnitType type) const override;
     int GetMediationMode() const { return 0; }
-    KelmCommandBuffer& GetCommandBuffer() { return _cmdBuffer; }
+    KelmCommandBuffer& GetCommandBuffer() override { return _cmdBuffer; }
     void RequestAdvertisingIdentifier(std::function<void(std::string)> callback);
 
     std::string PrivacyPolicyLink() const;
@@ -67,7 +69,7 @@ public:
     void HandleGdprConsentResult(bool initialConsent);
 
     void CreateInfoDialogPanel();
-    void ShowInfoDialogPanel(const std::string& message);
+    void ShowInfoDialogPanel(const std::string& message) override;
     Components::InfoDialogPanel* InfoDialog() const { return _infoDialogPanel; }
 
     void ToggleSRDebugger(bool enabled);

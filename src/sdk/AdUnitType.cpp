@@ -1,4 +1,4 @@
-#include "ads/AdUnitType.h"
+#include "sdk/AdUnitType.h"
 
 namespace Kelm::Ads {
 

@@ -1,7 +1,7 @@
-#include "sdk/AutoInitialize.h"
+#include "kelm/AutoInitialize.h"
 
+#include "kelm/Kelm.h"
 #include "platform/services/DebugConsoleService.h"
-#include "sdk/Kelm.h"
 #include "sdk/Log.h"
 
 namespace Kelm::Core {

@@ -1,4 +1,4 @@
-#include "sdk/Kelm.h"
+#include "kelm/Kelm.h"
 
 #include <stdexcept>
 
@@ -39,6 +39,11 @@ using Internal::GameConfig::KelmGameConfig;
 using PellamSDK::UserConsent::UserConsentManager;
 
 namespace {
+KelmHost* CurrentKelm() { return Kelm::instance; }
+KelmHost* ObtainKelm() { return Kelm::Instance(); }
+// The ad service and the analytics find this object from the moment the program loads.
+[[maybe_unused]] const bool g_hostLinked = (KelmHost::SetLookups(&CurrentKelm, &ObtainKelm), true);
+
 // Settings the start-up cannot go on without.
 Data::Settings& RequireSettings() {
     auto* s = Data::Settings::Instance();

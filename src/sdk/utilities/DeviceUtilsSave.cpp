@@ -1,4 +1,4 @@
-#include "game/DeviceUtilsSave.h"
+#include "sdk/utilities/DeviceUtilsSave.h"
 
 #include "platform/storage/Prefs.h"
 

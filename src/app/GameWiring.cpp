@@ -1,0 +1,102 @@
+#include "app/GameWiring.h"
+
+#include <utility>
+#include <variant>
+
+#include "ads/AdManager.h"
+#include "debug/DebugGameControls.h"
+#include "debug/SROptions.h"
+#include "economy/OfferManager.h"
+#include "game/FirebaseController.h"
+#include "game/GameManager.h"
+#include "game/GameState.h"
+#include "game/LevelManager.h"
+#include "platform/core/Object.h"
+#include "stages/CutManager.h"
+#include "stages/FinishManager.h"
+#include "stages/PaintManager.h"
+#include "stages/ScrapeManager.h"
+#include "stages/SignatureManager.h"
+
+namespace {
+
+// The debug options act on the scene's game manager while it lives; the level
+// choice is a static of the level catalogue and holds across scenes.
+class GameDebugControls final : public DebugGameControls {
+public:
+    void Attach(GameManager& game) { game_ = engine::WeakRef<GameManager>(&game); }
+
+    bool ChooseLevel() const override { return LevelManager::SRChooseLevel; }
+    void SetChooseLevel(bool on) override { LevelManager::SRChooseLevel = on; }
+    void SetChosenLevel(std::function<int()> chosen) override { LevelManager::DebugChosenLevel = std::move(chosen); }
+    int LevelCount() const override {
+        auto* levels = Levels();
+        return levels ? static_cast<int>(levels->levelDatas.size()) : 0;
+    }
+
+    bool WoodNormalEnabled() const override {
+        auto* levels = Levels();
+        return levels && levels->isWoodNormalEnabled;
+    }
+    void SetWoodNormalEnabled(bool on) override {
+        if (auto* levels = Levels()) levels->isWoodNormalEnabled = on;
+    }
+    bool SkipScrapeStage() const override { return game_ && game_->skipScrapeStage; }
+    void SetSkipScrapeStage(bool on) override {
+        if (auto* game = game_.get()) game->skipScrapeStage = on;
+    }
+    bool SkipSignatureStage() const override { return game_ && game_->skipSignatureStage; }
+    void SetSkipSignatureStage(bool on) override {
+        if (auto* game = game_.get()) game->skipSignatureStage = on;
+    }
+
+    engine::DecalPainter* PaintBrush() const override {
+        auto* game = game_.get();
+        return game && game->paintManager ? game->paintManager->decalPainter : nullptr;
+    }
+
+    void EndFinishStage() override {
+        auto* game = game_.get();
+        if (game && game->finishManager) game->finishManager->SrOnGameplayFinish();
+    }
+    void EndCutStage() override {
+        auto* game = game_.get();
+        if (!game || !game->cutManager || game->CurrentGameState() != GameState::Cut) return;
+        game->cutManager->FinishGameplay();
+    }
+
+private:
+    LevelManager* Levels() const {
+        auto* game = game_.get();
+        return game ? game->levelManager : nullptr;
+    }
+
+    engine::WeakRef<GameManager> game_;
+};
+
+PellamSDK::Analytics::AnalyticsParameters LevelTags(const GameManager& game) {
+    PellamSDK::Analytics::AnalyticsParameters out;
+    for (const auto& parameter : game.GetLevelParameters()) {
+        const auto& key = parameter.first;  // clang 14 cannot capture a structured binding
+        std::visit([&out, &key](const auto& v) { out.push_back({key, v}); }, parameter.second);
+    }
+    return out;
+}
+
+}  // namespace
+
+void WireGame(GameManager& game, FirebaseController& fetcher) {
+    game.stages = {game.scrapeManager, game.cutManager, game.paintManager, game.signatureManager, game.finishManager};
+    game.offers = game.offerManager;
+    fetcher.gameManager = &game;
+
+    PellamSDK::Ads::AdManager::levelParameters = [weak = engine::WeakRef<GameManager>(&game)] {
+        auto* g = weak.get();
+        return g ? LevelTags(*g) : PellamSDK::Analytics::AnalyticsParameters{};
+    };
+
+    // Never freed: the debug options keep it for the whole run, exit included.
+    static auto* debugControls = new GameDebugControls();
+    debugControls->Attach(game);
+    SROptions::SetGameControls(debugControls);
+}
