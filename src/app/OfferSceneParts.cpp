@@ -93,6 +93,7 @@ void BuildOfferSceneParts(Scene& scene, const GameServices& /*services*/) {
         panel->offerManager = game->offerManager;
         panel->finishManager = game->finishManager;
         panel->levelManager = game->levelManager;
+        panel->gameData = game->gameData;
     }
 
     // The game's way to rewarded videos (until the ad service answers, none is available).

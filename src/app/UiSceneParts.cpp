@@ -478,6 +478,7 @@ void BuildUiSceneParts(Scene& scene, const GameServices& /*services*/) {
     ui->colorShopPanel = MakePanel<ColorShopPanel>(scene, "ColorShopPanel", canvasRect);
     BuildColorShop(scene, ui->colorShopPanel);
     ui->storePanel = MakePanel<StorePanel>(scene, "StorePanel", canvasRect);
+    ui->storePanel->gameData = game ? game->gameData : nullptr;
     BuildStorePanel(scene, ui->storePanel);
     ui->chestRoomPanel = MakePanel<ChestRoomPanel>(scene, "ChestRoomPanel", canvasRect);
     BuildChestRoomPanel(scene, ui->chestRoomPanel);

@@ -8,14 +8,28 @@
 // and a full bar hands out a spray can. On an accepted customer order the
 // screen first shows how closely the piece matched, with up to three stars.
 // The screen ends the finish stage when the sale is done.
+//
+// The panel is the screen's face: every widget, value and button the scene
+// and the rest of the game know it by, and the show/hide steps. What each
+// sub-screen does lives in its own part, which reads and writes the panel's
+// fields: the customers' offer card (OfferCustomerCards), the sale and its
+// payout (OfferSale), the spray-can progress (OfferSprayProgress) and the order
+// card with its stars (OfferOrderStars). The parts work on the panel's fields
+// rather than on copies of them because the scene builder, the autoplay bot
+// and the tests set and read those fields at any time; copies handed over on
+// the first frame would go stale. Their rules that need no widgets (verdicts,
+// star fills, chest-room turns, ...) are static and can be used alone.
 #include <array>
 #include <string>
 #include <vector>
 
+#include "economy/OfferCustomerCards.h"
+#include "economy/OfferOrderStars.h"
+#include "economy/OfferSale.h"
+#include "economy/OfferSprayProgress.h"
+#include "game/BaseUIPanel.h"
 #include "platform/core/Event.h"
 #include "platform/math/MathTypes.h"
-#include "platform/tween/Tween.h"
-#include "game/BaseUIPanel.h"
 
 namespace engine {
 class Button;
@@ -94,12 +108,12 @@ public:
     engine::Vec4 withoutCategorizedFeedbackPos{0.0f, 0.0f, 400.0f, 120.0f};
     engine::Vec4 withCategorizedFeedbackPos{0.0f, 0.0f, 400.0f, 120.0f};
 
-    // Collaborators; null ones are looked up through the game manager.
-    OfferManager* offerManager = nullptr;
-    FinishManager* finishManager = nullptr;
-    LevelManager* levelManager = nullptr;
-    GameData* gameData = nullptr;
-    SprayCanStore* store = nullptr;  // null: the can is handed over through the player data
+    // Collaborators (set by the scene builder; any may be null).
+    OfferManager* offerManager = nullptr;    // announces the offers of each sale
+    FinishManager* finishManager = nullptr;  // told when the sale is over
+    LevelManager* levelManager = nullptr;    // the piece and its preview picture
+    GameData* gameData = nullptr;            // coins and the spray can being earned
+    SprayCanStore* store = nullptr;          // null: the can is handed over through the player data
     // The customer who placed the current order (shown as the first customer of an order level).
     std::string orderClientImage;
 
@@ -159,27 +173,18 @@ protected:
     void OnHidePanel() override;
 
 private:
-    void FillComments();
-    void Wire();
-    void ShowOfferCard();
-    void PlayOrderCard();
-    void AfterOfferCardIn();
-    void ShowProgressWidgets(bool on);
-    void HideSaleButtons();
-    void ShowEarnedSprayCan();
-    void PresentEarnedSprayCan();
-    void PlayButtonShines();
-    void UpdateVideoLook();
-    void Credit(int coins);
-    engine::Tween Delay(float seconds, std::function<void()> fn);
-    GameData* Data();
-    FinishManager* Finish();
+    friend class OfferCustomerCards;
+    friend class OfferOrderStars;
+    friend class OfferSale;
+    friend class OfferSprayProgress;
 
+    void Wire();
+
+    OfferCustomerCards cards_{*this};
+    OfferSale sale_{*this};
+    OfferSprayProgress sprayProgress_{*this};
+    OfferOrderStars orderStars_{*this};
     bool wired_ = false;
-    bool salePaid_ = false;  // the coins of this sale have been paid (double or no thanks)
-    float shineClock_ = 0.0f;
-    bool firstShinePlayed_ = false;
-    engine::Tween circleSpin_;
     engine::EventHandle offersHandle_;
     engine::EventHandle readyHandle_;
     OfferManager* subscribedOffers_ = nullptr;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "economy/StoreCatalogue.h"
 #include "economy/StoreItem.h"
 #include "game/CustomizableData.h"
 #include "platform/core/Log.h"
@@ -10,7 +11,6 @@
 #include "platform/core/Time.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/ui/GridLayoutGroup.h"
-#include "ui/StorePanel.h"
 
 void StorePageItem::SetGroup(GroupType group, int price) {
     groupUnlockType = group;
@@ -27,33 +27,29 @@ bool StorePageItem::HasLockedItem() const {
     return false;
 }
 
-void StorePageItem::StartRandomPurchase() { engine::StartRoutine(*this, RandomPurchase()); }
+void StorePageItem::StartRandomPurchase(std::vector<int> lockedPositions) {
+    engine::StartRoutine(*this, RandomPurchase(std::move(lockedPositions)));
+}
 
-engine::Routine StorePageItem::RandomPurchase() {
+engine::Routine StorePageItem::RandomPurchase(std::vector<int> lockedPositions) {
     isSearching = true;
     lockedIds.clear();
-    for (int i = 0; i < static_cast<int>(storeItems.size()); ++i) {
-        const StoreItem* item = storeItems[static_cast<std::size_t>(i)];
-        if (item && item->customizableData && !item->customizableData->isUnlocked) lockedIds.push_back(i);
-    }
+    for (int position : lockedPositions)
+        if (position >= 0 && position < static_cast<int>(storeItems.size()) &&
+            storeItems[static_cast<std::size_t>(position)])
+            lockedIds.push_back(position);
     engine::Log::Info("lockedIds.count: " + std::to_string(lockedIds.size()));
     engine::WeakRef<StorePageItem> self(this);
-    auto finish = [](StorePageItem& page, StoreItem* pick) {
-        page.isSearching = false;
-        if (StorePanel* panel = page.store.get()) {
-            panel->PurchaseItem(pick);
-            panel->OnItemClicked(pick);
-        }
-    };
     if (lockedIds.empty()) {
-        // Nothing left to give: hand the buttons back without a purchase.
+        // Nothing left to give: the buttons are handed back without a purchase.
         isSearching = false;
-        if (StorePanel* panel = store.get()) panel->AfterAnimEnds();
+        OnRandomPick.Invoke(nullptr);
         co_return;
     }
     if (lockedIds.size() == 1) {
         currentUnlockIndexForAnim = 0;
-        finish(*this, storeItems[static_cast<std::size_t>(lockedIds[0])]);
+        isSearching = false;
+        OnRandomPick.Invoke(storeItems[static_cast<std::size_t>(lockedIds[0])]);
         co_return;
     }
 
@@ -62,8 +58,7 @@ engine::Routine StorePageItem::RandomPurchase() {
     float step = kFirstSearchStep;
     const int count = static_cast<int>(lockedIds.size());
     do {
-        int r = previousPick;
-        while (r == previousPick) r = engine::Random::Range(0, count);
+        const int r = StoreCatalogue::NextSearchPick(count, previousPick);
         previousPick = r;
         currentUnlockIndexForAnim = r;
         StoreItem* lit = storeItems[static_cast<std::size_t>(lockedIds[static_cast<std::size_t>(r)])];
@@ -78,6 +73,8 @@ engine::Routine StorePageItem::RandomPurchase() {
 
     StorePageItem* me = self.get();
     if (!me) co_return;
-    finish(*me, me->storeItems[static_cast<std::size_t>(me->lockedIds[static_cast<std::size_t>(me->currentUnlockIndexForAnim)])]);
+    me->isSearching = false;
+    me->OnRandomPick.Invoke(me->storeItems[static_cast<std::size_t>(
+        me->lockedIds[static_cast<std::size_t>(me->currentUnlockIndexForAnim)])]);
     me->UnlockAnimEnds.Invoke();
 }

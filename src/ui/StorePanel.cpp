@@ -7,13 +7,10 @@
 #include "ads/AdManager.h"
 #include "economy/StoreItem.h"
 #include "economy/StoreScrollItem.h"
-#include "game/AppUtilities.h"
 #include "game/FirebaseController.h"
 #include "game/GameData.h"
-#include "game/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/routine/RoutineScheduler.h"
@@ -48,20 +45,14 @@ std::vector<CustomizableData*> Records(std::vector<T>& list) {
     return out;
 }
 
-StorePanel::GroupType GroupOfPage(const std::vector<StorePanel::GroupType>& groups, int index, int pageSize) {
-    if (groups.empty() || pageSize <= 0 || index < 0) return StorePanel::GroupType::Coin;
-    // Catalogues longer than their group list keep the last group.
-    const std::size_t page = std::min(static_cast<std::size_t>(index / pageSize), groups.size() - 1);
-    return groups[page];
-}
-
 }  // namespace
 
 StorePanel* StorePanel::Instance() { return InstanceRef().get(); }
 
 void StorePanel::Awake() {
     // One store per scene: a second one in the same scene removes itself.
-    if (StorePanel* other = Instance(); other && other != this && other->gameObject()->scene() == gameObject()->scene()) {
+    if (StorePanel* other = Instance();
+        other && other != this && other->gameObject()->scene() == gameObject()->scene()) {
         engine::Destroy(gameObject());
         return;
     }
@@ -88,54 +79,36 @@ void StorePanel::Wire() {
         });
 }
 
-void StorePanel::Start() {
-    engine::StartRoutine(*this, TakeGameDataNextFrame());
-}
-
 void StorePanel::OnDestroy() {
     if (Instance() == this) InstanceRef().Reset();
 }
 
-engine::Routine StorePanel::TakeGameDataNextFrame() {
-    co_await engine::NextFrame();
-    if (GameManager* game = GameManager::Instance(); game && game->gameData) gameData = game->gameData;
+std::array<int, 3> StorePanel::PagePrices(const std::string& setting) { return StoreCatalogue::PagePrices(setting); }
+
+const StoreCatalogue& StorePanel::Catalogue(int storeIndex) const {
+    static const StoreCatalogue kEmpty;
+    if (storeIndex < 0 || storeIndex >= static_cast<int>(catalogues_.size())) return kEmpty;
+    return catalogues_[static_cast<std::size_t>(storeIndex)];
 }
 
-GameData* StorePanel::Data() {
-    if (!gameData)
-        if (GameManager* game = GameManager::Instance()) gameData = game->gameData;
-    return gameData;
-}
-
-std::array<int, 3> StorePanel::PagePrices(const std::string& setting) {
-    std::array<int, 3> prices = kDefaultPagePrices;
-    if (setting.empty()) return prices;
-    std::size_t slot = 0, begin = 0;
-    while (slot < prices.size()) {
-        const std::size_t comma = setting.find(',', begin);
-        const std::string_view entry =
-            std::string_view(setting).substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
-        if (auto value = AppUtilities::ParseInt32(entry)) prices[slot] = *value;
-        ++slot;
-        if (comma == std::string::npos) break;
-        begin = comma + 1;
-    }
-    return prices;
+StoreCatalogue* StorePanel::CatalogueOf(int storeIndex) {
+    if (storeIndex < 0 || storeIndex >= static_cast<int>(catalogues_.size())) return nullptr;
+    return &catalogues_[static_cast<std::size_t>(storeIndex)];
 }
 
 // ---- Building ----
 
 void StorePanel::Initialize() {
     if (initialized_) return;
-    GameData* data = Data();
+    GameData* data = gameData;
     if (!data) {
         engine::Log::Error("The store has no player data to build from");
         return;
     }
     initialized_ = true;
-    storeWoodGroupTypes = {GroupType::Coin, GroupType::Coin, GroupType::Premium, GroupType::Premium};
-    storeSprayGroupTypes = {GroupType::Chest, GroupType::Progress, GroupType::Premium};
-    storeBrushGroupTypes = {GroupType::Coin, GroupType::Premium};
+    storeWoodGroupTypes = StoreCatalogue::WoodGroups();
+    storeSprayGroupTypes = StoreCatalogue::SprayCanGroups();
+    storeBrushGroupTypes = StoreCatalogue::BrushGroups();
 
     engine::WeakRef<StorePanel> self(this);
     data->isProgressSprayCan = [self](int index) {
@@ -179,91 +152,60 @@ void StorePanel::Initialize() {
 
 void StorePanel::AddStore(int storeIndex, std::vector<CustomizableData*> catalogue, int selectedIndex,
                           const std::string* priceSetting, const std::vector<GroupType>* groups, bool progressOn) {
+    StoreCatalogue& model = catalogues_[static_cast<std::size_t>(storeIndex)];
+    model.Build(storeIndex, std::move(catalogue), groups,
+                priceSetting ? StoreCatalogue::PagePrices(*priceSetting) : kDefaultPagePrices, progressOn,
+                storeItemCountAtPage);
+
     engine::Scene* scene = gameObject()->scene();
     engine::GameObject* storeObject =
         (scene && storeScrollItemTemplate) ? engine::Instantiate(storeScrollItemTemplate, *scene, stores) : nullptr;
     StoreScrollItem* store = storeObject ? storeObject->GetComponent<StoreScrollItem>() : nullptr;
+    engine::WeakRef<StorePanel> self(this);
     if (store) {
         store->Initialize();
-        engine::WeakRef<StorePanel> self(this);
         store->OnPanelGroupChanged.Subscribe([self] {
             if (auto* me = self.get()) me->StoreScrollItem_OnPanelGroupChanged();
         });
     }
 
-    const int length = static_cast<int>(catalogue.size());
-    const int pageSize = std::max(1, storeItemCountAtPage);
-    int size = length;
-    if (!progressOn && groups)
-        for (GroupType g : *groups)
-            if (g == GroupType::Progress) size -= pageSize;
-    size = std::clamp(size, 0, length);
-    if (static_cast<int>(storeItemsList.size()) <= storeIndex) storeItemsList.resize(static_cast<std::size_t>(storeIndex) + 1);
+    // The tiles, page by page; each takes the slot of its item in the item array.
+    const std::vector<int>& positions = model.positions();
+    if (static_cast<int>(storeItemsList.size()) <= storeIndex)
+        storeItemsList.resize(static_cast<std::size_t>(storeIndex) + 1);
     std::vector<StoreItem*>& items = storeItemsList[static_cast<std::size_t>(storeIndex)];
-    items.assign(static_cast<std::size_t>(size), nullptr);
-
-    const std::array<int, 3> prices = priceSetting ? PagePrices(*priceSetting) : kDefaultPagePrices;
-
-    std::size_t nextSlot = 0;
-    StorePageItem* page = nullptr;
-    for (int i = 0; i < length; ++i) {
-        if (i % pageSize == 0) {
-            const int p = i / pageSize;
-            GroupType group = GroupType::Coin;
-            if (groups && !groups->empty())
-                group = (*groups)[static_cast<std::size_t>(std::min<int>(p, static_cast<int>(groups->size()) - 1))];
-            if (group == GroupType::Progress && !progressOn) {
-                i += pageSize - 1;  // the whole page is left out
-                page = nullptr;
-                continue;
-            }
-            page = nullptr;
-            if (store) {
-                AddNewPage(*store, group, prices[static_cast<std::size_t>(std::min(p, 2))]);
-                page = store->pages.empty() ? nullptr : store->pages.back();
-            }
-        }
+    items.assign(positions.size(), nullptr);
+    const auto& pages = model.pages();
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        StorePageItem* page = store ? AddNewPage(*store, storeIndex, static_cast<int>(p)) : nullptr;
         if (!page || !scene || !storeItemTemplate) continue;
-        engine::GameObject* o = engine::Instantiate(storeItemTemplate, *scene, &page->transform());
-        StoreItem* item = o ? o->GetComponent<StoreItem>() : nullptr;
-        if (!item) continue;
-        o->SetName("Item" + std::to_string(i));
-        item->Initialize(storeIndex, i, catalogue[static_cast<std::size_t>(i)]);
-        engine::WeakRef<StorePanel> self(this);
-        item->OnTapped.Subscribe([self](StoreItem* tapped) {
-            if (auto* me = self.get()) me->OnItemClicked(tapped);
-        });
-        page->storeItems.push_back(item);
-        if (nextSlot < items.size()) items[nextSlot++] = item;
+        for (int i : pages[p].items) {
+            engine::GameObject* o = engine::Instantiate(storeItemTemplate, *scene, &page->transform());
+            StoreItem* item = o ? o->GetComponent<StoreItem>() : nullptr;
+            if (!item) continue;
+            o->SetName("Item" + std::to_string(i));
+            item->Initialize(storeIndex, i, model.Record(i));
+            item->OnTapped.Subscribe([self](StoreItem* tapped) {
+                if (auto* me = self.get()) me->OnItemClicked(tapped);
+            });
+            page->storeItems.push_back(item);
+            const auto slot = std::find(positions.begin(), positions.end(), i);
+            if (slot != positions.end()) items[static_cast<std::size_t>(slot - positions.begin())] = item;
+        }
     }
 
-    // The stored selection, else the first unlocked item, else the item at the selection's slot.
-    StoreItem* chosen = nullptr;
-    const CustomizableData* selected =
-        (selectedIndex >= 0 && selectedIndex < length) ? catalogue[static_cast<std::size_t>(selectedIndex)] : nullptr;
-    if (selected)
-        for (StoreItem* item : items)
-            if (item && item->customizableData && item->customizableData->id == selected->id) {
-                chosen = item;
-                break;
-            }
-    if (!chosen)
-        for (StoreItem* item : items)
-            if (item && IsItemPurchased(item)) {
-                chosen = item;
-                break;
-            }
-    if (!chosen && selectedIndex >= 0 && selectedIndex < static_cast<int>(items.size()))
-        chosen = items[static_cast<std::size_t>(selectedIndex)];
-    if (chosen) UseItem(chosen);
+    const int chosen = model.InitialSelection(selectedIndex);
+    if (chosen >= 0 && chosen < static_cast<int>(items.size())) UseItem(items[static_cast<std::size_t>(chosen)]);
 
     marketIsReady = true;
     engine::Log::Info("STORE IS CREATED");
 }
 
-void StorePanel::AddNewPage(StoreScrollItem& store, GroupType group, int price) {
+StorePageItem* StorePanel::AddNewPage(StoreScrollItem& store, int storeIndex, int pageNumber) {
     engine::Scene* scene = gameObject()->scene();
-    if (!scene) return;
+    if (!scene) return nullptr;
+    const StoreCatalogue::Page& model =
+        catalogues_[static_cast<std::size_t>(storeIndex)].pages()[static_cast<std::size_t>(pageNumber)];
     const int pagesSoFar = static_cast<int>(store.pages.size());
     if (store.pagination && paginationDotTemplate) {
         if (engine::GameObject* dot = engine::Instantiate(paginationDotTemplate, *scene, store.pagination)) {
@@ -280,12 +222,26 @@ void StorePanel::AddNewPage(StoreScrollItem& store, GroupType group, int price) 
     engine::GameObject* o =
         storePageItemTemplate ? engine::Instantiate(storePageItemTemplate, *scene, store.content) : nullptr;
     StorePageItem* page = o ? o->GetComponent<StorePageItem>() : nullptr;
-    if (!page) return;
+    if (!page) return nullptr;
     o->SetName("Page" + std::to_string(pagesSoFar));
-    page->SetGroup(group, price);
-    page->store = engine::WeakRef<StorePanel>(this);
+    page->SetGroup(model.group, model.price);
+    page->storeIndex = storeIndex;
+    page->pageNumber = pageNumber;
+    // The page's search settles on a tile: it is bought and chosen (null: nothing was left to buy).
+    engine::WeakRef<StorePanel> self(this);
+    page->OnRandomPick.Subscribe([self](StoreItem* pick) {
+        auto* me = self.get();
+        if (!me) return;
+        if (!pick) {
+            me->AfterAnimEnds();
+            return;
+        }
+        me->PurchaseItem(pick);
+        me->OnItemClicked(pick);
+    });
     store.pages.push_back(page);
     if (store.pager) store.pager->LayoutPages();
+    return page;
 }
 
 // ---- Follow-up after the build ----
@@ -297,22 +253,13 @@ engine::Routine StorePanel::recalculation() {
 }
 
 void StorePanel::UnlockPremiumItems() {
-    for (int storeIndex : {sprayCanStoreIndex, woodStoreIndex, brushStoreIndex}) {
-        if (storeIndex >= static_cast<int>(storeItemsList.size()) || !stores ||
-            storeIndex >= stores->childCount())
-            continue;
-        auto* store = stores->GetChild(storeIndex)->gameObject()->GetComponent<StoreScrollItem>();
-        if (!store) continue;
-        for (StorePageItem* page : store->pages) {
-            if (!page || page->groupUnlockType != GroupType::Premium) continue;
-            for (StoreItem* item : page->storeItems)
-                if (item && !IsItemPurchased(item)) PurchaseItemAfterPremiumCheck(item);
-        }
-    }
+    for (int storeIndex : {sprayCanStoreIndex, woodStoreIndex, brushStoreIndex})
+        for (int index : catalogues_[static_cast<std::size_t>(storeIndex)].LockedPremiumItems())
+            PurchaseItemAfterPremiumCheck(ItemOf(storeIndex, index));
 }
 
 void StorePanel::RecalculateLocksAndUnlocks() {
-    GameData* data = Data();
+    GameData* data = gameData;
     if (!data) return;
     RecalculateStore(brushStoreIndex, data->SelectedBrushData());
     RecalculateStore(woodStoreIndex, data->SelectedWoodData());
@@ -320,16 +267,8 @@ void StorePanel::RecalculateLocksAndUnlocks() {
 }
 
 void StorePanel::RecalculateStore(int storeIndex, const CustomizableData* selected) {
-    if (storeIndex >= static_cast<int>(storeItemsList.size())) return;
-    const auto& items = storeItemsList[static_cast<std::size_t>(storeIndex)];
-    if (selected)
-        for (StoreItem* item : items)
-            if (item && IsItemPurchased(item) && item->customizableData->id == selected->id) {
-                UseItem(item);
-                return;
-            }
-    for (StoreItem* item : items)
-        if (item && IsItemPurchased(item)) UseItem(item);
+    for (int index : catalogues_[static_cast<std::size_t>(storeIndex)].Reselection(selected))
+        UseItem(ItemOf(storeIndex, index));
 }
 
 // ---- Spray cans ----
@@ -341,23 +280,30 @@ StoreItem* StorePanel::SprayItemAt(int index) const {
     return items[static_cast<std::size_t>(index)];
 }
 
-int StorePanel::RandomLockedSprayCan(GroupType group) const {
-    if (!stores || sprayCanStoreIndex >= stores->childCount()) return -1;
-    auto* store = stores->GetChild(sprayCanStoreIndex)->gameObject()->GetComponent<StoreScrollItem>();
-    if (!store) return -1;
-    std::vector<int> locked;
-    for (const StorePageItem* page : store->pages) {
-        if (!page || page->groupUnlockType != group) continue;
-        for (const StoreItem* item : page->storeItems)
-            if (item && !IsItemPurchased(item)) locked.push_back(item->itemIndex);
-    }
-    if (locked.empty()) return -1;
-    return locked[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(locked.size())))];
+StoreItem* StorePanel::ItemOf(int storeIndex, int catalogueIndex) const {
+    if (storeIndex < 0 || storeIndex >= static_cast<int>(storeItemsList.size())) return nullptr;
+    for (StoreItem* item : storeItemsList[static_cast<std::size_t>(storeIndex)])
+        if (item && item->itemIndex == catalogueIndex) return item;
+    return nullptr;
 }
 
-int StorePanel::GetRandomSprayCanIndexForChest() const { return RandomLockedSprayCan(GroupType::Chest); }
+std::vector<int> StorePanel::LockedPositions(const StorePageItem& page) const {
+    const StoreCatalogue& model = Catalogue(page.storeIndex);
+    std::vector<int> locked;
+    for (int i = 0; i < static_cast<int>(page.storeItems.size()); ++i) {
+        const StoreItem* item = page.storeItems[static_cast<std::size_t>(i)];
+        if (item && model.Record(item->itemIndex) && !model.IsUnlocked(item->itemIndex)) locked.push_back(i);
+    }
+    return locked;
+}
 
-int StorePanel::GetRandomSprayCanIndexForProgress() const { return RandomLockedSprayCan(GroupType::Progress); }
+int StorePanel::GetRandomSprayCanIndexForChest() const {
+    return Catalogue(sprayCanStoreIndex).RandomLocked(GroupType::Chest);
+}
+
+int StorePanel::GetRandomSprayCanIndexForProgress() const {
+    return Catalogue(sprayCanStoreIndex).RandomLocked(GroupType::Progress);
+}
 
 void StorePanel::OnTakeSprayCan(int index) {
     StoreItem* item = SprayItemAt(index);
@@ -369,7 +315,7 @@ void StorePanel::OnTakeSprayCan(int index) {
 }
 
 void StorePanel::SetRandomIndex() {
-    GameData* data = Data();
+    GameData* data = gameData;
     if (!data) return;
     if (data->sprayIndexInProgress == -1 || data->sprayIndexInProgress == -999)
         data->sprayIndexInProgress = GetRandomSprayCanIndexForProgress();
@@ -397,15 +343,15 @@ void StorePanel::OnTakeSprayCanWithoutForcingUsing(int index, bool use) {
 }
 
 StorePanel::GroupType StorePanel::GetGroupTypeOfWood(int index) const {
-    return GroupOfPage(storeWoodGroupTypes, index, storeItemCountAtPage);
+    return StoreCatalogue::GroupOfItem(storeWoodGroupTypes, index, storeItemCountAtPage);
 }
 
 StorePanel::GroupType StorePanel::GetGroupTypeOfBrush(int index) const {
-    return GroupOfPage(storeBrushGroupTypes, index, storeItemCountAtPage);
+    return StoreCatalogue::GroupOfItem(storeBrushGroupTypes, index, storeItemCountAtPage);
 }
 
 StorePanel::GroupType StorePanel::GetGroupTypeOfSprayCan(int index) const {
-    return GroupOfPage(storeSprayGroupTypes, index, storeItemCountAtPage);
+    return StoreCatalogue::GroupOfItem(storeSprayGroupTypes, index, storeItemCountAtPage);
 }
 
 engine::Vec3 StorePanel::StartPos() const {
@@ -416,7 +362,7 @@ engine::Vec3 StorePanel::StartPos() const {
 // ---- Items ----
 
 bool StorePanel::IsItemPurchased(const StoreItem* item) const {
-    return item && item->customizableData && item->customizableData->isUnlocked;
+    return item && Catalogue(item->storeIndex).IsUnlocked(item->itemIndex);
 }
 
 void StorePanel::UseItem(StoreItem* item) {
@@ -424,21 +370,14 @@ void StorePanel::UseItem(StoreItem* item) {
     if (item->storeIndex >= 0 && item->storeIndex < static_cast<int>(storeItemsList.size()))
         for (StoreItem* other : storeItemsList[static_cast<std::size_t>(item->storeIndex)])
             if (other) other->ItemSelect(false);
-    if (GameData* data = Data()) {
-        switch (item->storeIndex) {
-            case woodStoreIndex: data->SetSelectedWoodIndex(item->itemIndex, true); break;
-            case sprayCanStoreIndex: data->SetSelectedSprayCanIndex(item->itemIndex, true); break;
-            case markStoreIndex: data->SetSelectedSignatureIndex(item->itemIndex, true); break;
-            case brushStoreIndex: data->SetSelectedBrushIndex(item->itemIndex, true); break;
-            default: break;
-        }
-    }
+    if (gameData) Catalogue(item->storeIndex).WriteSelection(*gameData, item->itemIndex);
     item->ItemSelect(true);
 }
 
 void StorePanel::PurchaseItem(StoreItem* item) {
-    if (!item || !item->customizableData) return;
-    item->customizableData->isUnlocked = true;
+    StoreCatalogue* model = item ? CatalogueOf(item->storeIndex) : nullptr;
+    if (!model || !model->Record(item->itemIndex)) return;
+    model->Unlock(item->itemIndex);
     UseItem(item);
     item->Unlock();
     OnPurchasedItem.Invoke();
@@ -446,18 +385,17 @@ void StorePanel::PurchaseItem(StoreItem* item) {
 }
 
 void StorePanel::PurchaseItemAfterPremiumCheck(StoreItem* item) {
-    if (!item || !item->customizableData) return;
-    item->customizableData->isUnlocked = true;
+    StoreCatalogue* model = item ? CatalogueOf(item->storeIndex) : nullptr;
+    if (!model || !model->Record(item->itemIndex)) return;
+    model->Unlock(item->itemIndex);
     item->Unlock();
     OnPurchasedItem.Invoke();
     StoreScrollItem_OnPanelGroupChanged();
 }
 
 void StorePanel::PurchaseItemButNotUse(StoreItem* item, bool use) {
-    if (use)
-        UseItem(item);
-    else
-        PurchaseItemAfterPremiumCheck(item);
+    if (use) UseItem(item);
+    else PurchaseItemAfterPremiumCheck(item);
 }
 
 void StorePanel::OnItemClicked(StoreItem* item) {
@@ -480,31 +418,23 @@ void StorePanel::StoreScrollItem_OnPanelGroupChanged() {
     SetActive(premiumBadge, false);
     if (storeScrollItem) storePageItem = storeScrollItem->TargetPanel();
     if (storePageItem) {
-        auto caption = [this](const char* text) {
+        const GroupType group = storePageItem->groupUnlockType;
+        if (group == GroupType::Coin) {
+            SetActive(unlockRandomButtonParent, true);
+            SetActive(rewardCurrencyButtonParent, true);
+            if (storeText) storeText->gameObject()->SetActive(false);
+            if (unlockButtonText) unlockButtonText->SetText(std::to_string(storePageItem->unlockPrice));
+        } else if (group != GroupType::Video) {
             SetActive(unlockRandomButtonParent, false);
             SetActive(rewardCurrencyButtonParent, false);
             if (storeText) {
-                storeText->SetText(text);
+                storeText->SetText(StoreCatalogue::UnlockCaption(group));
                 storeText->gameObject()->SetActive(true);
             }
-        };
-        switch (storePageItem->groupUnlockType) {
-            case GroupType::Coin:
-                SetActive(unlockRandomButtonParent, true);
-                SetActive(rewardCurrencyButtonParent, true);
-                if (storeText) storeText->gameObject()->SetActive(false);
-                if (unlockButtonText) unlockButtonText->SetText(std::to_string(storePageItem->unlockPrice));
-                break;
-            case GroupType::Chest: caption("Open more chest to unlock"); break;
-            case GroupType::Progress: caption("Play more levels to unlock"); break;
-            case GroupType::Premium:
-                caption("Premium Items");
-                SetActive(premiumBadge, true);
-                break;
-            case GroupType::Video:
-            default: break;
+            if (group == GroupType::Premium) SetActive(premiumBadge, true);
         }
-        if (!storePageItem->HasLockedItem()) SetActive(unlockRandomButtonParent, false);
+        if (!Catalogue(storePageItem->storeIndex).HasLockedItem(storePageItem->pageNumber))
+            SetActive(unlockRandomButtonParent, false);
     }
     AfterAnimEnds();
 }
@@ -518,7 +448,7 @@ void StorePanel::AfterAnimEnds() {
 }
 
 void StorePanel::SetUnlockButtonState() {
-    GameData* data = Data();
+    GameData* data = gameData;
     const bool affordable = data && storePageItem && data->CanAfford(storePageItem->unlockPrice);
     if (unlockRandomButton) unlockRandomButton->SetInteractable(affordable);
     SetLabelColor(unlockButtonText, unlockRandomButton, affordable);
@@ -533,17 +463,18 @@ void StorePanel::DisableButtons() {
 
 void StorePanel::OnClickedUnlockRandomButton() {
     DisableButtons();
-    GameData* data = Data();
+    GameData* data = gameData;
     StorePageItem* page = storePageItem;
-    if (!data || !page || page->isSearching || page->groupUnlockType != GroupType::Coin || !page->HasLockedItem() ||
-        !data->CanAfford(page->unlockPrice)) {
+    if (!data || !page || page->isSearching || !Catalogue(page->storeIndex).CanBuy(page->pageNumber, *data)) {
         // Not a purchase after all: the buttons come back as they were.
         AfterAnimEnds();
         return;
     }
+    const int price = Catalogue(page->storeIndex).pages()[static_cast<std::size_t>(page->pageNumber)].price;
     SetActive(inputBlocker, true);
-    page->StartRandomPurchase();
-    data->TrySpend(page->unlockPrice);
+    page->StartRandomPurchase(LockedPositions(*page));
+    // The coins go as the search starts, not when it settles.
+    data->TrySpend(price);
 }
 
 void StorePanel::OnClickedRewardCurrencyButton() {
@@ -553,7 +484,7 @@ void StorePanel::OnClickedRewardCurrencyButton() {
     ads->ShowRewarded("StoreFreeGold", [self](bool success) {
         auto* me = self.get();
         if (!me || !success) return;
-        if (GameData* data = me->Data()) data->Earn(FirebaseController::StoreFreeGoldAmount);
+        if (GameData* data = me->gameData) data->Earn(FirebaseController::StoreFreeGoldAmount);
         me->AfterAnimEnds();
     });
 }

@@ -7,17 +7,22 @@
 // soon as the store is built. Unlocked items are chosen by tapping them; the
 // choice goes into the player data at once. Built once per run, right after
 // loading has finished.
+//
+// The panel is the store's look: tabs, pagers, tiles, buttons and captions.
+// What is on which page, what it costs, what is locked and what a pick lands
+// on is the page model of each store (StoreCatalogue), which the panel asks.
 #include <array>
 #include <string>
 #include <vector>
 
 #include "economy/SprayCanStore.h"
+#include "economy/StoreCatalogue.h"
 #include "economy/StorePageItem.h"
+#include "game/BaseUIPanel.h"
 #include "platform/core/Event.h"
 #include "platform/core/Prefab.h"
 #include "platform/math/MathTypes.h"
 #include "platform/routine/Routine.h"
-#include "game/BaseUIPanel.h"
 
 namespace engine {
 class Button;
@@ -35,13 +40,13 @@ class StoreScrollItem;
 
 class StorePanel : public BaseUIPanel, public SprayCanStore {
 public:
-    using GroupType = StorePageItem::GroupType;
+    using GroupType = ::GroupType;
 
-    static constexpr int woodStoreIndex = 0;
-    static constexpr int sprayCanStoreIndex = 1;
-    static constexpr int markStoreIndex = 2;
-    static constexpr int brushStoreIndex = 3;
-    static constexpr std::array<int, 3> kDefaultPagePrices{200, 300, 400};
+    static constexpr int woodStoreIndex = StoreCatalogue::woodStoreIndex;
+    static constexpr int sprayCanStoreIndex = StoreCatalogue::sprayCanStoreIndex;
+    static constexpr int markStoreIndex = StoreCatalogue::markStoreIndex;
+    static constexpr int brushStoreIndex = StoreCatalogue::brushStoreIndex;
+    static constexpr std::array<int, 3> kDefaultPagePrices = StoreCatalogue::kDefaultPagePrices;
 
     static StorePanel* Instance();
 
@@ -53,7 +58,7 @@ public:
     std::vector<std::vector<StoreItem*>> storeItemsList;
     StoreScrollItem* storeScrollItem = nullptr;  // the store shown now
     StorePageItem* storePageItem = nullptr;      // the page shown now
-    GameData* gameData = nullptr;                // taken from the game manager one frame after the first frame
+    GameData* gameData = nullptr;                // the player data (set by the scene builder)
     bool marketIsReady = false;
     bool sessionFirstStart = true;
 
@@ -132,9 +137,10 @@ public:
 
     // The three page prices of a store, from a setting like "200,300" (empty: the defaults).
     static std::array<int, 3> PagePrices(const std::string& setting);
+    // The page model of a store (by store index; an empty one before the build).
+    const StoreCatalogue& Catalogue(int storeIndex) const;
 
     void Awake() override;
-    void Start() override;
     void OnDestroy() override;
 
 protected:
@@ -143,20 +149,20 @@ protected:
 private:
     void AddStore(int storeIndex, std::vector<CustomizableData*> catalogue, int selectedIndex,
                   const std::string* priceSetting, const std::vector<GroupType>* groups, bool progressOn);
-    void AddNewPage(StoreScrollItem& store, GroupType group, int price);
+    StorePageItem* AddNewPage(StoreScrollItem& store, int storeIndex, int pageNumber);
     StoreItem* SprayItemAt(int index) const;
-    int RandomLockedSprayCan(GroupType group) const;
+    StoreItem* ItemOf(int storeIndex, int catalogueIndex) const;
+    StoreCatalogue* CatalogueOf(int storeIndex);
+    std::vector<int> LockedPositions(const StorePageItem& page) const;
     void RecalculateLocksAndUnlocks();
     void RecalculateStore(int storeIndex, const CustomizableData* selected);
     void UnlockPremiumItems();
     void Wire();
-    GameData* Data();
-    engine::Routine TakeGameDataNextFrame();
     engine::Routine recalculation();
 
+    std::array<StoreCatalogue, 4> catalogues_;  // by store index
     bool initialized_ = false;
     bool wired_ = false;
-    std::array<int, 4> dotCount_{};  // pagination dots per store
     engine::WeakRef<StorePageItem> animEndsPage_;
     engine::EventHandle animEndsHandle_;
 };
