@@ -77,20 +77,24 @@ def source_files(src):
                 yield os.path.join(dirpath, name)
 
 
-def folder_of(path_under_src):
-    """First component of a path relative to src/ ("" for a file right in src/)."""
+def folder_of(path_under_src, ranks=()):
+    """The folder of a path relative to src/: its first component, or the first
+    two when the table lists that subfolder as a folder of its own ("sdk/startup");
+    "" for a file right in src/."""
     parts = path_under_src.replace(os.sep, "/").split("/")
+    if len(parts) > 2 and f"{parts[0]}/{parts[1]}" in ranks:
+        return f"{parts[0]}/{parts[1]}"
     return parts[0] if len(parts) > 1 else ""
 
 
-def resolve(src, includer, written):
+def resolve(src, includer, written, ranks=()):
     """(folder under src/, whether the header is a file there); folder None for an outside header."""
     candidates = [os.path.join(src, written), os.path.join(os.path.dirname(includer), written)]
     for candidate in candidates:
         if os.path.isfile(candidate):
             rel = os.path.relpath(os.path.normpath(candidate), src)
             if not rel.startswith(".."):
-                return folder_of(rel), True
+                return folder_of(rel, ranks), True
     # Not on disk (a header a build would generate): judge it by the folder it
     # names when that is a folder of ours; anything else is an outside header.
     first = written.split("/", 1)[0]
@@ -111,7 +115,7 @@ def check(root, table_path, allow_path):
     for path in source_files(src):
         scanned += 1
         rel = os.path.relpath(path, root).replace(os.sep, "/")
-        own = folder_of(os.path.relpath(path, src))
+        own = folder_of(os.path.relpath(path, src), ranks)
         if own not in ranks:
             problems.append(f"{rel}: folder {own or '(src itself)'} is not in {os.path.basename(table_path)}")
             continue
@@ -125,7 +129,7 @@ def check(root, table_path, allow_path):
             if not m:
                 continue
             written = m.group(2).strip()
-            target, ours = resolve(src, path, written)
+            target, ours = resolve(src, path, written, ranks)
             library = None if ours else next((p for p in outside if written.startswith(p)), None)
             if library is not None:
                 if own != lowest and (rel, written) not in allowed:

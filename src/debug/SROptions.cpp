@@ -5,7 +5,7 @@
 #include "ads/KelmAds.h"
 #include "consent/UserConsentManager.h"
 #include "debug/DebugGameControls.h"
-#include "kelm/Kelm.h"
+#include "sdk/startup/Kelm.h"
 #include "platform/paint/DecalPainter.h"
 #include "platform/services/DebugConsoleService.h"
 #include "platform/services/DebugOptionContainer.h"

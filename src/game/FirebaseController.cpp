@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/GameManager.h"
-#include "kelm/Kelm.h"
+#include "sdk/startup/Kelm.h"
 #include "platform/core/InputLimits.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"

@@ -12,7 +12,7 @@
 #include "game/OfferSource.h"
 #include "game/OrderChallenge.h"
 #include "game/StageController.h"
-#include "kelm/Kelm.h"
+#include "sdk/startup/Kelm.h"
 #include "platform/core/Engine.h"
 #include "platform/core/InputLimits.h"
 #include "platform/core/Log.h"

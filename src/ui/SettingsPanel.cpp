@@ -5,7 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "kelm/Kelm.h"
+#include "sdk/startup/Kelm.h"
 
 void SettingsPanel::Awake() {
     engine::WeakRef<SettingsPanel> self(this);

@@ -12,7 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "sdk/InternetConnectionUtils.h"
-#include "kelm/Kelm.h"
+#include "sdk/startup/Kelm.h"
 #include "sdk/SdkServices.h"
 #include "ui/OptionButton.h"
 

@@ -15,7 +15,7 @@
 #include "sdk/InfoDialogPanel.h"
 #include "platform/ui/Text.h"
 #include "analytics/KelmAnalytics.h"
-#include "kelm/Kelm.h"
+#include "sdk/startup/Kelm.h"
 
 using adstest::AdsGame;
 using adstest::Answers;

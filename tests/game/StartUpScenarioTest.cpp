@@ -9,7 +9,7 @@
 #include "game/GameManager.h"
 #include "platform/services/RemoteConfigService.h"
 #include "platform/storage/Prefs.h"
-#include "kelm/Kelm.h"
+#include "sdk/startup/Kelm.h"
 #include "support/GameHarness.h"
 
 namespace {

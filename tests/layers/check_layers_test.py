@@ -97,6 +97,15 @@ class LayerCheck(unittest.TestCase):
         self.assertEqual(lines, ["check-layers: note: allowed but no longer there: src/left/Gone.cpp right/Brush.h",
                                  "check-layers: 7 files keep the folder order"])
 
+    def test_a_subfolder_listed_on_its_own_sits_where_the_table_puts_it(self):
+        self.remove_planted()
+        self.write("cmake/layers.txt", "engine\nbase\nleft right\nbase/kiln\ntop\n")
+        self.write("src/base/kiln/Oven.h", '#pragma once\n#include "left/Saw.h"\n')  # above left: fine
+        self.write("src/base/Ash.cpp", '#include "base/kiln/Oven.h"\n')            # base reaches up
+        code, lines = run(self.root)
+        self.assertEqual(code, 1)
+        self.assertEqual(lines, ["src/base/Ash.cpp:1: base includes base/kiln/Oven.h: base/kiln is above base"])
+
     def test_unreadable_table_is_its_own_failure(self):
         code, _ = run(self.root, "--layers", os.path.join(self.root, "missing.txt"))
         self.assertEqual(code, 2)

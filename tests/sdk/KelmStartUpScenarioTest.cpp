@@ -13,7 +13,7 @@
 #include "sdk/FacebookInitializer.h"
 #include "sdk/InfoDialogPanel.h"
 #include "sdk/KelmHost.h"
-#include "kelm/Kelm.h"
+#include "sdk/startup/Kelm.h"
 #include "sdk/Log.h"
 #include "sdk/Settings.h"
 #include "support/SdkHarness.h"

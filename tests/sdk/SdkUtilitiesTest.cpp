@@ -11,7 +11,7 @@
 #include "platform/storage/Prefs.h"
 #include "sdk/DeviceUtils.h"
 #include "sdk/EngineStorage.h"
-#include "kelm/Kelm.h"
+#include "sdk/startup/Kelm.h"
 #include "sdk/Log.h"
 #include "sdk/RandomUtils.h"
 #include "sdk/SdkServices.h"

@@ -13,7 +13,7 @@
 #include "platform/services/RemoteConfigServiceFactory.h"
 #include "platform/storage/MemoryPrefsBackend.h"
 #include "platform/storage/Prefs.h"
-#include "kelm/Kelm.h"
+#include "sdk/startup/Kelm.h"
 #include "consent/UserConsentManager.h"
 #include "platform/services/SettingsRecords.h"
 #include "sdk/FacebookInitializer.h"

@@ -8,7 +8,7 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/EventSystem.h"
 #include "sdk/FacebookInitializer.h"
-#include "kelm/Kelm.h"
+#include "sdk/startup/Kelm.h"
 #include "sdk/Log.h"
 #include "sdk/RoutineRunner.h"
 #include "sdk/SdkServices.h"

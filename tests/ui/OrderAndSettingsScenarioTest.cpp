@@ -24,7 +24,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "sdk/InfoDialogPanel.h"
-#include "kelm/Kelm.h"
+#include "sdk/startup/Kelm.h"
 #include "support/StageDriver.h"
 #include "ui/ChallengePanel.h"
 #include "ui/MenuPanel.h"

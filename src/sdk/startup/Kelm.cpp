@@ -1,4 +1,4 @@
-#include "kelm/Kelm.h"
+#include "sdk/startup/Kelm.h"
 
 #include <stdexcept>
 

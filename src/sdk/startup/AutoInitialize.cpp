@@ -1,6 +1,6 @@
-#include "kelm/AutoInitialize.h"
+#include "sdk/startup/AutoInitialize.h"
 
-#include "kelm/Kelm.h"
+#include "sdk/startup/Kelm.h"
 #include "platform/services/DebugConsoleService.h"
 #include "sdk/Log.h"
 
