@@ -62,10 +62,10 @@ class DebugOptionAssignments : public engine::Component {
 public:
     std::vector<std::string> assignments;
     bool listAndQuit = false;
+    GameManager* game = nullptr;
 
     void Update() override {
         if (done_) return;
-        auto* game = GameManager::Instance();
         if (!game || game->CurrentGameState() != GameState::Menu) return;
         // An ad button pressed from the command line should meet a loaded video:
         // wait for the first one, but not for long.
@@ -101,6 +101,7 @@ void AddDebugOptionAssignments(engine::Scene& scene, const std::vector<std::stri
     auto* c = scene.CreateObject("DebugOptionAssignments")->AddComponent<DebugOptionAssignments>();
     c->assignments = assignments;
     c->listAndQuit = listAndQuit;
+    c->game = scene.FindObjectOfType<GameManager>(true);
 }
 
 }  // namespace burl

@@ -11,6 +11,13 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiBuilders.h"
 
+namespace {
+// The mediation debugger's hot-spot: a clear square in the top-left corner, over every other canvas.
+constexpr int kDebuggerSortingOrder = 29000;
+constexpr engine::Vec2 kTopLeft{0.0f, 1.0f};
+constexpr engine::Vec2 kHotSpotSize{160.0f, 160.0f};
+}  // namespace
+
 void BuildAdsSceneParts(engine::Scene& scene) {
     SROptions::OnStartup();
 
@@ -24,9 +31,9 @@ void BuildAdsSceneParts(engine::Scene& scene) {
 
     // A clear square in the top-left corner; only there when the settings ask for it.
     auto* root = engine::RectTransform::CreateObject(scene, "MediationDebuggerCanvas");
-    root->gameObject()->AddComponent<engine::Canvas>()->SetSortingOrder(29000);
-    auto* spot = engine::MakeBox(scene, "MediationDebugger", root, {0.0f, 1.0f}, {0.0f, 0.0f}, {160.0f, 160.0f});
+    root->gameObject()->AddComponent<engine::Canvas>()->SetSortingOrder(kDebuggerSortingOrder);
+    auto* spot = engine::MakeBox(scene, "MediationDebugger", root, kTopLeft, {0.0f, 0.0f}, kHotSpotSize);
     auto* image = spot->gameObject()->AddComponent<engine::Image>();
-    image->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
+    image->SetColor(engine::Color::Clear());
     spot->gameObject()->AddComponent<Kelm::Components::MediationDebugger>()->image = image;
 }

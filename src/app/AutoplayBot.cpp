@@ -55,7 +55,7 @@ void AddAutoplayBot(engine::Scene& scene) {
 
 void AutoplayBot::Start() {
     engine::Scene& scene = *gameObject()->scene();
-    game_ = GameManager::Instance();
+    game_ = scene.FindObjectOfType<GameManager>(true);
     scrape_ = scene.FindObjectOfType<ScrapeManager>(true);
     cut_ = scene.FindObjectOfType<CutManager>(true);
     paint_ = scene.FindObjectOfType<PaintManager>(true);

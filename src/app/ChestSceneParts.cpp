@@ -3,10 +3,11 @@
 #include <string>
 
 #include "app/UiWidgets.h"
-#include "game/GamePictures.h"
 #include "economy/ChestAnimator.h"
 #include "economy/ChestRoomPanel.h"
 #include "economy/ChestSlot.h"
+#include "game/GamePictures.h"
+#include "game/LittleStarTween.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -16,29 +17,66 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "game/LittleStarTween.h"
 
 using engine::Color;
 using engine::RectTransform;
 using engine::Scene;
 using engine::Vec2;
 using uiwidgets::Box;
+using uiwidgets::Caption;
 using uiwidgets::Centred;
 using uiwidgets::kButton;
+using uiwidgets::kGlow;
 using uiwidgets::kInk;
+using uiwidgets::kKey;
 using uiwidgets::Picture;
+using uiwidgets::Place;
+using uiwidgets::RectOf;
 
 namespace {
 
-const Color kBackdrop{0.16f, 0.10f, 0.06f, 1.0f};  // opaque: the screen it came from stays hidden
-const Color kGlow{1.0f, 0.86f, 0.42f, 0.9f};
-const Color kGold{1.0f, 0.80f, 0.20f, 1.0f};
-const Color kKey{0.98f, 0.72f, 0.20f, 1.0f};
-const Color kShadow{0.10f, 0.05f, 0.02f, 0.75f};
-
-constexpr int kChestCount = 3;
 constexpr const char* kGoldSprite = GamePictures::kCoinHeap;
 constexpr float kLidLifts = 0.5f;  // seconds into the opening motion when the lid gives way
+
+// Where everything of the chest room sits: centred boxes, offsets from the room's middle unless told.
+struct ChestRoomLayout {
+    struct Words {
+        Vec2 at, size;
+        int fontSize;
+    };
+    static constexpr Words title{{0.0f, 600.0f}, {900.0f, 130.0f}, 88};  // below the coin counter
+    static constexpr Vec2 titleShadowOffset{4.0f, -6.0f};
+    // The prize on display.
+    static constexpr Vec2 prizeAt{0.0f, 310.0f};
+    static constexpr Vec2 backgroundShine{840.0f, 840.0f}, shine{600.0f, 600.0f}, prize{360.0f, 360.0f};
+    static constexpr Vec2 starSpots[] = {{-260.0f, 470.0f}, {250.0f, 440.0f}, {-220.0f, 140.0f}, {270.0f, 160.0f}};
+    static constexpr Vec2 star{90.0f, 90.0f};
+    static constexpr float starAlpha = 255.0f, starEndAlpha = 60.0f;
+    // The row of chests.
+    static constexpr int chestCount = 3;
+    static constexpr Vec2 row{0.0f, -260.0f}, rowSize{1000.0f, 320.0f};
+    static constexpr float chestSpacing = 330.0f;
+    static constexpr Vec2 chest{300.0f, 300.0f}, chestButton{280.0f, 240.0f};
+    static constexpr int chestMarkFontSize = 96;
+    static constexpr Vec2 goldReward{240.0f, 240.0f};
+    static constexpr Words goldCount{{0.0f, -150.0f}, {280.0f, 80.0f}, 64};
+    static constexpr Vec2 shopReward{260.0f, 260.0f}, shopRewardImage{220.0f, 220.0f};
+    static constexpr float burstDuration = 0.4f, burstLifetime = 0.8f;
+    // The key badge.
+    static constexpr Vec2 keyBadge{0.0f, -540.0f}, keyBadgeSize{720.0f, 130.0f};
+    static constexpr int keyFontSize = 56;
+    static constexpr Place keyIcon{{0.0f, 0.5f}, {10.0f, 0.0f}, {120.0f, 120.0f}};
+    // The card at the bottom: the key (video) group, then the way out.
+    static constexpr Place card{{0.5f, 0.0f}, {0.0f, 90.0f}, {1000.0f, 420.0f}};
+    static constexpr float cardAlpha = 0.25f;
+    static constexpr Place keyGroup{{0.5f, 1.0f}, {0.0f, -20.0f}, {640.0f, 190.0f}};
+    static constexpr Place rewarded{{0.5f, 0.5f}, {0.0f, 0.0f}, {620.0f, 180.0f}};
+    static constexpr int rewardedFontSize = 52;
+    static constexpr Place exit{{0.5f, 0.0f}, {0.0f, 30.0f}, {440.0f, 140.0f}};
+    static constexpr int exitFontSize = 56;
+    static constexpr float exitAlpha = 0.85f;
+};
+using L = ChestRoomLayout;
 
 // The chest's picture follows its animation: closed at rest, the lid lifting
 // as it opens, then open.
@@ -63,18 +101,16 @@ private:
     float openedAt_ = -1.0f;
 };
 
-
-engine::Text* Caption(Scene& scene, RectTransform* parent, const std::string& name, Vec2 at, Vec2 size,
-                      const std::string& text, int fontSize, Color c = Color::White()) {
-    return uiwidgets::TextOn(Centred(scene, name, parent, at, size)->gameObject(), text, fontSize, c);
+engine::Text* Words(Scene& scene, RectTransform* parent, const std::string& name, const L::Words& w,
+                    const std::string& text, Color c) {
+    return Caption(scene, parent, name, w.at, w.size, text, w.fontSize, c);
 }
 
-ChestSlot* MakeChest(Scene& scene, RectTransform* row, int index) {
-    auto* rt = Centred(scene, "Chest" + std::to_string(index), row, {-330.0f + 330.0f * index, 0.0f}, {300.0f, 300.0f});
-    auto* slot = rt->gameObject()->AddComponent<ChestSlot>();
-
+// The chest itself: a button showing the chest's picture, opened by its animator.
+void BuildChestButton(Scene& scene, ChestSlot* slot, RectTransform* rt) {
     slot->chestButton =
-        uiwidgets::MakeButton(scene, "ChestButton", rt, {0.5f, 0.5f}, {0.0f, 0.0f}, {280.0f, 240.0f}, "?", 96);
+        uiwidgets::MakeButton(scene, "ChestButton", rt, uiwidgets::Middle({0.0f, 0.0f}, L::chestButton), "?",
+                              L::chestMarkFontSize);
     auto* chestImage = slot->chestButton->GetComponent<engine::Image>();
     chestImage->SetColor(Color::White());
     chestImage->SetSprite(GamePictures::kChestClosed);
@@ -84,96 +120,110 @@ ChestSlot* MakeChest(Scene& scene, RectTransform* row, int index) {
     auto* look = slot->chest->AddComponent<ChestLook>();
     look->animator = slot->chestAnimator;
     look->image = chestImage;
+}
 
-    auto* gold = Centred(scene, "GoldReward", rt, {0.0f, 0.0f}, {240.0f, 240.0f});
+// What an opened chest shows: a heap of coins with its count, or a prize can on a sunburst.
+void BuildChestRewards(Scene& scene, ChestSlot* slot, RectTransform* rt) {
+    auto* gold = Centred(scene, "GoldReward", rt, {0.0f, 0.0f}, L::goldReward);
     Picture(gold->gameObject(), Color::White(), kGoldSprite);
     slot->goldReward = gold->gameObject();
-    slot->goldCount = Caption(scene, gold, "Count", {0.0f, -150.0f}, {280.0f, 80.0f}, "0", 64);
+    slot->goldCount = Words(scene, gold, "Count", L::goldCount, "0", Color::White());
     slot->goldReward->SetActive(false);
 
-    auto* shop = Centred(scene, "ShopReward", rt, {0.0f, 0.0f}, {260.0f, 260.0f});
+    auto* shop = Centred(scene, "ShopReward", rt, {0.0f, 0.0f}, L::shopReward);
     Picture(shop->gameObject(), kGlow, GamePictures::kSunburst);
     // The prize can; the room puts the picture of the can it hands out here.
-    slot->rewardImage = Picture(Centred(scene, "Image", shop, {0.0f, 0.0f}, {220.0f, 220.0f})->gameObject(),
+    slot->rewardImage = Picture(Centred(scene, "Image", shop, {0.0f, 0.0f}, L::shopRewardImage)->gameObject(),
                                 Color::White(), GamePictures::kSprayPrize);
     slot->shopReward = shop->gameObject();
     slot->shopReward->SetActive(false);
+}
 
+ChestSlot* MakeChest(Scene& scene, RectTransform* row, int index) {
+    auto* rt = Centred(scene, "Chest" + std::to_string(index), row, {L::chestSpacing * (index - 1), 0.0f}, L::chest);
+    auto* slot = rt->gameObject()->AddComponent<ChestSlot>();
+    BuildChestButton(scene, slot, rt);
+    BuildChestRewards(scene, slot, rt);
     {
         // A decoration must not shift the game's seeded random draws.
         const auto randomState = engine::Random::Generator();
         auto* burst = scene.CreateObject("Particles", &rt->transform());
         slot->chestParticle = burst->AddComponent<engine::ParticleSystem>();
         slot->chestParticle->main().loop = false;
-        slot->chestParticle->main().duration = 0.4f;
-        slot->chestParticle->main().startLifetime = 0.8f;
-        slot->chestParticle->main().startColor = kGold;
+        slot->chestParticle->main().duration = L::burstDuration;
+        slot->chestParticle->main().startLifetime = L::burstLifetime;
+        slot->chestParticle->main().startColor = uiwidgets::kGold;
         engine::Random::Generator() = randomState;
     }
     return slot;
+}
+
+// The prize on display, with its shines and twinkling stars.
+void BuildPrize(Scene& scene, ChestRoomPanel* panel, RectTransform* root) {
+    auto* bgShine = Centred(scene, "BackgroundShine", root, L::prizeAt, L::backgroundShine);
+    panel->backgroundShine = Picture(bgShine->gameObject(), kGlow, GamePictures::kSunburst);
+    auto* shine = Centred(scene, "Shine", root, L::prizeAt, L::shine);
+    panel->shine = Picture(shine->gameObject(), Color::White().WithAlpha(ChestRoomPanel::kShineRestAlpha),
+                           GamePictures::kSunburst);
+    auto* prize = Centred(scene, "BestReward", root, L::prizeAt, L::prize);
+    panel->bestRewardImage = Picture(prize->gameObject(), Color::White(), kGoldSprite);
+    panel->goldSprite = kGoldSprite;
+    int starIndex = 0;
+    for (Vec2 at : L::starSpots) {
+        auto* rt = Centred(scene, "Star" + std::to_string(starIndex++), root, at, L::star);
+        Picture(rt->gameObject(), Color::White(), GamePictures::kSparkle);
+        auto* star = rt->gameObject()->AddComponent<LittleStarTween>();
+        star->initialAlpha = L::starAlpha;
+        star->endAlpha = L::starEndAlpha;
+        star->rotate360 = starIndex % 2 == 0;
+        panel->stars.push_back(star);
+    }
+}
+
+// The key badge: a key is held, a chest waits to be tapped.
+void BuildKeyBadge(Scene& scene, ChestRoomPanel* panel, RectTransform* root) {
+    auto* key = Centred(scene, "KeyBadge", root, L::keyBadge, L::keyBadgeSize);
+    Picture(key->gameObject(), kKey);
+    uiwidgets::Label(scene, key, "Key ready: tap a chest!", L::keyFontSize);
+    Picture(Box(scene, "KeyIcon", key, L::keyIcon)->gameObject(), Color::White(), GamePictures::kKey);
+    panel->keyAvailableObject = key->gameObject();
+    key->gameObject()->SetActive(false);
+}
+
+// The card: child 0 the key (video) group, child 1 the way out.
+void BuildButtonsCard(Scene& scene, ChestRoomPanel* panel, RectTransform* root) {
+    auto* card = Box(scene, "Card", root, L::card);
+    Picture(card->gameObject(), kButton.WithAlpha(L::cardAlpha));
+    panel->panelButtons = card->gameObject();
+    auto* keyGroup = Box(scene, "KeyGroup", card, L::keyGroup);
+    panel->rewardedButton = uiwidgets::MakeButton(scene, "RewardedButton", keyGroup, L::rewarded,
+                                                  "Watch a video: get a key", L::rewardedFontSize);
+    auto* buttonShine = uiwidgets::Stretched(scene, "Shine", RectOf(panel->rewardedButton));
+    panel->rewardedButtonShine = Picture(buttonShine->gameObject(), Color::White().WithAlpha(0.0f));
+    panel->exitButton = uiwidgets::MakeButton(scene, "CloseButton", card, L::exit, "No, Thanks.", L::exitFontSize);
+    panel->exitButtonText = panel->exitButton->gameObject()->GetComponentInChildren<engine::Text>(true);
+    panel->exitButtonText->SetColor(Color::White());
+    panel->exitButton->GetComponent<engine::Image>()->SetColor(kInk.WithAlpha(L::exitAlpha));
+    card->gameObject()->SetActive(false);
 }
 
 }  // namespace
 
 void BuildChestRoomPanel(Scene& scene, ChestRoomPanel* panel) {
     if (!panel) return;
-    auto* root = panel->gameObject()->GetComponent<RectTransform>();
+    auto* root = RectOf(panel);
 
     // The backdrop takes every press that misses the room's own buttons.
     auto* backdrop = uiwidgets::Stretched(scene, "Background", root);
-    backdrop->gameObject()->AddComponent<engine::Image>()->SetColor(kBackdrop);
+    backdrop->gameObject()->AddComponent<engine::Image>()->SetColor(uiwidgets::kBackdrop);
     // The title sits below the coin counter, which stays over every screen.
-    Caption(scene, root, "TitleShadow", {4.0f, 594.0f}, {900.0f, 130.0f}, "Chest Room", 88, kShadow);
-    Caption(scene, root, "Title", {0.0f, 600.0f}, {900.0f, 130.0f}, "Chest Room", 88, kKey);
+    Words(scene, root, "TitleShadow", {L::title.at + L::titleShadowOffset, L::title.size, L::title.fontSize},
+          "Chest Room", uiwidgets::kShadow);
+    Words(scene, root, "Title", L::title, "Chest Room", kKey);
 
-    // The prize on display.
-    auto* bgShine = Centred(scene, "BackgroundShine", root, {0.0f, 310.0f}, {840.0f, 840.0f});
-    panel->backgroundShine = Picture(bgShine->gameObject(), kGlow, GamePictures::kSunburst);
-    auto* shine = Centred(scene, "Shine", root, {0.0f, 310.0f}, {600.0f, 600.0f});
-    panel->shine = Picture(shine->gameObject(), Color::White().WithAlpha(ChestRoomPanel::kShineRestAlpha),
-                           GamePictures::kSunburst);
-    auto* prize = Centred(scene, "BestReward", root, {0.0f, 310.0f}, {360.0f, 360.0f});
-    panel->bestRewardImage = Picture(prize->gameObject(), Color::White(), kGoldSprite);
-    panel->goldSprite = kGoldSprite;
-    const Vec2 starSpots[] = {{-260.0f, 470.0f}, {250.0f, 440.0f}, {-220.0f, 140.0f}, {270.0f, 160.0f}};
-    int starIndex = 0;
-    for (Vec2 at : starSpots) {
-        auto* rt = Centred(scene, "Star" + std::to_string(starIndex++), root, at, {90.0f, 90.0f});
-        Picture(rt->gameObject(), Color::White(), GamePictures::kSparkle);
-        auto* star = rt->gameObject()->AddComponent<LittleStarTween>();
-        star->initialAlpha = 255.0f;
-        star->endAlpha = 60.0f;
-        star->rotate360 = starIndex % 2 == 0;
-        panel->stars.push_back(star);
-    }
-
-    // The chests.
-    auto* row = Centred(scene, "Chests", root, {0.0f, -260.0f}, {1000.0f, 320.0f});
-    for (int i = 0; i < kChestCount; ++i) MakeChest(scene, row, i);  // the panel finds them on its first frame
-
-    // The key badge: a key is held, a chest waits to be tapped.
-    auto* key = Centred(scene, "KeyBadge", root, {0.0f, -540.0f}, {720.0f, 130.0f});
-    Picture(key->gameObject(), kKey);
-    uiwidgets::Label(scene, key, "Key ready: tap a chest!", 56);
-    Picture(Box(scene, "KeyIcon", key, {0.0f, 0.5f}, {10.0f, 0.0f}, {120.0f, 120.0f})->gameObject(), Color::White(),
-            GamePictures::kKey);
-    panel->keyAvailableObject = key->gameObject();
-    key->gameObject()->SetActive(false);
-
-    // The card: child 0 the key (video) group, child 1 the way out.
-    auto* card = Box(scene, "Card", root, {0.5f, 0.0f}, {0.0f, 90.0f}, {1000.0f, 420.0f});
-    Picture(card->gameObject(), kButton.WithAlpha(0.25f));
-    panel->panelButtons = card->gameObject();
-    auto* keyGroup = Box(scene, "KeyGroup", card, {0.5f, 1.0f}, {0.0f, -20.0f}, {640.0f, 190.0f});
-    panel->rewardedButton =
-        uiwidgets::MakeButton(scene, "RewardedButton", keyGroup, {0.5f, 0.5f}, {0.0f, 0.0f}, {620.0f, 180.0f},
-                              "Watch a video: get a key", 52);
-    auto* buttonShine = uiwidgets::Stretched(scene, "Shine", panel->rewardedButton->gameObject()->GetComponent<RectTransform>());
-    panel->rewardedButtonShine = Picture(buttonShine->gameObject(), Color::White().WithAlpha(0.0f));
-    panel->exitButton =
-        uiwidgets::MakeButton(scene, "CloseButton", card, {0.5f, 0.0f}, {0.0f, 30.0f}, {440.0f, 140.0f}, "No, Thanks.", 56);
-    panel->exitButtonText = panel->exitButton->gameObject()->GetComponentInChildren<engine::Text>(true);
-    panel->exitButtonText->SetColor(Color::White());
-    panel->exitButton->GetComponent<engine::Image>()->SetColor(kInk.WithAlpha(0.85f));
-    card->gameObject()->SetActive(false);
+    BuildPrize(scene, panel, root);
+    auto* row = Centred(scene, "Chests", root, L::row, L::rowSize);
+    for (int i = 0; i < L::chestCount; ++i) MakeChest(scene, row, i);  // the panel finds them on its first frame
+    BuildKeyBadge(scene, panel, root);
+    BuildButtonsCard(scene, panel, root);
 }

@@ -30,6 +30,21 @@
 #include "stages/SignatureManager.h"
 
 namespace {
+
+// Where the scene's cameras, board and signature arm sit (metres, degrees).
+struct SceneLayout {
+    static constexpr engine::Vec3 camera{0.0f, 2.5f, -1.6f};
+    static constexpr engine::Vec3 cameraAngles{57.4f, 0.0f, 0.0f};  // looking down at the board
+    static constexpr engine::Vec3 board{0.0f, 0.0f, 0.0f};
+    static constexpr engine::Vec3 boardAngles{90.0f, 0.0f, 0.0f};
+    static constexpr float previewDepth = -1.0f;
+    // Clear around the piece, so the card it is shown on shows through.
+    static constexpr engine::Color previewBackground{0.96f, 0.92f, 0.85f, 0.0f};
+    static constexpr engine::Vec3 signatureArm{0.6f, 0.3f, 0.0f};  // off the board, local to the signature point
+    static constexpr engine::Vec3 stamp{0.0f, 0.05f, 0.0f};
+};
+using L = SceneLayout;
+
 // Objects are made asleep, wired, then woken in a fixed order, as a loaded
 // scene would be: every reference is in place before anything wakes.
 engine::GameObject* Asleep(engine::Scene& scene, const char* name) {
@@ -37,6 +52,104 @@ engine::GameObject* Asleep(engine::Scene& scene, const char* name) {
     o->SetActive(false);
     return o;
 }
+
+// What the game scene's objects are, in the order they wake.
+struct SceneRoots {
+    engine::GameObject* camera = nullptr;
+    engine::GameObject* board = nullptr;
+    engine::GameObject* preview = nullptr;
+    engine::GameObject* meter = nullptr;  // null without the frame-rate meter
+    LevelManager* levels = nullptr;
+    ScrapeManager* scrape = nullptr;
+    CutManager* cut = nullptr;
+    PaintManager* paint = nullptr;
+    SignatureManager* signature = nullptr;
+    FinishManager* finish = nullptr;
+    OfferManager* offers = nullptr;
+    GameManager* game = nullptr;
+    FirebaseController* fetcher = nullptr;
+};
+
+// The main camera over the board, the board the blanks lie on and the camera of the piece's pictures.
+void BuildCameras(engine::Scene& scene, SceneRoots& roots) {
+    roots.camera = Asleep(scene, "Main Camera");
+    roots.camera->SetTag("MainCamera");
+    roots.camera->AddComponent<engine::Camera>();
+    roots.camera->transform().SetPosition(L::camera);
+    roots.camera->transform().SetEulerAngles(L::cameraAngles);
+
+    // The board lies flat: a blank's top face looks up, its picture's up runs away from the camera.
+    roots.board = Asleep(scene, "BoardPoint");
+    roots.board->transform().SetPosition(L::board);
+    roots.board->transform().SetEulerAngles(L::boardAngles);
+
+    roots.preview = Asleep(scene, "PreviewCamera");
+    auto* previewCamera = roots.preview->AddComponent<engine::Camera>();
+    previewCamera->SetDepth(L::previewDepth);
+    previewCamera->SetBackgroundColor(L::previewBackground);
+}
+
+// The level manager with the authored levels, and the five stage controllers and the offer generator.
+void BuildControllers(engine::Scene& scene, const GameContent& content, SceneRoots& roots) {
+    auto* levelObject = Asleep(scene, "LevelManager");
+    roots.levels = levelObject->AddComponent<LevelManager>();
+    roots.levels->boardPoint = &roots.board->transform();
+    roots.levels->previewCamera = roots.preview->GetComponent<engine::Camera>();
+    content.FillLevels(*roots.levels);
+
+    roots.scrape = Asleep(scene, "ScrapeManager")->AddComponent<ScrapeManager>();
+    roots.cut = Asleep(scene, "CutManager")->AddComponent<CutManager>();
+    roots.paint = Asleep(scene, "PaintManager")->AddComponent<PaintManager>();
+    roots.signature = Asleep(scene, "SignatureManager")->AddComponent<SignatureManager>();
+    // The stamping arm waits off the board; the stage slides it in over the signature point.
+    auto* arm = scene.CreateObject("SignatureDrawer", &roots.signature->transform());
+    arm->transform().SetLocalPosition(L::signatureArm);
+    auto* stamp = scene.CreateObject("Stamp", &arm->transform());
+    stamp->transform().SetLocalPosition(L::stamp);
+    arm->SetActive(false);
+    roots.signature->signatureDrawer = arm;
+    roots.signature->stamp = stamp;
+    roots.finish = Asleep(scene, "FinishManager")->AddComponent<FinishManager>();
+    roots.offers = Asleep(scene, "OfferManager")->AddComponent<OfferManager>();
+}
+
+// The game manager with its player data and the controllers it drives.
+void BuildGameManager(engine::Scene& scene, const GameContent& content, SceneRoots& roots) {
+    auto* game = Asleep(scene, "GameManager")->AddComponent<GameManager>();
+    game->gameDataAsset = std::make_shared<GameData>();
+    content.FillGameData(*game->gameDataAsset);
+    game->gameData = game->gameDataAsset.get();
+    game->levelManager = roots.levels;
+    game->scrapeManager = roots.scrape;
+    game->cutManager = roots.cut;
+    game->paintManager = roots.paint;
+    game->signatureManager = roots.signature;
+    game->finishManager = roots.finish;
+    game->offerManager = roots.offers;
+    // The stages' level events carry the level number; painting shows the finished layer itself
+    // when the signature stage is skipped.
+    roots.scrape->levelManager = roots.levels;
+    roots.cut->levelManager = roots.levels;
+    roots.paint->levelManager = roots.levels;
+    roots.paint->skipsSignatureStage = [game] { return game->skipSignatureStage; };
+    roots.game = game;
+}
+
+// The tuning-key fetcher.
+void BuildFetcher(engine::Scene& scene, const GameServices& services, SceneRoots& roots) {
+    roots.fetcher = Asleep(scene, "FirebaseController")->AddComponent<FirebaseController>();
+    roots.fetcher->remoteConfig = services.remoteConfig;
+    roots.fetcher->analytics = services.analytics;
+    roots.fetcher->currentConsent = services.currentConsent;
+}
+
+void Wake(const SceneRoots& r) {
+    for (auto* o : {r.camera, r.board, r.preview, r.meter, r.levels->gameObject(), r.scrape->gameObject(),
+                    r.cut->gameObject(), r.paint->gameObject(), r.signature->gameObject(), r.finish->gameObject(),
+                    r.offers->gameObject(), r.game->gameObject(), r.fetcher->gameObject()})
+        if (o) o->SetActive(true);
+}
+
 }  // namespace
 
 void BuildGameScene(engine::Scene& scene, const GameServices& services) {
@@ -45,76 +158,20 @@ void BuildGameScene(engine::Scene& scene, const GameServices& services) {
     HapticHelper::SetService(services.haptics);
     const GameContent& content = services.content ? *services.content : GameContent::Shared();
 
-    auto* cameraObject = Asleep(scene, "Main Camera");
-    cameraObject->SetTag("MainCamera");
-    cameraObject->AddComponent<engine::Camera>();
-    cameraObject->transform().SetPosition({0.0f, 2.5f, -1.6f});
-    cameraObject->transform().SetEulerAngles({57.4f, 0.0f, 0.0f});  // looking down at the board
-
-    // The board lies flat: a blank's top face looks up, its picture's up runs away from the camera.
-    auto* board = Asleep(scene, "BoardPoint");
-    board->transform().SetPosition({0.0f, 0.0f, 0.0f});
-    board->transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
-
-    auto* previewObject = Asleep(scene, "PreviewCamera");
-    auto* previewCamera = previewObject->AddComponent<engine::Camera>();
-    previewCamera->SetDepth(-1.0f);
-    // Clear around the piece, so the card it is shown on shows through.
-    previewCamera->SetBackgroundColor(engine::Color(0.96f, 0.92f, 0.85f, 0.0f));
-
-    auto* meterObject = services.withFpsCalculator ? Asleep(scene, "FpsCalculator") : nullptr;
-    if (meterObject) meterObject->AddComponent<FpsCalculator>();
-
-    auto* levelObject = Asleep(scene, "LevelManager");
-    auto* levelManager = levelObject->AddComponent<LevelManager>();
-    levelManager->boardPoint = &board->transform();
-    levelManager->previewCamera = previewCamera;
-    content.FillLevels(*levelManager);
-
-    auto* scrape = Asleep(scene, "ScrapeManager")->AddComponent<ScrapeManager>();
-    auto* cut = Asleep(scene, "CutManager")->AddComponent<CutManager>();
-    auto* paint = Asleep(scene, "PaintManager")->AddComponent<PaintManager>();
-    auto* signature = Asleep(scene, "SignatureManager")->AddComponent<SignatureManager>();
-    // The stamping arm waits off the board; the stage slides it in over the signature point.
-    auto* arm = scene.CreateObject("SignatureDrawer", &signature->transform());
-    arm->transform().SetLocalPosition({0.6f, 0.3f, 0.0f});
-    auto* stamp = scene.CreateObject("Stamp", &arm->transform());
-    stamp->transform().SetLocalPosition({0.0f, 0.05f, 0.0f});
-    arm->SetActive(false);
-    signature->signatureDrawer = arm;
-    signature->stamp = stamp;
-    auto* finish = Asleep(scene, "FinishManager")->AddComponent<FinishManager>();
-    auto* offers = Asleep(scene, "OfferManager")->AddComponent<OfferManager>();
+    SceneRoots roots;
+    BuildCameras(scene, roots);
+    roots.meter = services.withFpsCalculator ? Asleep(scene, "FpsCalculator") : nullptr;
+    if (roots.meter) roots.meter->AddComponent<FpsCalculator>();
+    BuildControllers(scene, content, roots);
     BuildStageSceneParts(scene, services);
-
-    auto* gameObject = Asleep(scene, "GameManager");
-    auto* game = gameObject->AddComponent<GameManager>();
-    game->gameDataAsset = std::make_shared<GameData>();
-    content.FillGameData(*game->gameDataAsset);
-    game->gameData = game->gameDataAsset.get();
-    game->levelManager = levelManager;
-    game->scrapeManager = scrape;
-    game->cutManager = cut;
-    game->paintManager = paint;
-    game->signatureManager = signature;
-    game->finishManager = finish;
-    game->offerManager = offers;
-
-    auto* fetcherObject = Asleep(scene, "FirebaseController");
-    auto* fetcher = fetcherObject->AddComponent<FirebaseController>();
-    fetcher->remoteConfig = services.remoteConfig;
-    fetcher->analytics = services.analytics;
-    fetcher->currentConsent = services.currentConsent;
-    WireGame(*game, *fetcher);
-
-    for (auto* o : {cameraObject, board, previewObject, meterObject, levelObject, scrape->gameObject(),
-                    cut->gameObject(), paint->gameObject(), signature->gameObject(), finish->gameObject(),
-                    offers->gameObject(), gameObject, fetcherObject})
-        if (o) o->SetActive(true);
+    BuildGameManager(scene, content, roots);
+    BuildFetcher(scene, services, roots);
+    WireGame(*roots.game, *roots.fetcher);
+    Wake(roots);
 
     // The screens find the game's objects awake; the offer screen fills its panel in the canvas.
-    BuildUiSceneParts(scene, services);
-    BuildOfferSceneParts(scene, services);
+    BuildUiSceneParts(scene);
+    BuildOfferSceneParts(scene);
     AddSoundDirector(scene, services.sound);
     BuildAdsSceneParts(scene);
 }

@@ -19,40 +19,43 @@
 
 using engine::Color;
 using engine::RectTransform;
-using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-constexpr float kCoinSize = 64.0f;
+
+using uiwidgets::Box;
+using uiwidgets::Label;
+using uiwidgets::Picture;
+using uiwidgets::Place;
+using uiwidgets::Stretched;
+
+// Where the coin counter sits: in the top-right corner, below the status bar.
+struct GoldLayout {
+    static constexpr Place counter{{1.0f, 1.0f}, {-40.0f, -180.0f}, {420.0f, 110.0f}};
+    static constexpr Place coinIcon{{0.0f, 0.5f}, {20.0f, 0.0f}, {80.0f, 80.0f}};
+    static constexpr Place number{{1.0f, 0.5f}, {-20.0f, 0.0f}, {290.0f, 100.0f}};
+    static constexpr int numberFontSize = 64;
+    static constexpr Place shopButton{{0.0f, 0.5f}, {-130.0f, 0.0f}, {110.0f, 110.0f}};
+    static constexpr int shopFontSize = 72;
+    static constexpr float coinSize = 64.0f;  // a flying coin
+};
+using L = GoldLayout;
 
 // Where the middle of a screen is: coins earned on a screen without a better spot start there.
 Vec3 Middle(const BaseUIPanel* panel) {
     return panel && panel->gameObject() ? panel->gameObject()->transform().position() : Vec3(0.0f);
 }
-}  // namespace
 
-GoldPanel* BuildGoldPanel(engine::Scene& scene, RectTransform* canvas, engine::Button** shopButton) {
-    using uiwidgets::Box;
-    using uiwidgets::Label;
-    using uiwidgets::Picture;
-    using uiwidgets::Stretched;
+engine::GameObject* MakeGoldParticle(engine::Scene& s, engine::Transform* parent) {
+    auto* coin = Box(s, "GoldParticle", uiwidgets::RectOf(parent),
+                     uiwidgets::Middle({0.0f, 0.0f}, {L::coinSize, L::coinSize}));
+    Picture(coin->gameObject(), Color::White(), GamePictures::kCoin);
+    return coin->gameObject();
+}
 
-    auto* goldRect = Box(scene, "GoldPanel", canvas, {1.0f, 1.0f}, {-40.0f, -180.0f}, {420.0f, 110.0f});
-    auto* gold = goldRect->gameObject()->AddComponent<GoldPanel>();
-    auto* counter = Stretched(scene, "Counter", goldRect);
-    Picture(counter->gameObject(), uiwidgets::kButton);
-    auto* icon = Box(scene, "CoinIcon", counter, {0.0f, 0.5f}, {20.0f, 0.0f}, {80.0f, 80.0f});
-    Picture(icon->gameObject(), Color::White(), GamePictures::kCoin);
-    auto* number = Box(scene, "GoldText", counter, {1.0f, 0.5f}, {-20.0f, 0.0f}, {290.0f, 100.0f});
-    gold->goldText = Label(scene, number, "0", 64);
-    gold->goldText->SetAlignment(engine::TextAnchor::MiddleRight);
-    engine::Button* plus = uiwidgets::MakeButton(scene, "ShopButton", counter, {0.0f, 0.5f}, {-130.0f, 0.0f},
-                                                 {110.0f, 110.0f}, "+", 72);
-    if (shopButton) *shopButton = plus;
-    gold->counterObject = counter->gameObject();
-    counter->gameObject()->SetActive(false);
-
-    // The coins fly over every screen without taking the presses meant for it.
+// The coins fly over every screen without taking the presses meant for it.
+GameUI::GoldParticleSystem* BuildCoinFlight(engine::Scene& scene, RectTransform* canvas,
+                                            engine::Transform* destination) {
     auto* flight = Stretched(scene, "GoldParticleSystem", canvas);
     auto* flightGroup = flight->gameObject()->AddComponent<engine::CanvasGroup>();
     flightGroup->SetAlpha(0.0f);
@@ -60,14 +63,28 @@ GoldPanel* BuildGoldPanel(engine::Scene& scene, RectTransform* canvas, engine::B
     flightGroup->SetBlocksRaycasts(false);
     auto* effect = flight->gameObject()->AddComponent<GameUI::GoldParticleSystem>();
     effect->canvasGroup = flightGroup;
-    effect->destinationPosition = &icon->gameObject()->transform();
-    effect->goldParticle = [](engine::Scene& s, engine::Transform* parent) {
-        auto* parentRect = parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
-        auto* coin = Box(s, "GoldParticle", parentRect, {0.5f, 0.5f}, {0.0f, 0.0f}, {kCoinSize, kCoinSize});
-        Picture(coin->gameObject(), Color::White(), GamePictures::kCoin);
-        return coin->gameObject();
-    };
-    gold->GoldParticleSystem = effect;
+    effect->destinationPosition = destination;
+    effect->goldParticle = MakeGoldParticle;
+    return effect;
+}
+
+}  // namespace
+
+GoldPanel* BuildGoldPanel(engine::Scene& scene, RectTransform* canvas, engine::Button** shopButton) {
+    auto* goldRect = Box(scene, "GoldPanel", canvas, L::counter);
+    auto* gold = goldRect->gameObject()->AddComponent<GoldPanel>();
+    auto* counter = Stretched(scene, "Counter", goldRect);
+    Picture(counter->gameObject(), uiwidgets::kButton);
+    auto* icon = Box(scene, "CoinIcon", counter, L::coinIcon);
+    Picture(icon->gameObject(), Color::White(), GamePictures::kCoin);
+    auto* number = Box(scene, "GoldText", counter, L::number);
+    gold->goldText = Label(scene, number, "0", L::numberFontSize);
+    gold->goldText->SetAlignment(engine::TextAnchor::MiddleRight);
+    engine::Button* plus = uiwidgets::MakeButton(scene, "ShopButton", counter, L::shopButton, "+", L::shopFontSize);
+    if (shopButton) *shopButton = plus;
+    gold->counterObject = counter->gameObject();
+    counter->gameObject()->SetActive(false);
+    gold->GoldParticleSystem = BuildCoinFlight(scene, canvas, &icon->gameObject()->transform());
     return gold;
 }
 

@@ -3,10 +3,8 @@
 // buttons of a sale, the spray-can progress bar and the earned can. It fills
 // the canvas's offer panel (made here when the canvas has none) and ties it to
 // the game manager's offer generator. Build it after the screen UI.
-#include "app/GameScene.h"
-
 namespace engine {
 class Scene;
 }
 
-void BuildOfferSceneParts(engine::Scene& scene, const GameServices& services);
+void BuildOfferSceneParts(engine::Scene& scene);

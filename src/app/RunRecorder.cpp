@@ -31,7 +31,7 @@ RunRecorder* AddRunRecorder(engine::Scene& scene) {
 
 void RunRecorder::Start() {
     engine::Scene& scene = *gameObject()->scene();
-    game_ = GameManager::Instance();
+    game_ = scene.FindObjectOfType<GameManager>(true);
     data_ = game_ ? game_->gameData : nullptr;
     ui_ = scene.FindObjectOfType<UIManager>(true);
     if (ui_ && ui_->chestRoomPanel) {

@@ -18,46 +18,117 @@
 using engine::Color;
 using engine::RectTransform;
 using engine::Scene;
+using engine::Vec2;
 using uiwidgets::Box;
 using uiwidgets::kButton;
+using uiwidgets::kDim;
+using uiwidgets::kGreen;
 using uiwidgets::kInk;
+using uiwidgets::kPaper;
 using uiwidgets::Label;
 using uiwidgets::MakeButton;
 using uiwidgets::Picture;
+using uiwidgets::Place;
+using uiwidgets::RectOf;
 using uiwidgets::Stretched;
 
 namespace {
-const Color kCard{0.99f, 0.93f, 0.80f, 1.0f};    // paper
-const Color kDim{0.05f, 0.03f, 0.02f, 0.6f};     // behind a popup
-const Color kGreen{0.36f, 0.72f, 0.33f, 1.0f};
-const Color kRed{0.86f, 0.33f, 0.25f, 1.0f};
 
-RectTransform* RectOf(engine::Component* c) { return c->gameObject()->GetComponent<RectTransform>(); }
+constexpr Vec2 kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kMiddle{0.5f, 0.5f};
+constexpr Vec2 kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f}, kRightTop{1.0f, 1.0f};
 
-engine::Button* ColouredButton(Scene& scene, const char* name, RectTransform* parent, engine::Vec2 at,
-                               engine::Vec2 size, const char* text, Color colour) {
-    auto* b = MakeButton(scene, name, parent, {0.5f, 0.0f}, at, size, text, 56);
+// Where everything of the customer-order card sits (from the card's top middle unless told).
+struct ChallengeLayout {
+    static constexpr Place card{kMiddle, {0.0f, -60.0f}, {920.0f, 1260.0f}};  // below the coin counter
+    static constexpr Place shine{kTop, {0.0f, 0.0f}, {920.0f, 160.0f}};
+    static constexpr Place title{kTop, {0.0f, -30.0f}, {860.0f, 110.0f}};
+    static constexpr int titleFontSize = 76;
+    static constexpr Place client{kTop, {-220.0f, -170.0f}, {360.0f, 420.0f}};
+    static constexpr Place bubble{kTop, {200.0f, -170.0f}, {440.0f, 420.0f}};
+    static constexpr Place ask{kTop, {0.0f, -10.0f}, {420.0f, 70.0f}};
+    static constexpr int askFontSize = 40;
+    static constexpr Place order{kBottom, {0.0f, 20.0f}, {320.0f, 320.0f}};
+    static constexpr Place words{kTop, {0.0f, -620.0f}, {860.0f, 100.0f}};
+    static constexpr int wordsFontSize = 44;
+    // The answers, from the card's bottom middle.
+    static constexpr Place accept{kBottom, {0.0f, 260.0f}, {560.0f, 160.0f}};
+    static constexpr Place refuse{kBottom, {0.0f, 60.0f}, {420.0f, 140.0f}};
+    static constexpr int answerFontSize = 56;
+    static constexpr float loadingAlpha = 0.9f;
+    static constexpr Place loadingCircle{kMiddle, {0.0f, 0.0f}, {100.0f, 100.0f}};
+    static constexpr float loadingCircleFill = 0.75f;
+};
+
+// Where everything of the settings popup sits (from the card's top middle unless told).
+struct SettingsPopupLayout {
+    static constexpr Place card{kMiddle, {0.0f, 0.0f}, {860.0f, 1180.0f}};
+    static constexpr Place title{kTop, {0.0f, -40.0f}, {600.0f, 120.0f}};
+    static constexpr int titleFontSize = 80;
+    static constexpr Place exit{kRightTop, {-30.0f, -30.0f}, {110.0f, 110.0f}};
+    static constexpr int exitFontSize = 64;
+    static constexpr float soundY = -200.0f, hapticY = -360.0f;
+    static constexpr Place consent{kTop, {0.0f, -560.0f}, {640.0f, 130.0f}};
+    static constexpr Place privacy{kTop, {0.0f, -720.0f}, {640.0f, 130.0f}};
+    static constexpr int linkFontSize = 48;
+    static constexpr Place version{kBottom, {0.0f, 30.0f}, {600.0f, 70.0f}};
+    static constexpr int versionFontSize = 40;
+    static constexpr float versionAlpha = 0.7f;
+};
+
+// A switch row of the popup: the name on the left, the track with its knob on the right.
+struct SwitchLayout {
+    static constexpr Vec2 row{720.0f, 130.0f};
+    static constexpr Place title{kLeft, {0.0f, 0.0f}, {420.0f, 110.0f}};
+    static constexpr int titleFontSize = 60;
+    static constexpr float trackWidth = 240.0f;
+    static constexpr Place track{kRight, {0.0f, 0.0f}, {trackWidth, 110.0f}};
+    static constexpr Place stroke{kMiddle, {0.0f, 0.0f}, {252.0f, 122.0f}};
+    static constexpr float strokeAlpha = 0.45f;
+    // The knob rides on the track, a little inside either end.
+    static constexpr float knob = 94.0f, knobInset = 8.0f;
+    static constexpr float knobTravel = (trackWidth - knob) * 0.5f - knobInset;
+};
+
+// Where everything of the settings panel sits (from the card's top middle unless told).
+struct SettingsPanelLayout {
+    static constexpr Place card{kMiddle, {0.0f, 0.0f}, {800.0f, 700.0f}};
+    static constexpr Place title{kTop, {0.0f, -40.0f}, {700.0f, 110.0f}};
+    static constexpr int titleFontSize = 76;
+    static constexpr Place row{kTop, {0.0f, -190.0f}, {680.0f, 120.0f}};
+    static constexpr Place name{kLeft, {0.0f, 0.0f}, {400.0f, 110.0f}};
+    static constexpr int nameFontSize = 56;
+    static constexpr Place toggle{kRight, {0.0f, 0.0f}, {220.0f, 110.0f}};
+    static constexpr Place checkmark{kLeft, {10.0f, 0.0f}, {90.0f, 90.0f}};
+    static constexpr Place toggleLabel{kRight, {-10.0f, 0.0f}, {110.0f, 100.0f}};
+    static constexpr int toggleFontSize = 48;
+    static constexpr Place privacy{kBottom, {0.0f, 200.0f}, {600.0f, 120.0f}};
+    static constexpr int privacyFontSize = 52;
+    static constexpr Place close{kBottom, {0.0f, 40.0f}, {360.0f, 130.0f}};
+};
+
+engine::Button* ColouredButton(Scene& scene, const char* name, RectTransform* parent, const Place& place,
+                               const char* text, Color colour) {
+    auto* b = MakeButton(scene, name, parent, place, text, ChallengeLayout::answerFontSize);
     b->gameObject()->GetComponent<engine::Image>()->SetColor(colour);
     return b;
 }
 
 // A switch row of the popup: its name on the left, the switch on the right.
 OptionButton* Switch(Scene& scene, const char* name, RectTransform* card, float y, const char* title) {
-    auto* row = Box(scene, name, card, {0.5f, 1.0f}, {0.0f, y}, {720.0f, 130.0f});
-    auto* titleBox = Box(scene, "Title", row, {0.0f, 0.5f}, {0.0f, 0.0f}, {420.0f, 110.0f});
-    uiwidgets::TextOn(titleBox->gameObject(), title, 60)->SetAlignment(engine::TextAnchor::MiddleLeft);
-    auto* rt = Box(scene, "Switch", row, {1.0f, 0.5f}, {0.0f, 0.0f}, {240.0f, 110.0f});
+    using L = SwitchLayout;
+    auto* row = Box(scene, name, card, kTop, {0.0f, y}, L::row);
+    auto* titleBox = Box(scene, "Title", row, L::title);
+    uiwidgets::TextOn(titleBox->gameObject(), title, L::titleFontSize)->SetAlignment(engine::TextAnchor::MiddleLeft);
+    auto* rt = Box(scene, "Switch", row, L::track);
     rt->gameObject()->SetActive(false);  // woken once its references are set
-    auto* stroke = Box(scene, "Stroke", rt, {0.5f, 0.5f}, {0.0f, 0.0f}, {252.0f, 122.0f});
-    Picture(stroke->gameObject(), kInk.WithAlpha(0.45f), GamePictures::kSwitchTrack);
+    auto* stroke = Box(scene, "Stroke", rt, L::stroke);
+    Picture(stroke->gameObject(), kInk.WithAlpha(L::strokeAlpha), GamePictures::kSwitchTrack);
     stroke->gameObject()->SetActive(false);
     auto* face = Stretched(scene, "Render", rt);
     auto* render = face->gameObject()->AddComponent<engine::Image>();  // takes the press for the button
     render->SetSprite(GamePictures::kSwitchTrack);
-    // The knob rides on the track, a little inside either end.
-    constexpr float kKnob = 94.0f, kTravel = (240.0f - kKnob) * 0.5f - 8.0f;
-    auto* knob = Box(scene, "Knob", rt, {0.5f, 0.5f}, {kTravel, 0.0f}, {kKnob, kKnob});
-    knob->SetPivot({0.5f, 0.5f});
+    auto* knob = Box(scene, "Knob", rt, kMiddle, {L::knobTravel, 0.0f}, {L::knob, L::knob});
+    knob->SetPivot(kMiddle);
     Picture(knob->gameObject(), Color::White(), GamePictures::kSwitchKnob);
     auto* button = rt->gameObject()->AddComponent<engine::Button>();
     auto* option = rt->gameObject()->AddComponent<OptionButton>();
@@ -65,117 +136,132 @@ OptionButton* Switch(Scene& scene, const char* name, RectTransform* card, float 
     option->render = render;
     option->strokeView = stroke->gameObject();
     option->knob = knob;
-    option->knobOn = {kTravel, 0.0f};
-    option->knobOff = {-kTravel, 0.0f};
+    option->knobOn = {L::knobTravel, 0.0f};
+    option->knobOff = {-L::knobTravel, 0.0f};
     render->SetColor(option->onColor);
     rt->gameObject()->SetActive(true);
     return option;
 }
+
+// The customer with the ordered piece in a speech bubble, and the words below.
+void BuildChallengeOrder(Scene& scene, ChallengePanel* panel, RectTransform* card) {
+    using L = ChallengeLayout;
+    auto* client = Box(scene, "Client", card, L::client);
+    panel->clientImg = Picture(client->gameObject(), Color::White(), "Client1");
+    auto* bubble = Box(scene, "Bubble", card, L::bubble);
+    Picture(bubble->gameObject(), Color::White());
+    auto* ask = Box(scene, "Ask", bubble, L::ask);
+    Label(scene, ask, "Can you make this?", L::askFontSize);
+    auto* order = Box(scene, "Order", bubble, L::order);
+    panel->orderImg = Picture(order->gameObject(), Color::White());
+    auto* words = Box(scene, "Words", card, L::words);
+    Label(scene, words, "They pay more for a piece made to order", L::wordsFontSize);
+}
+
+// The answers: accept at once, accept for a video (with its waiting look), or refuse.
+void BuildChallengeAnswers(Scene& scene, ChallengePanel* panel, RectTransform* card) {
+    using L = ChallengeLayout;
+    panel->freeAcceptChallengeBtn = ColouredButton(scene, "FreeAcceptButton", card, L::accept, "Accept", kGreen);
+    panel->acceptChallengeBtn = ColouredButton(scene, "AcceptButton", card, L::accept, "Accept (video)", kGreen);
+    // The waiting look covers the video button while no video is ready.
+    auto* loading = Stretched(scene, "Loading", RectOf(panel->acceptChallengeBtn));
+    Picture(loading->gameObject(), kButton.WithAlpha(L::loadingAlpha));
+    auto* circle = Box(scene, "Circle", loading, L::loadingCircle);
+    circle->SetPivot(kMiddle);
+    auto* ring = Picture(circle->gameObject(), kInk);
+    ring->SetType(engine::ImageType::Filled);
+    ring->SetFillMethod(engine::FillMethod::Radial360);
+    ring->SetFillAmount(L::loadingCircleFill);
+    loading->gameObject()->SetActive(false);
+    panel->acceptLoadingBG = loading->gameObject();
+    panel->acceptLoadingCircle = circle;
+    panel->refuseChallengeBtn =
+        ColouredButton(scene, "RefuseButton", card, L::refuse, "No thanks", uiwidgets::kRed);
+}
+
 }  // namespace
 
 void BuildChallengePanel(Scene& scene, ChallengePanel* panel) {
+    using L = ChallengeLayout;
     auto* rt = RectOf(panel);
     panel->clients = {"Client1", "Client2", "Client3", "Client4"};
     panel->newClients = {"NewClient1", "NewClient2", "NewClient3", "NewClient4"};
     Picture(Stretched(scene, "Dim", rt)->gameObject(), kDim);
 
-    auto* card = Box(scene, "Card", rt, {0.5f, 0.5f}, {0.0f, -60.0f}, {920.0f, 1260.0f});  // below the coin counter
-    Picture(card->gameObject(), kCard);
+    auto* card = Box(scene, "Card", rt, L::card);
+    Picture(card->gameObject(), kPaper);
     panel->challengePanelChild = card;
-    auto* shine = Box(scene, "Shine", card, {0.5f, 1.0f}, {0.0f, 0.0f}, {920.0f, 160.0f});
-    panel->shine = Picture(shine->gameObject(), Color{1.0f, 0.85f, 0.35f, ChallengePanel::kShineRestAlpha});
-    auto* title = Box(scene, "Title", card, {0.5f, 1.0f}, {0.0f, -30.0f}, {860.0f, 110.0f});
-    Label(scene, title, "Customer order", 76);
-
-    auto* client = Box(scene, "Client", card, {0.5f, 1.0f}, {-220.0f, -170.0f}, {360.0f, 420.0f});
-    panel->clientImg = Picture(client->gameObject(), Color::White(), "Client1");
-    auto* bubble = Box(scene, "Bubble", card, {0.5f, 1.0f}, {200.0f, -170.0f}, {440.0f, 420.0f});
-    Picture(bubble->gameObject(), Color::White());
-    auto* ask = Box(scene, "Ask", bubble, {0.5f, 1.0f}, {0.0f, -10.0f}, {420.0f, 70.0f});
-    Label(scene, ask, "Can you make this?", 40);
-    auto* order = Box(scene, "Order", bubble, {0.5f, 0.0f}, {0.0f, 20.0f}, {320.0f, 320.0f});
-    panel->orderImg = Picture(order->gameObject(), Color::White());
-    auto* words = Box(scene, "Words", card, {0.5f, 1.0f}, {0.0f, -620.0f}, {860.0f, 100.0f});
-    Label(scene, words, "They pay more for a piece made to order", 44);
-
-    panel->freeAcceptChallengeBtn =
-        ColouredButton(scene, "FreeAcceptButton", card, {0.0f, 260.0f}, {560.0f, 160.0f}, "Accept", kGreen);
-    panel->acceptChallengeBtn =
-        ColouredButton(scene, "AcceptButton", card, {0.0f, 260.0f}, {560.0f, 160.0f}, "Accept (video)", kGreen);
-    auto* acceptRect = RectOf(panel->acceptChallengeBtn);
-    // The waiting look covers the video button while no video is ready.
-    auto* loading = Stretched(scene, "Loading", acceptRect);
-    Picture(loading->gameObject(), kButton.WithAlpha(0.9f));
-    auto* circle = Box(scene, "Circle", loading, {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f});
-    circle->SetPivot({0.5f, 0.5f});
-    auto* ring = Picture(circle->gameObject(), kInk);
-    ring->SetType(engine::ImageType::Filled);
-    ring->SetFillMethod(engine::FillMethod::Radial360);
-    ring->SetFillAmount(0.75f);
-    loading->gameObject()->SetActive(false);
-    panel->acceptLoadingBG = loading->gameObject();
-    panel->acceptLoadingCircle = circle;
-    panel->refuseChallengeBtn =
-        ColouredButton(scene, "RefuseButton", card, {0.0f, 60.0f}, {420.0f, 140.0f}, "No thanks", kRed);
+    auto* shine = Box(scene, "Shine", card, L::shine);
+    panel->shine = Picture(shine->gameObject(), uiwidgets::kShineGold.WithAlpha(ChallengePanel::kShineRestAlpha));
+    auto* title = Box(scene, "Title", card, L::title);
+    Label(scene, title, "Customer order", L::titleFontSize);
+    BuildChallengeOrder(scene, panel, card);
+    BuildChallengeAnswers(scene, panel, card);
 }
 
 void BuildSettingsPopup(Scene& scene, SettingsPopup* popup) {
+    using L = SettingsPopupLayout;
     auto* rt = RectOf(popup);
     auto* bg = Stretched(scene, "SettingsBackground", rt);
     bg->gameObject()->AddComponent<engine::Image>()->SetColor(kDim);  // takes presses off the menu
     popup->bg = bg->gameObject()->AddComponent<engine::CanvasGroup>();
     popup->bgButton = bg->gameObject()->AddComponent<engine::Button>();
 
-    auto* card = Box(scene, "Container", rt, {0.5f, 0.5f}, {0.0f, 0.0f}, {860.0f, 1180.0f});
-    card->SetPivot({0.5f, 0.5f});
-    card->gameObject()->AddComponent<engine::Image>()->SetColor(kCard);  // presses on the card stay on it
+    auto* card = Box(scene, "Container", rt, L::card);
+    card->SetPivot(kMiddle);
+    card->gameObject()->AddComponent<engine::Image>()->SetColor(kPaper);  // presses on the card stay on it
     popup->container = card;
-    auto* title = Box(scene, "Title", card, {0.5f, 1.0f}, {0.0f, -40.0f}, {600.0f, 120.0f});
-    popup->settingsText = Label(scene, title, "Settings", 80);
-    popup->exitButton = MakeButton(scene, "ExitButton", card, {1.0f, 1.0f}, {-30.0f, -30.0f}, {110.0f, 110.0f}, "X", 64);
+    auto* title = Box(scene, "Title", card, L::title);
+    popup->settingsText = Label(scene, title, "Settings", L::titleFontSize);
+    popup->exitButton = MakeButton(scene, "ExitButton", card, L::exit, "X", L::exitFontSize);
 
-    popup->soundButton = Switch(scene, "Sound", card, -200.0f, "Sound");
-    popup->hapticButton = Switch(scene, "Haptic", card, -360.0f, "Vibration");
+    popup->soundButton = Switch(scene, "Sound", card, L::soundY, "Sound");
+    popup->hapticButton = Switch(scene, "Haptic", card, L::hapticY, "Vibration");
 
-    popup->consentButton =
-        MakeButton(scene, "ConsentButton", card, {0.5f, 1.0f}, {0.0f, -560.0f}, {640.0f, 130.0f}, "", 48);
+    popup->consentButton = MakeButton(scene, "ConsentButton", card, L::consent, "", L::linkFontSize);
     popup->consentText = popup->consentButton->gameObject()->GetComponentInChildren<engine::Text>(true);
     popup->consentText->SetText("Consent settings");
-    popup->privacyButton =
-        MakeButton(scene, "PrivacyButton", card, {0.5f, 1.0f}, {0.0f, -720.0f}, {640.0f, 130.0f}, "", 48);
+    popup->privacyButton = MakeButton(scene, "PrivacyButton", card, L::privacy, "", L::linkFontSize);
     popup->privacyText = popup->privacyButton->gameObject()->GetComponentInChildren<engine::Text>(true);
     popup->privacyText->SetText("Privacy options");
 
-    auto* version = Box(scene, "Version", card, {0.5f, 0.0f}, {0.0f, 30.0f}, {600.0f, 70.0f});
-    popup->versionText = Label(scene, version, "v", 40, kInk.WithAlpha(0.7f));
+    auto* version = Box(scene, "Version", card, L::version);
+    popup->versionText = Label(scene, version, "v", L::versionFontSize, kInk.WithAlpha(L::versionAlpha));
 }
 
-void BuildSettingsPanel(Scene& scene, SettingsPanel* panel) {
-    auto* rt = RectOf(panel);
-    Picture(Stretched(scene, "Dim", rt)->gameObject(), kDim);
-    auto* card = Box(scene, "Card", rt, {0.5f, 0.5f}, {0.0f, 0.0f}, {800.0f, 700.0f});
-    Picture(card->gameObject(), kCard);
-    auto* title = Box(scene, "Title", card, {0.5f, 1.0f}, {0.0f, -40.0f}, {700.0f, 110.0f});
-    Label(scene, title, "Settings", 76);
+namespace {
 
-    auto* row = Box(scene, "Vibration", card, {0.5f, 1.0f}, {0.0f, -190.0f}, {680.0f, 120.0f});
-    auto* name = Box(scene, "Title", row, {0.0f, 0.5f}, {0.0f, 0.0f}, {400.0f, 110.0f});
-    uiwidgets::TextOn(name->gameObject(), "Vibration", 56)->SetAlignment(engine::TextAnchor::MiddleLeft);
-    auto* toggleRect = Box(scene, "Toggle", row, {1.0f, 0.5f}, {0.0f, 0.0f}, {220.0f, 110.0f});
+// The vibration row: its name and an on/off toggle with its label.
+void BuildVibrationRow(Scene& scene, SettingsPanel* panel, RectTransform* card) {
+    using L = SettingsPanelLayout;
+    auto* row = Box(scene, "Vibration", card, L::row);
+    auto* name = Box(scene, "Title", row, L::name);
+    uiwidgets::TextOn(name->gameObject(), "Vibration", L::nameFontSize)->SetAlignment(engine::TextAnchor::MiddleLeft);
+    auto* toggleRect = Box(scene, "Toggle", row, L::toggle);
     toggleRect->gameObject()->SetActive(false);  // woken once its references are set
     toggleRect->gameObject()->AddComponent<engine::Image>()->SetColor(kButton);
-    auto* check = Box(scene, "Checkmark", toggleRect, {0.0f, 0.5f}, {10.0f, 0.0f}, {90.0f, 90.0f});
+    auto* check = Box(scene, "Checkmark", toggleRect, L::checkmark);
     auto* mark = Picture(check->gameObject(), kGreen);
     auto* toggle = toggleRect->gameObject()->AddComponent<engine::Toggle>();
     toggle->SetGraphic(mark);
     toggle->SetIsOnWithoutNotify(true);
-    auto* labelBox = Box(scene, "Label", toggleRect, {1.0f, 0.5f}, {-10.0f, 0.0f}, {110.0f, 100.0f});
-    panel->vibrationToggleLabel = Label(scene, labelBox, "On", 48);
+    auto* labelBox = Box(scene, "Label", toggleRect, L::toggleLabel);
+    panel->vibrationToggleLabel = Label(scene, labelBox, "On", L::toggleFontSize);
     panel->vibrationToggle = toggle;
     toggleRect->gameObject()->SetActive(true);
+}
 
-    panel->privacyPolicyButton =
-        MakeButton(scene, "PrivacyButton", card, {0.5f, 0.0f}, {0.0f, 200.0f}, {600.0f, 120.0f}, "Privacy", 52);
-    panel->closeButton =
-        MakeButton(scene, "CloseButton", card, {0.5f, 0.0f}, {0.0f, 40.0f}, {360.0f, 130.0f}, "Close");
+}  // namespace
+
+void BuildSettingsPanel(Scene& scene, SettingsPanel* panel) {
+    using L = SettingsPanelLayout;
+    auto* rt = RectOf(panel);
+    Picture(Stretched(scene, "Dim", rt)->gameObject(), kDim);
+    auto* card = Box(scene, "Card", rt, L::card);
+    Picture(card->gameObject(), kPaper);
+    auto* title = Box(scene, "Title", card, L::title);
+    Label(scene, title, "Settings", L::titleFontSize);
+    BuildVibrationRow(scene, panel, card);
+    panel->privacyPolicyButton = MakeButton(scene, "PrivacyButton", card, L::privacy, "Privacy", L::privacyFontSize);
+    panel->closeButton = MakeButton(scene, "CloseButton", card, L::close, "Close");
 }

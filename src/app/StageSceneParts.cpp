@@ -1,6 +1,8 @@
 #include "app/StageSceneParts.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -47,6 +49,110 @@ using engine::Vec3;
 
 namespace {
 
+// How an effect looks when a stage plays it.
+struct EffectLook {
+    Color color;
+    float speed, size, lifetime, rate, gravity;
+};
+
+// A box-shaped part of a tool: its size and colour.
+struct PartLook {
+    Vec3 size;
+    Color color;
+};
+
+// Where the stages' objects sit and how they look (metres, world or local to their parent).
+struct StageLayout {
+    static constexpr Vec2 unitSquare{1.0f, 1.0f};
+    // What the tools glide over off the piece: the table top at the blank's top height.
+    static constexpr Vec3 glideSurface{0.0f, 0.1f, 0.0f};
+    static constexpr Vec2 glideSize{8.0f, 8.0f};
+
+    // Scrape stage.
+    static constexpr Vec3 scrapeLayer{0.0f, 0.1015f, 0.0f};
+    static constexpr Vec3 shavings{0.0f, -0.0005f, 0.0f};
+    static constexpr Color shavingsColor{0.85f, 0.7f, 0.5f, 1.0f};
+    static constexpr float scrapeBrushRadius = 0.06f;
+    static constexpr PartLook scraperHead{{0.09f, 0.02f, 0.09f}, {0.7f, 0.72f, 0.75f, 1.0f}};
+    static constexpr Vec3 scraperHandleAt{0.0f, 0.08f, 0.0f};
+    static constexpr PartLook scraperHandle{{0.025f, 0.14f, 0.025f}, {0.2f, 0.2f, 0.22f, 1.0f}};
+    static constexpr EffectLook chips{{0.55f, 0.4f, 0.25f, 1.0f}, 0.6f, 0.012f, 0.6f, 0.0f, 1.0f};
+    static constexpr Vec2 scraperOffset{0.0f, 0.04f};
+
+    // Cut stage.
+    static constexpr Vec3 laser{0.6f, 0.6f, -0.6f};
+    static constexpr PartLook laserHead{{0.05f, 0.12f, 0.05f}, {0.25f, 0.25f, 0.3f, 1.0f}};
+    static constexpr float beamWidth = 0.004f;
+    static constexpr Color beamColor{1.0f, 0.15f, 0.1f, 1.0f};
+    static constexpr Color beamMaterial{1.0f, 0.2f, 0.1f, 1.0f};
+    static constexpr PartLook glow{{0.02f, 0.02f, 0.02f}, {1.0f, 0.6f, 0.2f, 1.0f}};
+    static constexpr EffectLook cutting{{1.0f, 0.5f, 0.1f, 1.0f}, 0.2f, 0.01f, 0.3f, 40.0f, 0.0f};
+    static constexpr EffectLook sparks{{1.0f, 0.9f, 0.4f, 1.0f}, 0.8f, 0.006f, 0.4f, 60.0f, 1.0f};
+    static constexpr EffectLook smoke{{0.4f, 0.4f, 0.4f, 0.5f}, 0.15f, 0.04f, 1.2f, 15.0f, -0.05f};
+    static constexpr Vec3 cutButton{0.0f, 0.12f, -2.0f};
+    static constexpr Vec3 cutButtonCollider{0.22f, 0.1f, 0.22f};
+    static constexpr PartLook buttonUp{{0.2f, 0.06f, 0.2f}, {0.85f, 0.15f, 0.15f, 1.0f}};
+    static constexpr Vec3 buttonDownAt{0.0f, -0.02f, 0.0f};
+    static constexpr PartLook buttonDown{{0.2f, 0.03f, 0.2f}, {0.6f, 0.1f, 0.1f, 1.0f}};
+    static constexpr float burntLineWidth = 0.006f;
+    static constexpr Color burntLine{0.15f, 0.08f, 0.04f, 1.0f};
+    static constexpr Color printedLine{0.1f, 0.1f, 0.1f, 1.0f};
+
+    // Paint stage.
+    static constexpr float paintLayersScale = 0.33f;
+    static constexpr Vec3 stencilShadow{0.015f, -0.01f, -0.015f};
+    static constexpr Color stencilShadowColor{0.0f, 0.0f, 0.0f, 0.25f};
+    static constexpr Vec3 peelingStencil{0.0f, 0.001f, 0.0f};
+    static constexpr float jetSpeed = 1.2f, jetSize = 0.01f, jetLifetime = 0.35f, jetRate = 120.0f, jetAngle = 8.0f;
+    static constexpr EffectLook paintCloud{{1.0f, 1.0f, 1.0f, 1.0f}, 0.05f, 0.05f, 0.5f, 30.0f, 0.0f};
+    static constexpr Vec2 sprayOffset{0.0f, 0.04f};
+    static constexpr Vec3 sprayCanRotation{0.0f, 0.0f, 0.0f};
+    static constexpr int paperGrainSize = 64;
+    static constexpr float paperGrainBase = 0.9f, paperGrainNoise = 0.1f, paperGrainBlue = 0.98f;
+
+    // Signature stage.
+    static constexpr Vec3 signatureArm{1.5f, 0.1f, 0.0f};
+    static constexpr Vec3 armBeamAt{0.25f, 0.25f, 0.0f};
+    static constexpr PartLook armBeam{{0.5f, 0.04f, 0.06f}, {0.3f, 0.3f, 0.35f, 1.0f}};
+    static constexpr Vec3 stampAt{0.0f, 0.2f, 0.0f};
+    static constexpr PartLook stamp{{0.12f, 0.04f, 0.08f}, {0.5f, 0.3f, 0.2f, 1.0f}};
+    static constexpr EffectLook ink{{0.1f, 0.1f, 0.1f, 1.0f}, 0.08f, 0.01f, 0.5f, 0.0f, 0.0f};
+    static constexpr Vec2 signatureDecal{0.3f, 0.15f};
+    static constexpr float signatureOffsetZ = -0.102f;  // just above the top face (-z is up on the shape)
+    static constexpr float signatureScale = 1.0f;
+
+    // Finish stage: the platform lands at (0, 0.45, -0.4).
+    static constexpr Vec3 finishRoot{-0.962f, 1.254f, -0.176f};
+    static constexpr Vec3 platformAt{0.962f, -0.804f, -0.224f};
+    static constexpr PartLook platform{{0.55f, 0.04f, 0.55f}, {0.92f, 0.9f, 0.86f, 1.0f}};
+    static constexpr float celebrationSize = 0.02f, celebrationLifetime = 1.5f, celebrationDuration = 2.0f;
+    static constexpr int celebrationBurst = 80;
+    static constexpr Vec3 upwards{-90.0f, 0.0f, 0.0f};
+    static constexpr float fireworkSpeed = 1.5f, fireworkGravity = 0.5f;
+    static constexpr float confettiSpeed = 0.8f, confettiGravity = 0.3f;
+    struct Celebration {
+        const char* name;
+        Vec3 at;
+        Color color;
+        bool firework;  // else confetti
+    };
+    static constexpr Celebration celebrations[] = {
+        {"Firework", {0.6f, -0.5f, 0.6f}, {1.0f, 0.8f, 0.2f, 1.0f}, true},
+        {"Firework2", {1.3f, -0.5f, 0.6f}, {0.3f, 0.8f, 1.0f, 1.0f}, true},
+        {"Firework3", {0.96f, -0.5f, 1.0f}, {1.0f, 0.3f, 0.6f, 1.0f}, true},
+        {"Confetti1", {0.7f, 0.2f, 0.4f}, {0.9f, 0.2f, 0.3f, 1.0f}, false},
+        {"Confetti2", {1.2f, 0.2f, 0.4f}, {0.2f, 0.7f, 0.3f, 1.0f}, false},
+        {"Confetti3", {0.96f, 0.2f, 0.2f}, {0.3f, 0.4f, 0.9f, 1.0f}, false},
+    };
+    static constexpr float whiteBackdropY = -0.3f;
+    static constexpr Vec2 whiteBackdropSize{8.0f, 8.0f};
+    static constexpr float sunY = -0.29f, sun2Y = -0.28f;
+    static constexpr Vec2 sunSize{3.0f, 3.0f};
+    static constexpr Color sunColor{1.0f, 0.85f, 0.4f, 0.35f};
+    static constexpr Vec3 sunRest{90.0f, 0.0f, 0.0f};
+};
+using L = StageLayout;
+
 // A flat square in the XZ plane facing up, u along +x and v along +z.
 std::shared_ptr<Mesh> FlatQuad(const std::string& name, Vec2 size) {
     auto mesh = ScrapeMeshHelper::CreateScrapeMesh(size, 1, 0.0f);
@@ -78,29 +184,41 @@ MeshRenderer* AddMesh(GameObject* o, std::shared_ptr<Mesh> mesh, std::shared_ptr
     return r;
 }
 
+// A box part named `name` (mesh and material too), in the standard shader unless told.
+MeshRenderer* AddPart(GameObject* o, const std::string& name, const PartLook& look, const char* shader = "Standard") {
+    return AddMesh(o, BoxMesh(name, look.size), Solid(name, look.color, shader));
+}
+
+// A flat square that takes no shadow.
+MeshRenderer* AddFlat(GameObject* o, const std::string& name, std::shared_ptr<Material> material) {
+    auto* r = AddMesh(o, FlatQuad(name, L::unitSquare), std::move(material));
+    r->SetCastShadows(false);
+    return r;
+}
+
 // An effect that only plays when a stage asks (nothing on wake).
-ParticleSystem* Effect(Scene& scene, const std::string& name, engine::Transform* parent, Color color, float speed,
-                       float size, float lifetime, float rate, float gravity = 0.0f) {
+ParticleSystem* Effect(Scene& scene, const std::string& name, engine::Transform* parent, const EffectLook& look) {
     auto* o = scene.CreateObject(name, parent);
     auto* p = o->AddComponent<ParticleSystem>();
-    p->main().startColor = color;
-    p->main().startSpeed = speed;
-    p->main().startSize = size;
-    p->main().startLifetime = lifetime;
-    p->main().gravityModifier = gravity;
+    p->main().startColor = look.color;
+    p->main().startSpeed = look.speed;
+    p->main().startSize = look.size;
+    p->main().startLifetime = look.lifetime;
+    p->main().gravityModifier = look.gravity;
     p->main().simulationSpace = engine::ParticleSystemSimulationSpace::World;
     p->main().playOnAwake = false;
-    p->emission().rateOverTime = rate;
+    p->emission().rateOverTime = look.rate;
     return p;
 }
 
 // Paper grain: faint noise around white, made once per scene from the scene's seed.
 std::shared_ptr<engine::Texture2D> PaperGrain() {
-    auto grain = std::make_shared<engine::Texture2D>(64, 64, "PaperGrain");
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const float g = 0.9f + 0.1f * engine::Random::Value();
-            grain->SetPixel(x, y, {g, g, g * 0.98f, 1.0f});
+    constexpr int n = L::paperGrainSize;
+    auto grain = std::make_shared<engine::Texture2D>(n, n, "PaperGrain");
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float g = L::paperGrainBase + L::paperGrainNoise * engine::Random::Value();
+            grain->SetPixel(x, y, {g, g, g * L::paperGrainBlue, 1.0f});
         }
     grain->SetWrapMode(engine::TextureWrapMode::Repeat);
     return grain;
@@ -112,6 +230,269 @@ GameObject* Asleep(Scene& scene, const std::string& name, engine::Transform* par
     return o;
 }
 
+// The roots woken at the end, once everything is wired. Parts that start
+// hidden are not in it: they wake when a stage shows them.
+using WakeList = std::vector<GameObject*>;
+
+// The game analytics facade.
+void BuildAnalytics(Scene& scene, const GameServices& services, WakeList& wake) {
+    auto* analyticsObject = Asleep(scene, "AnalyticsManager");
+    analyticsObject->AddComponent<PellamSDK::Analytics::AnalyticsManager>()->analyticsService = services.analytics;
+    analyticsObject->AddComponent<_AnalyticsManager>();  // its operations are for the screens' buttons
+    wake.push_back(analyticsObject);
+}
+
+// What the tools glide over when they are off the piece: the table top at the blank's top height.
+void BuildGlideSurface(Scene& scene, WakeList& wake) {
+    auto* table = Asleep(scene, "GlideSurface");
+    table->transform().SetPosition(L::glideSurface);
+    table->SetLayer(StageSceneParts::kGlideLayer);
+    table->AddComponent<engine::PlaneCollider>(L::glideSize);
+    wake.push_back(table);
+}
+
+// The bark layer with its mask and brush, and the scraper (hidden until the stage).
+void BuildScrapeStage(Scene& scene, ScrapeManager* scrape, WakeList& wake) {
+    auto* layer = Asleep(scene, "ScrapeLayer");
+    layer->transform().SetPosition(L::scrapeLayer);
+    auto* bark = scene.CreateObject("Bark", &layer->transform());
+    bark->SetLayer(StageSceneParts::kScrapeLayer);
+    auto* barkRenderer = AddMesh(bark, FlatQuad("BarkQuad", L::unitSquare),
+                                 std::make_shared<Material>("Custom/ScrapeBark", "Bark"));
+    barkRenderer->SetCastShadows(false);
+    bark->AddComponent<engine::PlaneCollider>(L::unitSquare);
+    bark->AddComponent<engine::PaintableTexture>(StageSceneParts::kScrapeMaskSize);
+    auto* shavings = scene.CreateObject("Shavings", &layer->transform());
+    shavings->transform().SetLocalPosition(L::shavings);
+    auto* midRenderer = AddMesh(shavings, nullptr, Solid("Shavings", L::shavingsColor, "Unlit/Transparent"));
+    midRenderer->SetCastShadows(false);
+    auto* brush = scene.CreateObject("ScrapeBrush", &layer->transform());
+    auto* painter = brush->AddComponent<engine::DecalPainter>();
+    painter->SetRadius(L::scrapeBrushRadius);
+
+    auto* tool = Asleep(scene, "Scraper");
+    auto* scraper = tool->AddComponent<Scraper>();
+    auto* head = scene.CreateObject("Head", &tool->transform());
+    AddPart(head, "ScraperHead", L::scraperHead);
+    auto* handle = scene.CreateObject("Handle", &tool->transform());
+    handle->transform().SetLocalPosition(L::scraperHandleAt);
+    AddPart(handle, "ScraperHandle", L::scraperHandle);
+    scraper->scraperMesh = &head->transform();
+    auto* chips = Effect(scene, "Chips", &tool->transform(), L::chips);
+
+    scrape->decalPainter = painter;
+    scrape->scrapedWoodParent = layer;
+    scrape->scrapePaintRenderer = barkRenderer;
+    scrape->scrapePaintMidRenderer = midRenderer;
+    scrape->scraper = scraper;
+    scrape->scrapeParticle = chips;
+    scrape->_scrapeLayerMask = 1u << StageSceneParts::kScrapeLayer;
+    scrape->_moveLayerMask = 1u << StageSceneParts::kGlideLayer;
+    scrape->scraperOffset = L::scraperOffset;
+    wake.push_back(layer);
+}
+
+// The table's hold-to-cut button: up and pressed looks.
+PhysicalButton* BuildCutButton(Scene& scene, GameObject* buttonObject) {
+    buttonObject->transform().SetLocalPosition(L::cutButton);
+    buttonObject->AddComponent<engine::BoxCollider>(Vec3(0.0f), L::cutButtonCollider);
+    auto* button = buttonObject->AddComponent<PhysicalButton>();
+    auto* normal = scene.CreateObject("Normal", &buttonObject->transform());
+    AddPart(normal, "ButtonUp", L::buttonUp);
+    auto* pressed = scene.CreateObject("Pressed", &buttonObject->transform());
+    pressed->transform().SetLocalPosition(L::buttonDownAt);
+    AddPart(pressed, "ButtonDown", L::buttonDown);
+    button->normalState = normal;
+    button->pressedState = pressed;
+    return button;
+}
+
+// The laser head and its beam, the cutting point with its glow and effects, the
+// button and the burnt-line template; all hidden until the stage.
+void BuildCutStage(Scene& scene, CutManager* cut) {
+    auto* laser = Asleep(scene, "Laser");
+    laser->transform().SetPosition(L::laser);
+    AddPart(laser, "LaserHead", L::laserHead);
+    auto* beam = laser->AddComponent<engine::LineRenderer>();
+    beam->SetWidth(L::beamWidth);
+    beam->SetColor(L::beamColor);
+    beam->SetSharedMaterial(Solid("LaserBeam", L::beamMaterial, "Unlit/Color"));
+    beam->SetEnabled(false);
+
+    auto* point = Asleep(scene, "CuttingPoint");
+    auto* follower = point->AddComponent<engine::SplineFollower>();
+    follower->SetFollowSpeed(0.0f);
+    auto* sphere = scene.CreateObject("Glow", &point->transform());
+    AddPart(sphere, "Glow", L::glow, "Unlit/Color");
+    sphere->SetActive(false);
+    cut->cuttingParticle = Effect(scene, "Cutting", &point->transform(), L::cutting);
+    cut->sparkParticle = Effect(scene, "Sparks", &point->transform(), L::sparks);
+    cut->smokeParticle = Effect(scene, "Smoke", &point->transform(), L::smoke);
+
+    auto* buttonObject = Asleep(scene, "CutButton");
+    auto* button = BuildCutButton(scene, buttonObject);
+
+    auto lineMaterial = Solid("BurntLine", L::burntLine, "Unlit/Color");
+    cut->LineTemplate = [lineMaterial](Scene& s, engine::Transform* parent) -> GameObject* {
+        auto* o = s.CreateObject("BurntLine", parent);
+        auto* line = o->AddComponent<engine::LineRenderer>();
+        line->SetUseWorldSpace(true);
+        line->SetWidth(L::burntLineWidth);
+        line->SetColor(L::burntLine);
+        line->SetSharedMaterial(lineMaterial);
+        return o;
+    };
+    cut->printedLineMaterial = Solid("PrintedCuttingLine", L::printedLine, "Unlit/Color");
+    cut->laser = laser;
+    cut->particleSystems = point;
+    cut->sphere = sphere;
+    cut->physicalButton = button;
+    cut->SPfollower = follower;
+    cut->_laserLineRenderer = beam;
+}
+
+// The spray jet at the nozzle.
+ParticleSystem* SprayJet(GameObject* jet) {
+    auto* jetEffect = jet->AddComponent<ParticleSystem>();
+    jetEffect->main().startSpeed = L::jetSpeed;
+    jetEffect->main().startSize = L::jetSize;
+    jetEffect->main().startLifetime = L::jetLifetime;
+    jetEffect->main().simulationSpace = engine::ParticleSystemSimulationSpace::World;
+    jetEffect->emission().rateOverTime = L::jetRate;
+    jetEffect->shape().angle = L::jetAngle;
+    return jetEffect;
+}
+
+// The paint stencil with its shadow and peeling copy, the spray brush, jet and cloud.
+void BuildPaintStage(Scene& scene, PaintManager* paint, WakeList& wake) {
+    auto* layers = Asleep(scene, "PaintLayers");
+    layers->transform().SetLocalScale(Vec3(L::paintLayersScale));
+    auto* stencil = scene.CreateObject("Stencil", &layers->transform());
+    stencil->SetLayer(StageSceneParts::kPaintLayer);
+    auto* stencilRenderer = AddFlat(stencil, "StencilQuad", std::make_shared<Material>("Custom/Stencil", "Stencil"));
+    stencil->AddComponent<engine::PlaneCollider>(L::unitSquare);
+    stencil->AddComponent<engine::PaintableTexture>(StageSceneParts::kStencilMaskSize);
+    auto* shadow = scene.CreateObject("StencilShadow", &layers->transform());
+    shadow->transform().SetLocalPosition(L::stencilShadow);
+    auto* shadowRenderer =
+        AddFlat(shadow, "StencilShadowQuad", Solid("StencilShadow", L::stencilShadowColor, "Unlit/Transparent"));
+    auto* peel = scene.CreateObject("PeelingStencil", &layers->transform());
+    peel->transform().SetLocalPosition(L::peelingStencil);
+    auto* peelRenderer =
+        AddFlat(peel, "PeelingStencilQuad", std::make_shared<Material>("Custom/Stencil", "PeelingStencil"));
+    auto* peelAnimation = peel->AddComponent<LayerPeelAnimation>();
+
+    auto* brush = Asleep(scene, "SprayBrush");
+    auto* painter = brush->AddComponent<engine::DecalPainter>();
+    auto* jet = Asleep(scene, "SprayJet");
+    auto* jetEffect = SprayJet(jet);
+    auto* cloud = Effect(scene, "PaintCloud", nullptr, L::paintCloud);
+
+    paint->decalPainter = painter;
+    paint->sprayParticle = jetEffect;
+    paint->cloudBurstParticle = cloud;
+    paint->layerParentTransform = &layers->transform();
+    paint->layerRenderer = stencilRenderer;
+    paint->layerRendererShadow = shadowRenderer;
+    paint->animatedLayerRenderer = peelRenderer;
+    paint->animatedLayerAnimator = peelAnimation;
+    paint->alphaMaskMat = std::make_shared<Material>(engine::Graphics::kAlphaMaskShader, "AlphaMask");
+    paint->alphaMaskInvertedMat =
+        std::make_shared<Material>(engine::Graphics::kAlphaMaskInvertedShader, "AlphaMaskInverted");
+    paint->paperDetailTexture = PaperGrain();
+    paint->sprayOffset = L::sprayOffset;
+    paint->sprayCanRotation = L::sprayCanRotation;
+    paint->_paintMask = 1u << StageSceneParts::kPaintLayer;
+    paint->_moveMask = 1u << StageSceneParts::kGlideLayer;
+    wake.insert(wake.end(), {layers, brush, jet});
+}
+
+// The signature arm and its stamp head (the scene may already hold them; they get
+// their looks here), the ink and the signature decal; hidden until the stage.
+void BuildSignatureStage(Scene& scene, SignatureManager* signature) {
+    GameObject* arm = signature->signatureDrawer;
+    if (!arm) {
+        arm = Asleep(scene, "SignatureArm");
+        arm->transform().SetPosition(L::signatureArm);
+    }
+    auto* beamObject = scene.CreateObject("Arm", &arm->transform());
+    beamObject->transform().SetLocalPosition(L::armBeamAt);
+    AddPart(beamObject, "SignatureArm", L::armBeam);
+    GameObject* stampHead = signature->stamp;
+    if (!stampHead) {
+        stampHead = scene.CreateObject("Stamp", &arm->transform());
+        stampHead->transform().SetLocalPosition(L::stampAt);
+    }
+    AddPart(stampHead, "Stamp", L::stamp);
+    auto* ink = Effect(scene, "Ink", &stampHead->transform(), L::ink);
+    arm->SetActive(false);
+
+    auto decal = DecalQuad("SignatureDecal", L::signatureDecal);
+    signature->SignatureTemplate = [decal](Scene& s, engine::Transform* parent) -> GameObject* {
+        auto* o = s.CreateObject("Signature", parent);
+        o->AddComponent<MeshRenderer>(decal)->SetCastShadows(false);
+        return o;
+    };
+    signature->signatureDrawer = arm;
+    signature->stamp = stampHead;
+    signature->signatureParticleSystem = ink;
+    signature->signatureOffsetZ = L::signatureOffsetZ;
+    signature->signatureScale = L::signatureScale;
+}
+
+// A celebration effect under the finish root: one upward burst.
+ParticleSystem* Celebration(Scene& scene, GameObject* root, const L::Celebration& c) {
+    const float speed = c.firework ? L::fireworkSpeed : L::confettiSpeed;
+    const float gravity = c.firework ? L::fireworkGravity : L::confettiGravity;
+    auto* p = Effect(scene, c.name, &root->transform(),
+                     {c.color, speed, L::celebrationSize, L::celebrationLifetime, 0.0f, gravity});
+    p->transform().SetLocalPosition(c.at);
+    p->transform().SetLocalEulerAngles(L::upwards);
+    p->main().loop = false;
+    p->main().duration = L::celebrationDuration;
+    p->emission().bursts.push_back({0.0f, L::celebrationBurst});
+    p->gameObject()->SetActive(false);
+    return p;
+}
+
+// The white backdrop and the two sunbursts behind the finished piece.
+void BuildFinishBackdrops(Scene& scene, FinishManager* finish) {
+    auto* white = scene.CreateObject("FinishBackgroundWhite", nullptr);
+    white->transform().SetPosition({0.0f, L::whiteBackdropY, 0.0f});
+    AddMesh(white, FlatQuad("FinishBackgroundWhite", L::whiteBackdropSize),
+            Solid("FinishBackgroundWhite", Color::White(), "Unlit/Transparent"))
+        ->SetCastShadows(false);
+    white->SetActive(false);
+    finish->FinishBackgroundWhiteSprite = white;
+    // The sunbursts are upright discs laid flat by their rest rotation (90, 0, 0).
+    for (auto [field, name, y] : {std::tuple{&finish->FinishBackgroundSunSprite, "FinishBackgroundSun", L::sunY},
+                                  std::tuple{&finish->FinishBackgroundSunSprite2, "FinishBackgroundSun2", L::sun2Y}}) {
+        auto* sun = scene.CreateObject(name, nullptr);
+        sun->transform().SetPosition({0.0f, y, 0.0f});
+        sun->transform().SetEulerAngles(L::sunRest);
+        AddMesh(sun, DecalQuad(name, L::sunSize), Solid(name, L::sunColor, "Unlit/Transparent"))->SetCastShadows(false);
+        sun->SetActive(false);
+        *field = sun;
+    }
+}
+
+// The platform and celebration sit under one root, so the platform's home is a local position.
+void BuildFinishStage(Scene& scene, FinishManager* finish, WakeList& wake) {
+    auto* root = Asleep(scene, "FinishStage");
+    root->transform().SetPosition(L::finishRoot);
+    auto* platform = scene.CreateObject("Platform", &root->transform());
+    platform->transform().SetLocalPosition(L::platformAt);
+    AddPart(platform, "Platform", L::platform);
+    platform->SetActive(false);
+    ParticleSystem** fields[] = {&finish->firework,  &finish->firework2, &finish->firework3,
+                                 &finish->confetti1, &finish->confetti2, &finish->confetti3};
+    static_assert(std::size(L::celebrations) == std::size(fields));
+    for (std::size_t i = 0; i < std::size(fields); ++i) *fields[i] = Celebration(scene, root, L::celebrations[i]);
+    finish->platform = platform;
+    BuildFinishBackdrops(scene, finish);
+    wake.push_back(root);
+}
+
 }  // namespace
 
 void StageSceneParts::Build(Scene& scene, const GameServices& services) {
@@ -120,251 +501,15 @@ void StageSceneParts::Build(Scene& scene, const GameServices& services) {
     auto* paint = scene.FindObjectOfType<PaintManager>(true);
     auto* signature = scene.FindObjectOfType<SignatureManager>(true);
     auto* finish = scene.FindObjectOfType<FinishManager>(true);
-    std::vector<GameObject*> wake;  // roots woken at the end, once everything is wired
-    std::vector<GameObject*> hidden;  // start hidden: woken when a stage shows them
+    WakeList wake;
 
-    // The game analytics facade.
-    auto* analyticsObject = Asleep(scene, "AnalyticsManager");
-    analyticsObject->AddComponent<PellamSDK::Analytics::AnalyticsManager>()->analyticsService = services.analytics;
-    analyticsObject->AddComponent<_AnalyticsManager>();  // its operations are for the screens' buttons
-    wake.push_back(analyticsObject);
-
-    // What the tools glide over when they are off the piece: the table top at the blank's top height.
-    auto* table = Asleep(scene, "GlideSurface");
-    table->transform().SetPosition({0.0f, 0.1f, 0.0f});
-    table->SetLayer(kGlideLayer);
-    table->AddComponent<engine::PlaneCollider>(Vec2(8.0f, 8.0f));
-    wake.push_back(table);
-
-    // Scrape stage.
-    if (scrape) {
-        auto* layer = Asleep(scene, "ScrapeLayer");
-        layer->transform().SetPosition({0.0f, 0.1015f, 0.0f});
-        auto* bark = scene.CreateObject("Bark", &layer->transform());
-        bark->SetLayer(kScrapeLayer);
-        auto* barkRenderer = AddMesh(bark, FlatQuad("BarkQuad", {1, 1}), std::make_shared<Material>("Custom/ScrapeBark", "Bark"));
-        barkRenderer->SetCastShadows(false);
-        bark->AddComponent<engine::PlaneCollider>(Vec2(1.0f, 1.0f));
-        bark->AddComponent<engine::PaintableTexture>(kScrapeMaskSize);
-        auto* shavings = scene.CreateObject("Shavings", &layer->transform());
-        shavings->transform().SetLocalPosition({0.0f, -0.0005f, 0.0f});
-        auto* midRenderer = AddMesh(shavings, nullptr, Solid("Shavings", {0.85f, 0.7f, 0.5f, 1.0f}, "Unlit/Transparent"));
-        midRenderer->SetCastShadows(false);
-        auto* brush = scene.CreateObject("ScrapeBrush", &layer->transform());
-        auto* painter = brush->AddComponent<engine::DecalPainter>();
-        painter->SetRadius(0.06f);
-
-        auto* tool = Asleep(scene, "Scraper");
-        auto* scraper = tool->AddComponent<Scraper>();
-        auto* head = scene.CreateObject("Head", &tool->transform());
-        AddMesh(head, BoxMesh("ScraperHead", {0.09f, 0.02f, 0.09f}), Solid("ScraperHead", {0.7f, 0.72f, 0.75f, 1.0f}));
-        auto* handle = scene.CreateObject("Handle", &tool->transform());
-        handle->transform().SetLocalPosition({0.0f, 0.08f, 0.0f});
-        AddMesh(handle, BoxMesh("ScraperHandle", {0.025f, 0.14f, 0.025f}), Solid("ScraperHandle", {0.2f, 0.2f, 0.22f, 1.0f}));
-        scraper->scraperMesh = &head->transform();
-        auto* chips = Effect(scene, "Chips", &tool->transform(), {0.55f, 0.4f, 0.25f, 1.0f}, 0.6f, 0.012f, 0.6f, 0.0f, 1.0f);
-
-        scrape->decalPainter = painter;
-        scrape->scrapedWoodParent = layer;
-        scrape->scrapePaintRenderer = barkRenderer;
-        scrape->scrapePaintMidRenderer = midRenderer;
-        scrape->scraper = scraper;
-        scrape->scrapeParticle = chips;
-        scrape->_scrapeLayerMask = 1u << kScrapeLayer;
-        scrape->_moveLayerMask = 1u << kGlideLayer;
-        scrape->scraperOffset = {0.0f, 0.04f};
-        wake.push_back(layer);
-        hidden.push_back(tool);
-    }
-
-    // Cut stage.
-    if (cut) {
-        auto* laser = Asleep(scene, "Laser");
-        laser->transform().SetPosition({0.6f, 0.6f, -0.6f});
-        AddMesh(laser, BoxMesh("LaserHead", {0.05f, 0.12f, 0.05f}), Solid("LaserHead", {0.25f, 0.25f, 0.3f, 1.0f}));
-        auto* beam = laser->AddComponent<engine::LineRenderer>();
-        beam->SetWidth(0.004f);
-        beam->SetColor({1.0f, 0.15f, 0.1f, 1.0f});
-        beam->SetSharedMaterial(Solid("LaserBeam", {1.0f, 0.2f, 0.1f, 1.0f}, "Unlit/Color"));
-        beam->SetEnabled(false);
-
-        auto* point = Asleep(scene, "CuttingPoint");
-        auto* follower = point->AddComponent<engine::SplineFollower>();
-        follower->SetFollowSpeed(0.0f);
-        auto* sphere = scene.CreateObject("Glow", &point->transform());
-        AddMesh(sphere, BoxMesh("Glow", {0.02f, 0.02f, 0.02f}), Solid("Glow", {1.0f, 0.6f, 0.2f, 1.0f}, "Unlit/Color"));
-        sphere->SetActive(false);
-        cut->cuttingParticle = Effect(scene, "Cutting", &point->transform(), {1.0f, 0.5f, 0.1f, 1.0f}, 0.2f, 0.01f, 0.3f, 40.0f);
-        cut->sparkParticle = Effect(scene, "Sparks", &point->transform(), {1.0f, 0.9f, 0.4f, 1.0f}, 0.8f, 0.006f, 0.4f, 60.0f, 1.0f);
-        cut->smokeParticle = Effect(scene, "Smoke", &point->transform(), {0.4f, 0.4f, 0.4f, 0.5f}, 0.15f, 0.04f, 1.2f, 15.0f, -0.05f);
-
-        auto* buttonObject = Asleep(scene, "CutButton");
-        buttonObject->transform().SetLocalPosition({0.0f, 0.12f, -2.0f});
-        buttonObject->AddComponent<engine::BoxCollider>(Vec3(0.0f), Vec3(0.22f, 0.1f, 0.22f));
-        auto* button = buttonObject->AddComponent<PhysicalButton>();
-        auto* normal = scene.CreateObject("Normal", &buttonObject->transform());
-        AddMesh(normal, BoxMesh("ButtonUp", {0.2f, 0.06f, 0.2f}), Solid("ButtonUp", {0.85f, 0.15f, 0.15f, 1.0f}));
-        auto* pressed = scene.CreateObject("Pressed", &buttonObject->transform());
-        pressed->transform().SetLocalPosition({0.0f, -0.02f, 0.0f});
-        AddMesh(pressed, BoxMesh("ButtonDown", {0.2f, 0.03f, 0.2f}), Solid("ButtonDown", {0.6f, 0.1f, 0.1f, 1.0f}));
-        button->normalState = normal;
-        button->pressedState = pressed;
-
-        auto lineMaterial = Solid("BurntLine", {0.15f, 0.08f, 0.04f, 1.0f}, "Unlit/Color");
-        cut->LineTemplate = [lineMaterial](Scene& s, engine::Transform* parent) -> GameObject* {
-            auto* o = s.CreateObject("BurntLine", parent);
-            auto* line = o->AddComponent<engine::LineRenderer>();
-            line->SetUseWorldSpace(true);
-            line->SetWidth(0.006f);
-            line->SetColor({0.15f, 0.08f, 0.04f, 1.0f});
-            line->SetSharedMaterial(lineMaterial);
-            return o;
-        };
-        cut->printedLineMaterial = Solid("PrintedCuttingLine", {0.1f, 0.1f, 0.1f, 1.0f}, "Unlit/Color");
-        cut->laser = laser;
-        cut->particleSystems = point;
-        cut->sphere = sphere;
-        cut->physicalButton = button;
-        cut->SPfollower = follower;
-        cut->_laserLineRenderer = beam;
-        hidden.insert(hidden.end(), {laser, point, buttonObject});
-    }
-
-    // Paint stage.
-    if (paint) {
-        auto* layers = Asleep(scene, "PaintLayers");
-        layers->transform().SetLocalScale(Vec3(0.33f));
-        auto* stencil = scene.CreateObject("Stencil", &layers->transform());
-        stencil->SetLayer(kPaintLayer);
-        auto* stencilRenderer = AddMesh(stencil, FlatQuad("StencilQuad", {1, 1}), std::make_shared<Material>("Custom/Stencil", "Stencil"));
-        stencilRenderer->SetCastShadows(false);
-        stencil->AddComponent<engine::PlaneCollider>(Vec2(1.0f, 1.0f));
-        stencil->AddComponent<engine::PaintableTexture>(kStencilMaskSize);
-        auto* shadow = scene.CreateObject("StencilShadow", &layers->transform());
-        shadow->transform().SetLocalPosition({0.015f, -0.01f, -0.015f});
-        auto* shadowRenderer = AddMesh(shadow, FlatQuad("StencilShadowQuad", {1, 1}),
-                                       Solid("StencilShadow", {0.0f, 0.0f, 0.0f, 0.25f}, "Unlit/Transparent"));
-        shadowRenderer->SetCastShadows(false);
-        auto* peel = scene.CreateObject("PeelingStencil", &layers->transform());
-        peel->transform().SetLocalPosition({0.0f, 0.001f, 0.0f});
-        auto* peelRenderer = AddMesh(peel, FlatQuad("PeelingStencilQuad", {1, 1}), std::make_shared<Material>("Custom/Stencil", "PeelingStencil"));
-        peelRenderer->SetCastShadows(false);
-        auto* peelAnimation = peel->AddComponent<LayerPeelAnimation>();
-
-        auto* brush = Asleep(scene, "SprayBrush");
-        auto* painter = brush->AddComponent<engine::DecalPainter>();
-        auto* jet = Asleep(scene, "SprayJet");
-        auto* jetEffect = jet->AddComponent<ParticleSystem>();
-        jetEffect->main().startSpeed = 1.2f;
-        jetEffect->main().startSize = 0.01f;
-        jetEffect->main().startLifetime = 0.35f;
-        jetEffect->main().simulationSpace = engine::ParticleSystemSimulationSpace::World;
-        jetEffect->emission().rateOverTime = 120.0f;
-        jetEffect->shape().angle = 8.0f;
-        auto* cloud = Effect(scene, "PaintCloud", nullptr, Color::White(), 0.05f, 0.05f, 0.5f, 30.0f);
-
-        paint->decalPainter = painter;
-        paint->sprayParticle = jetEffect;
-        paint->cloudBurstParticle = cloud;
-        paint->layerParentTransform = &layers->transform();
-        paint->layerRenderer = stencilRenderer;
-        paint->layerRendererShadow = shadowRenderer;
-        paint->animatedLayerRenderer = peelRenderer;
-        paint->animatedLayerAnimator = peelAnimation;
-        paint->alphaMaskMat = std::make_shared<Material>(engine::Graphics::kAlphaMaskShader, "AlphaMask");
-        paint->alphaMaskInvertedMat = std::make_shared<Material>(engine::Graphics::kAlphaMaskInvertedShader, "AlphaMaskInverted");
-        paint->paperDetailTexture = PaperGrain();
-        paint->sprayOffset = {0.0f, 0.04f};
-        paint->sprayCanRotation = {0.0f, 0.0f, 0.0f};
-        paint->_paintMask = 1u << kPaintLayer;
-        paint->_moveMask = 1u << kGlideLayer;
-        wake.insert(wake.end(), {layers, brush, jet});
-        (void)cloud;
-    }
-
-    // Signature stage.
-    if (signature) {
-        // The scene may already hold the arm and its stamp head; they get their looks here.
-        GameObject* arm = signature->signatureDrawer;
-        if (!arm) {
-            arm = Asleep(scene, "SignatureArm");
-            arm->transform().SetPosition({1.5f, 0.1f, 0.0f});
-        }
-        auto* beamObject = scene.CreateObject("Arm", &arm->transform());
-        beamObject->transform().SetLocalPosition({0.25f, 0.25f, 0.0f});
-        AddMesh(beamObject, BoxMesh("SignatureArm", {0.5f, 0.04f, 0.06f}), Solid("SignatureArm", {0.3f, 0.3f, 0.35f, 1.0f}));
-        GameObject* stampHead = signature->stamp;
-        if (!stampHead) {
-            stampHead = scene.CreateObject("Stamp", &arm->transform());
-            stampHead->transform().SetLocalPosition({0.0f, 0.2f, 0.0f});
-        }
-        AddMesh(stampHead, BoxMesh("Stamp", {0.12f, 0.04f, 0.08f}), Solid("Stamp", {0.5f, 0.3f, 0.2f, 1.0f}));
-        auto* ink = Effect(scene, "Ink", &stampHead->transform(), {0.1f, 0.1f, 0.1f, 1.0f}, 0.08f, 0.01f, 0.5f, 0.0f);
-        arm->SetActive(false);
-
-        auto decal = DecalQuad("SignatureDecal", {0.3f, 0.15f});
-        signature->SignatureTemplate = [decal](Scene& s, engine::Transform* parent) -> GameObject* {
-            auto* o = s.CreateObject("Signature", parent);
-            o->AddComponent<MeshRenderer>(decal)->SetCastShadows(false);
-            return o;
-        };
-        signature->signatureDrawer = arm;
-        signature->stamp = stampHead;
-        signature->signatureParticleSystem = ink;
-        signature->signatureOffsetZ = -0.102f;  // just above the top face (-z is up on the shape)
-        signature->signatureScale = 1.0f;
-        hidden.push_back(arm);
-    }
-
-    // Finish stage: the platform and celebration sit under one root, so the
-    // platform's home is a local position.
-    if (finish) {
-        auto* root = Asleep(scene, "FinishStage");
-        root->transform().SetPosition({-0.962f, 1.254f, -0.176f});  // the platform lands at (0, 0.45, -0.4)
-        auto* platform = scene.CreateObject("Platform", &root->transform());
-        platform->transform().SetLocalPosition({0.962f, -0.804f, -0.224f});
-        AddMesh(platform, BoxMesh("Platform", {0.55f, 0.04f, 0.55f}), Solid("Platform", {0.92f, 0.9f, 0.86f, 1.0f}));
-        platform->SetActive(false);
-        auto effect = [&](const char* name, Vec3 at, Color color, float speed, float gravity) {
-            auto* p = Effect(scene, name, &root->transform(), color, speed, 0.02f, 1.5f, 0.0f, gravity);
-            p->transform().SetLocalPosition(at);
-            p->transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});  // upwards
-            p->main().loop = false;
-            p->main().duration = 2.0f;
-            p->emission().bursts.push_back({0.0f, 80});
-            p->gameObject()->SetActive(false);
-            return p;
-        };
-        finish->firework = effect("Firework", {0.6f, -0.5f, 0.6f}, {1.0f, 0.8f, 0.2f, 1.0f}, 1.5f, 0.5f);
-        finish->firework2 = effect("Firework2", {1.3f, -0.5f, 0.6f}, {0.3f, 0.8f, 1.0f, 1.0f}, 1.5f, 0.5f);
-        finish->firework3 = effect("Firework3", {0.96f, -0.5f, 1.0f}, {1.0f, 0.3f, 0.6f, 1.0f}, 1.5f, 0.5f);
-        finish->confetti1 = effect("Confetti1", {0.7f, 0.2f, 0.4f}, {0.9f, 0.2f, 0.3f, 1.0f}, 0.8f, 0.3f);
-        finish->confetti2 = effect("Confetti2", {1.2f, 0.2f, 0.4f}, {0.2f, 0.7f, 0.3f, 1.0f}, 0.8f, 0.3f);
-        finish->confetti3 = effect("Confetti3", {0.96f, 0.2f, 0.2f}, {0.3f, 0.4f, 0.9f, 1.0f}, 0.8f, 0.3f);
-        finish->platform = platform;
-
-        auto backdrop = [&](const char* name, float y, Vec2 size, Color color) {
-            auto* o = scene.CreateObject(name, nullptr);
-            o->transform().SetPosition({0.0f, y, 0.0f});
-            AddMesh(o, FlatQuad(name, size), Solid(name, color, "Unlit/Transparent"))->SetCastShadows(false);
-            o->SetActive(false);
-            return o;
-        };
-        finish->FinishBackgroundWhiteSprite = backdrop("FinishBackgroundWhite", -0.3f, {8.0f, 8.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
-        // The sunbursts are upright discs laid flat by their rest rotation (90, 0, 0).
-        for (auto [field, name, y] : {std::tuple{&finish->FinishBackgroundSunSprite, "FinishBackgroundSun", -0.29f},
-                                      std::tuple{&finish->FinishBackgroundSunSprite2, "FinishBackgroundSun2", -0.28f}}) {
-            auto* sun = scene.CreateObject(name, nullptr);
-            sun->transform().SetPosition({0.0f, y, 0.0f});
-            sun->transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
-            AddMesh(sun, DecalQuad(name, {3.0f, 3.0f}), Solid(name, {1.0f, 0.85f, 0.4f, 0.35f}, "Unlit/Transparent"))
-                ->SetCastShadows(false);
-            sun->SetActive(false);
-            *field = sun;
-        }
-        wake.push_back(root);
-    }
+    BuildAnalytics(scene, services, wake);
+    BuildGlideSurface(scene, wake);
+    if (scrape) BuildScrapeStage(scene, scrape, wake);
+    if (cut) BuildCutStage(scene, cut);
+    if (paint) BuildPaintStage(scene, paint, wake);
+    if (signature) BuildSignatureStage(scene, signature);
+    if (finish) BuildFinishStage(scene, finish, wake);
 
     for (auto* o : wake) o->SetActive(true);
-    (void)hidden;  // they wake when a stage shows them
 }

@@ -68,8 +68,8 @@ StateShots::StateShots(std::string folder, Grab grab, Write write)
 }
 
 std::string StateShots::StateKey(engine::Scene& scene) {
-    GameManager* game = GameManager::Instance();
-    if (!game || !game->gameObject() || game->gameObject()->scene() != &scene) return "None";
+    GameManager* game = scene.FindObjectOfType<GameManager>();
+    if (!game) return "None";
     GameState state = game->CurrentGameState();
     std::string key = GameStateName(state);
     if (state == GameState::Scrape && game->scrapeManager && game->scrapeManager->PaintPercentage() >= kHalfScraped)

@@ -4,10 +4,8 @@
 // challenge, settings), the coin counter, the loading overlay on top, the
 // event system that turns touches into presses, the scene's timed-update
 // runner and the panel switcher. The game manager must already be in the scene.
-#include "app/GameScene.h"
-
 namespace engine {
 class Scene;
 }
 
-void BuildUiSceneParts(engine::Scene& scene, const GameServices& services);
+void BuildUiSceneParts(engine::Scene& scene);

@@ -1,34 +1,49 @@
 #include "app/UiWidgets.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBuilders.h"
 
 namespace uiwidgets {
 
 using engine::RectTransform;
 
+namespace {
+// The icon's side and its margin from the button's left end, as shares of the button's height.
+constexpr float kIconSide = 0.72f;
+constexpr float kIconMargin = 0.12f;
+}  // namespace
+
 RectTransform* Box(engine::Scene& scene, const std::string& name, RectTransform* parent, engine::Vec2 anchor,
                    engine::Vec2 at, engine::Vec2 size) {
-    auto* rt = RectTransform::CreateObject(scene, name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    return rt;
+    return engine::MakeBox(scene, name, parent, anchor, at, size);
+}
+
+RectTransform* Box(engine::Scene& scene, const std::string& name, RectTransform* parent, const Place& place) {
+    return engine::MakeBox(scene, name, parent, place.anchor, place.at, place.size);
 }
 
 RectTransform* Centred(engine::Scene& scene, const std::string& name, RectTransform* parent, engine::Vec2 at,
                        engine::Vec2 size) {
-    return Box(scene, name, parent, {0.5f, 0.5f}, at, size);
+    return engine::MakeCentredBox(scene, name, parent, at, size);
 }
 
 RectTransform* Stretched(engine::Scene& scene, const std::string& name, RectTransform* parent) {
     auto* rt = RectTransform::CreateObject(scene, name, parent);
     rt->StretchToParent();
     return rt;
+}
+
+RectTransform* RectOf(const engine::Component* c) {
+    return c ? c->gameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+RectTransform* RectOf(const engine::Transform* t) {
+    return t ? t->gameObject()->GetComponent<RectTransform>() : nullptr;
 }
 
 engine::Image* Picture(engine::GameObject* o, engine::Color c, const std::string& sprite) {
@@ -39,18 +54,27 @@ engine::Image* Picture(engine::GameObject* o, engine::Color c, const std::string
     return image;
 }
 
+engine::Image* Filled(engine::Scene& scene, const std::string& name, RectTransform* parent, engine::Vec2 at,
+                      engine::Vec2 size, engine::Color c, engine::FillMethod method) {
+    auto* image = Picture(Centred(scene, name, parent, at, size)->gameObject(), c);
+    image->SetType(engine::ImageType::Filled);
+    image->SetFillMethod(method);
+    image->SetFillAmount(0.0f);
+    return image;
+}
+
 engine::Text* TextOn(engine::GameObject* o, const std::string& text, int fontSize, engine::Color c) {
-    auto* label = o->AddComponent<engine::Text>();
-    label->SetText(text);
-    label->SetFontSize(fontSize);
-    label->SetColor(c);
-    label->SetRaycastTarget(false);
-    return label;
+    return engine::AddWords(o, text, fontSize, c);
 }
 
 engine::Text* Label(engine::Scene& scene, RectTransform* parent, const std::string& text, int fontSize,
                     engine::Color c) {
-    return TextOn(Stretched(scene, "Text", parent)->gameObject(), text, fontSize, c);
+    return engine::MakeWords(scene, parent, text, fontSize, c);
+}
+
+engine::Text* Caption(engine::Scene& scene, RectTransform* parent, const std::string& name, engine::Vec2 at,
+                      engine::Vec2 size, const std::string& text, int fontSize, engine::Color c) {
+    return TextOn(Centred(scene, name, parent, at, size)->gameObject(), text, fontSize, c);
 }
 
 engine::Button* MakeButton(engine::Scene& scene, const std::string& name, RectTransform* parent, engine::Vec2 anchor,
@@ -62,15 +86,16 @@ engine::Button* MakeButton(engine::Scene& scene, const std::string& name, RectTr
     return button;
 }
 
-}  // namespace uiwidgets
-
-namespace uiwidgets {
+engine::Button* MakeButton(engine::Scene& scene, const std::string& name, RectTransform* parent, const Place& place,
+                           const std::string& text, int fontSize) {
+    return MakeButton(scene, name, parent, place.anchor, place.at, place.size, text, fontSize);
+}
 
 engine::Image* ButtonIcon(engine::Scene& scene, engine::Button* button, const std::string& sprite) {
-    auto* rt = button ? button->gameObject()->GetComponent<RectTransform>() : nullptr;
+    auto* rt = RectOf(button);
     if (!rt) return nullptr;
     const float height = rt->sizeDelta().y;
-    const float side = height * 0.72f, margin = height * 0.12f;
+    const float side = height * kIconSide, margin = height * kIconMargin;
     // The words move over to share the button with the icon.
     if (auto* words = button->gameObject()->GetComponentInChildren<engine::Text>(true))
         if (auto* wordsRect = words->gameObject()->GetComponent<RectTransform>();

@@ -1,41 +1,66 @@
 #pragma once
 // Small builders for the screens made in code: boxes on the canvas, pictures
 // and labels that never take presses, and labelled buttons in light wood.
+// The boxes and words are the engine's shared builders; these add the game's
+// look on top.
 #include <string>
 
+#include "app/UiColours.h"
 #include "platform/math/MathTypes.h"
 
 namespace engine {
 class Button;
+class Component;
 class GameObject;
 class Image;
 class RectTransform;
 class Scene;
 class Text;
+class Transform;
+enum class FillMethod;
 }  // namespace engine
 
 namespace uiwidgets {
 
-inline const engine::Color kInk{0.18f, 0.11f, 0.05f, 1.0f};     // dark brown text
-inline const engine::Color kButton{0.96f, 0.80f, 0.45f, 1.0f};  // light wood
+// Where a box sits in its parent: anchored (with its pivot) at `anchor`, `at` from there, `size` big.
+struct Place {
+    engine::Vec2 anchor;
+    engine::Vec2 at;
+    engine::Vec2 size;
+};
+// A place on the middle of the parent.
+constexpr Place Middle(engine::Vec2 at, engine::Vec2 size) { return {{0.5f, 0.5f}, at, size}; }
 
 // A box anchored at one spot of its parent (anchor = pivot), placed `at` from there.
 engine::RectTransform* Box(engine::Scene& scene, const std::string& name, engine::RectTransform* parent,
                            engine::Vec2 anchor, engine::Vec2 at, engine::Vec2 size);
+engine::RectTransform* Box(engine::Scene& scene, const std::string& name, engine::RectTransform* parent,
+                           const Place& place);
 // A box on the middle of its parent.
 engine::RectTransform* Centred(engine::Scene& scene, const std::string& name, engine::RectTransform* parent,
                                engine::Vec2 at, engine::Vec2 size);
 engine::RectTransform* Stretched(engine::Scene& scene, const std::string& name, engine::RectTransform* parent);
+// The box of a component's or a transform's object (null for none).
+engine::RectTransform* RectOf(const engine::Component* c);
+engine::RectTransform* RectOf(const engine::Transform* t);
 // Decorations never take presses: touches go on to what lies below.
 engine::Image* Picture(engine::GameObject* o, engine::Color c, const std::string& sprite = {});
+// A picture that fills by `method`, empty at first, in a centred box of its own.
+engine::Image* Filled(engine::Scene& scene, const std::string& name, engine::RectTransform* parent, engine::Vec2 at,
+                      engine::Vec2 size, engine::Color c, engine::FillMethod method);
 engine::Text* TextOn(engine::GameObject* o, const std::string& text, int fontSize, engine::Color c = kInk);
 // A label filling its parent.
 engine::Text* Label(engine::Scene& scene, engine::RectTransform* parent, const std::string& text, int fontSize,
                     engine::Color c = kInk);
+// Words in a centred box of their own, named `name`.
+engine::Text* Caption(engine::Scene& scene, engine::RectTransform* parent, const std::string& name, engine::Vec2 at,
+                      engine::Vec2 size, const std::string& text, int fontSize, engine::Color c);
 // A light-wood button with its words across it.
 engine::Button* MakeButton(engine::Scene& scene, const std::string& name, engine::RectTransform* parent,
                            engine::Vec2 anchor, engine::Vec2 at, engine::Vec2 size, const std::string& text,
                            int fontSize = 56);
+engine::Button* MakeButton(engine::Scene& scene, const std::string& name, engine::RectTransform* parent,
+                           const Place& place, const std::string& text, int fontSize = 56);
 
 // A picture at the left end of a button, inside it, as tall as most of the button.
 engine::Image* ButtonIcon(engine::Scene& scene, engine::Button* button, const std::string& sprite);

@@ -387,6 +387,7 @@ void CutManager::EndStage() {
     isGameplayActive_ = false;
     // Reported before the completion event: the paint stage starts inside it
     // and its "level_start" (and its timer) must follow this finish.
-    StageAnalytics::LogLevelEvent("level_finish", currentLevelInstance, "NormalLevel", {{"result", "win"}});
+    StageAnalytics::LogLevelEvent("level_finish", levelManager, currentLevelInstance, "NormalLevel",
+                                  {{"result", "win"}});
     OnGameplayFinished.Invoke();
 }

@@ -27,6 +27,7 @@ class SplineMesh;
 class SplinePath;
 }  // namespace engine
 
+class LevelManager;
 class PhysicalButton;
 
 class CutManager : public engine::Component, public StageController {
@@ -36,6 +37,7 @@ public:
 
     // Scene references (set by the scene builder before the object wakes; any may be null).
     engine::GameObject* laser = nullptr;            // the laser head; carries the beam's line renderer
+    LevelManager* levelManager = nullptr;           // the level number the level events carry
     engine::GameObject* particleSystems = nullptr;  // the cutting point: spline follower and effects
     engine::GameObject* sphere = nullptr;           // glow at the cutting point
     PhysicalButton* physicalButton = nullptr;

@@ -6,7 +6,6 @@
 #include "game/AppUtilities.h"
 #include "game/FirebaseController.h"
 #include "game/GameData.h"
-#include "game/GameManager.h"
 #include "game/LevelAsset.h"
 #include "game/LevelData.h"
 #include "platform/core/GameObject.h"
@@ -178,7 +177,7 @@ void PaintManager::StartGameplay(const LevelInstance& levelInstance) {
     offScreenLocation_.y = _sprayCanLocation.y;
     if (sprayCan) sprayCan->transform().SetPosition(offScreenLocation_);
 
-    StageAnalytics::LogLevelEvent("level_start", CurrentLevelInstance, "PaintingLevel");
+    StageAnalytics::LogLevelEvent("level_start", levelManager, CurrentLevelInstance, "PaintingLevel");
 }
 
 void PaintManager::ExecuteDelayedGameplayStart() {
@@ -402,17 +401,17 @@ engine::Routine PaintManager::Peel(float delay) {
 void PaintManager::DeActivateAnimatedLayerRenderer() { Show(animatedLayerRenderer, false); }
 
 void PaintManager::Finish() {
-    GameManager* game = GameManager::Instance();
     LevelAsset* asset = CurrentLevelInstance.levelAsset.get();
     // Without the signature stage the finished layer is shown here; otherwise the signing shows it.
-    if (game && game->skipSignatureStage && asset && asset->LastLayer) asset->LastLayer->gameObject()->SetActive(true);
+    if (skipsSignatureStage && skipsSignatureStage() && asset && asset->LastLayer)
+        asset->LastLayer->gameObject()->SetActive(true);
     StopParticles();
     Show(sprayCan, false);
     if (layerParentTransform) layerParentTransform->gameObject()->SetActive(false);
     isGameplayActive_ = false;
     CanPaint = false;
     // Reported before the completion event, so it comes before whatever the next stage sends.
-    StageAnalytics::LogLevelEvent("level_finish", CurrentLevelInstance, "Painting", {{"result", "win"}});
+    StageAnalytics::LogLevelEvent("level_finish", levelManager, CurrentLevelInstance, "Painting", {{"result", "win"}});
     OnGameplayFinished.Invoke();
 }
 

@@ -26,6 +26,7 @@ class Transform;
 
 class ColorPickButton;
 class GameData;
+class LevelManager;
 class LayerPeelAnimation;
 class SprayCan;
 
@@ -45,6 +46,9 @@ public:
 
     // Scene references (set by the scene builder before the object wakes; any may be null).
     engine::DecalPainter* decalPainter = nullptr;
+    LevelManager* levelManager = nullptr;  // the level number the level events carry
+    // Whether the signature stage is skipped: the finished layer then shows when painting ends.
+    std::function<bool()> skipsSignatureStage;
     SprayCan* sprayCan = nullptr;                      // the can in use (rebuilt with the selection)
     engine::ParticleSystem* sprayParticle = nullptr;   // jet at the nozzle
     engine::ParticleSystem* cloudBurstParticle = nullptr;  // paint cloud at the hit

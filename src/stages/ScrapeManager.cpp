@@ -113,7 +113,7 @@ void ScrapeManager::StartGameplay(const LevelInstance& levelInstance, float topY
     }
 
     InitializePaint();
-    StageAnalytics::LogLevelEvent("level_start", currentLevelInstance, kLevelType);
+    StageAnalytics::LogLevelEvent("level_start", levelManager, currentLevelInstance, kLevelType);
 }
 
 void ScrapeManager::ExecuteDelayedGameplayStart() {
@@ -275,6 +275,6 @@ void ScrapeManager::EndStage() {
     isGameplayActive_ = false;
     // Reported before the completion event: the next stage starts inside that
     // event and its own level events must come after this one.
-    StageAnalytics::LogLevelEvent("level_finish", currentLevelInstance, kLevelType, {{"result", "lose"}});
+    StageAnalytics::LogLevelEvent("level_finish", levelManager, currentLevelInstance, kLevelType, {{"result", "lose"}});
     OnGameplayFinished.Invoke();
 }

@@ -25,6 +25,7 @@ class Texture2D;
 }  // namespace engine
 
 class GameData;
+class LevelManager;
 class Scraper;
 
 class ScrapeManager : public engine::Component, public StageController {
@@ -35,6 +36,7 @@ public:
 
     // Scene references (set by the scene builder before the object wakes; any may be null).
     engine::DecalPainter* decalPainter = nullptr;       // stamps scrape marks
+    LevelManager* levelManager = nullptr;              // the level number the level events carry
     engine::GameObject* scrapedWoodParent = nullptr;    // shown while a blank waits to be scraped
     engine::MeshRenderer* scrapePaintRenderer = nullptr;     // the bark; carries the paintable mask
     engine::MeshRenderer* scrapePaintMidRenderer = nullptr;  // shows the mask on the shaving mesh

@@ -6,11 +6,13 @@
 
 #include "analytics/AnalyticsValue.h"
 
+class LevelManager;
 struct LevelInstance;
 
 class StageAnalytics {
 public:
-    // Sends nothing when the scene has no analytics facade.
-    static void LogLevelEvent(const std::string& key, const LevelInstance& level, const std::string& levelType,
+    // Sends nothing when the scene has no analytics facade; without a level manager the level number is 0.
+    static void LogLevelEvent(const std::string& key, const LevelManager* levels, const LevelInstance& level,
+                              const std::string& levelType,
                               const PellamSDK::Analytics::AnalyticsParameters& parameters = {});
 };

@@ -26,11 +26,6 @@ using PellamSDK::Ads::AdManager;
 void SetShown(engine::Button* b, bool on) {
     if (b) b->gameObject()->SetActive(on);
 }
-
-LevelManager* Levels() {
-    GameManager* game = GameManager::Instance();
-    return game ? game->levelManager : nullptr;
-}
 }  // namespace
 
 void ChallengePanel::Start() {
@@ -64,7 +59,7 @@ void ChallengePanel::PlaceCard(float x) {
 void ChallengePanel::OnShowPanel() {
     BaseUIPanel::OnShowPanel();
     if (acceptLoadingBG) acceptLoadingBG->SetActive(false);
-    LevelManager* levels = Levels();
+    LevelManager* levels = gameManager ? gameManager->levelManager : nullptr;
     if (levels) {
         const int count = static_cast<int>(levels->orderLevelIDList.size());
         levels->randomLevelOrderId = count > 0 ? engine::Random::Range(0, count) : 0;
@@ -166,14 +161,14 @@ void ChallengePanel::Answer(bool accepted) {
     // One answer per showing: a second press on the way out is not a second start.
     if (!IsShown()) return;
     HideButtons();
-    LevelManager* levels = Levels();
+    LevelManager* levels = gameManager ? gameManager->levelManager : nullptr;
     const int id = levels ? levels->orderlevelID() : -1;
     engine::Log::Info(std::string(accepted ? " OrderStatus.Accept , id = " : " OrderStatus.Reject , id = ") +
                       std::to_string(id));
     IsChallengeAccepted = accepted;
     HidePanel();
     OnChallengeAnswered.Invoke(accepted);
-    if (GameManager* game = GameManager::Instance()) game->StartGameplay();
+    if (gameManager) gameManager->StartGameplay();
 }
 
 void ChallengePanel::OnHidePanel() {

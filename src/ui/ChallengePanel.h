@@ -22,6 +22,8 @@ class Image;
 class RectTransform;
 }  // namespace engine
 
+class GameManager;
+
 class ChallengePanel : public BaseUIPanel {
 public:
     static constexpr float kSlideDuration = 1.0f;
@@ -48,6 +50,7 @@ public:
     engine::GameObject* acceptLoadingBG = nullptr;  // the video button's waiting look
     engine::RectTransform* acceptLoadingCircle = nullptr;
     float backgroundX = 0.0f;  // width of the UI canvas (written by UIManager)
+    GameManager* gameManager = nullptr;  // set by the scene builder
 
     // Raised as an answer is taken, before the level starts (true: accepted).
     engine::Event<bool> OnChallengeAnswered;

@@ -7,7 +7,6 @@
 #include "economy/UIPaletteItem.h"
 #include "game/FirebaseController.h"
 #include "game/GameData.h"
-#include "game/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/routine/RoutineScheduler.h"
@@ -32,8 +31,6 @@ void ColorShopPanel::Awake() {
 }
 
 void ColorShopPanel::Start() {
-    GameManager* game = GameManager::Instance();
-    if (!gameData && game) gameData = game->gameData;
     engine::WeakRef<ColorShopPanel> self(this);
     if (gameData)
         currencyHandle_ = gameData->OnCurrencyChanged.Subscribe([self](int /*from*/, int to) {
@@ -57,8 +54,6 @@ engine::Routine ColorShopPanel::CreateRowsNextFrame() {
 void ColorShopPanel::CreateRows() {
     if (rowsCreated_) return;
     rowsCreated_ = true;
-    GameManager* game = GameManager::Instance();
-    if (game && game->gameData) gameData = game->gameData;
     engine::Scene* scene = gameObject()->scene();
     if (!gameData || !colorPaletteContent || !paletteItemTemplate || !scene) return;
     engine::WeakRef<ColorShopPanel> self(this);
@@ -176,6 +171,5 @@ void ColorShopPanel::CloseButtonClicked() {
 void ColorShopPanel::OnHidePanel() {
     BaseUIPanel::OnHidePanel();
     if (FirebaseController::ShowColorMarketBeforePainting)
-        if (GameManager* game = GameManager::Instance(); game && game->paintManager)
-            game->paintManager->ExecuteDelayedGameplayStart();
+        if (paintManager) paintManager->ExecuteDelayedGameplayStart();
 }

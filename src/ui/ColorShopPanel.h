@@ -20,6 +20,7 @@ class Text;
 }  // namespace engine
 
 class GameData;
+class PaintManager;
 class UIPaletteItem;
 
 class ColorShopPanel : public BaseUIPanel {
@@ -35,6 +36,7 @@ public:
     engine::Text* progressText = nullptr;
 
     GameData* gameData = nullptr;
+    PaintManager* paintManager = nullptr;  // starts the paint stage the shop opened before
     engine::Tween paletteSequence;
     int animatedPaletteIndex = -1;  // the row being highlighted; -1 none
 

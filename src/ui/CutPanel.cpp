@@ -7,7 +7,7 @@
 #include "stages/CutManager.h"
 
 void CutPanel::Start() {
-    auto* game = GameManager::Instance();
+    auto* game = gameManager;
     if (!game) return;
     engine::WeakRef<CutPanel> self(this);
     if (game->cutManager)
@@ -21,7 +21,7 @@ void CutPanel::Start() {
 }
 
 void CutPanel::OnDestroy() {
-    auto* game = GameManager::Instance();
+    auto* game = gameManager;
     if (!game) return;
     if (game->cutManager && lineHandle_) game->cutManager->OnCuttingLineIsDrawn.Unsubscribe(lineHandle_);
     if (game->levelManager && premiumHandle_) game->levelManager->isPremium.Unsubscribe(premiumHandle_);

@@ -9,10 +9,13 @@ class Button;
 class Image;
 }  // namespace engine
 
+class GameManager;
+
 class CutPanel : public BaseUIPanel {
 public:
     engine::Button* PressButton = nullptr;
     engine::Image* premiumBanner = nullptr;
+    GameManager* gameManager = nullptr;  // set by the scene builder
 
     void PressButtonInteractability(bool interactable);
 

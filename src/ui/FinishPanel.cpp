@@ -11,8 +11,7 @@
 
 void FinishPanel::Start() {
     if (NextButton)
-        NextButton->onClick.Subscribe([] {
-            auto* game = GameManager::Instance();
+        NextButton->onClick.Subscribe([game = gameManager] {
             if (game && game->finishManager) game->finishManager->PostFinishGameplay();
         });
     ReadCongratsY();

@@ -10,6 +10,8 @@ class Image;
 class RectTransform;
 }  // namespace engine
 
+class GameManager;
+
 class FinishPanel : public BaseUIPanel {
 public:
     static constexpr float kMoveDuration = 1.0f;
@@ -20,6 +22,7 @@ public:
     float backgroundX = 0.0f;  // width of the UI canvas (written by UIManager)
     float congratsY = 0.0f;    // the banner's resting anchored y, read on the first frame
     engine::RectTransform* nextButtonRect = nullptr;
+    GameManager* gameManager = nullptr;  // set by the scene builder
 
     void Start() override;
 

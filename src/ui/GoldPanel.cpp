@@ -25,8 +25,6 @@ void GoldPanel::SetVisible(bool visible) {
 }
 
 void GoldPanel::Start() {
-    if (!gameData)
-        if (GameManager* game = GameManager::Instance()) gameData = game->gameData;
     if (!gameData) return;
     _oldCurrency = _newCurrency = gameData->Currency;
     ShowNumber(_oldCurrency);
@@ -102,7 +100,7 @@ engine::Routine GoldPanel::MoneySequence(float delay) {
                    },
                    static_cast<float>(_newCurrency), kCountUpSeconds)
                    .WithGuard(LifeToken())
-                   .OnComplete([] {
-                       if (GameManager* game = GameManager::Instance()) game->CurrenyIncreaseIsDone.Invoke();
+                   .OnComplete([game = gameManager] {
+                       if (game) game->CurrenyIncreaseIsDone.Invoke();
                    });
 }

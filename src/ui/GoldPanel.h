@@ -27,6 +27,7 @@ class GoldParticleSystem;
 }
 
 class GameData;
+class GameManager;
 
 class GoldPanel : public engine::Component {
 public:
@@ -46,8 +47,9 @@ public:
     std::function<engine::Vec3()> chestRoomStartPos;
     std::function<engine::Vec3()> storeStartPos;
 
-    // The player data; null: the game manager's, taken at the first frame.
+    // The player data and the game told when a count-up ends (set by the scene builder).
     GameData* gameData = nullptr;
+    GameManager* gameManager = nullptr;
 
     engine::Vec3 StartPosUIObject{0.0f};  // where the coins fly from; kept from the last time it was set
     int _oldCurrency = 0;  // the shown value

@@ -54,14 +54,14 @@ void MenuPanel::Awake() {
 
 void MenuPanel::Start() {
     engine::WeakRef<MenuPanel> self(this);
-    if (auto* game = GameManager::Instance())
+    if (auto* game = gameManager)
         loadingHandle_ = game->OnLoadingFinished.Subscribe([self] {
             if (auto* me = self.get()) me->UpdatePremiumLevelLabel();
         });
 }
 
 void MenuPanel::OnDestroy() {
-    if (auto* game = GameManager::Instance(); game && loadingHandle_) game->OnLoadingFinished.Unsubscribe(loadingHandle_);
+    if (auto* game = gameManager; game && loadingHandle_) game->OnLoadingFinished.Unsubscribe(loadingHandle_);
     loadingHandle_ = {};
 }
 
@@ -103,7 +103,7 @@ void MenuPanel::Shine(engine::Image* shine) {
 }
 
 void MenuPanel::UpdatePremiumLevelLabel() {
-    auto* game = GameManager::Instance();
+    auto* game = gameManager;
     if (!premiumLevelLabel || !game || !game->levelManager) return;
     premiumLevelLabel->SetActive(game->levelManager->IsCurrentLevelPremium());
 }
@@ -113,7 +113,7 @@ void MenuPanel::OnShowPanel() {
     if (startButton) startButton->gameObject()->SetActive(true);
     engine::StopRoutine(starsWait_);
     starsWait_ = engine::StartRoutine(*this, PlayStarsWhenLoaded());
-    auto* game = GameManager::Instance();
+    auto* game = gameManager;
     if (game && game->IsLoadingFinished()) UpdatePremiumLevelLabel();
     if (!firstShowPassed) {
         firstShowPassed = true;
@@ -124,8 +124,7 @@ void MenuPanel::OnShowPanel() {
 }
 
 engine::Routine MenuPanel::PlayStarsWhenLoaded() {
-    co_await engine::WaitUntil([] {
-        auto* game = GameManager::Instance();
+    co_await engine::WaitUntil([game = gameManager] {
         return game && game->IsLoadingFinished();
     });
     if (starsParticleSystem) {
@@ -154,7 +153,7 @@ void MenuPanel::OnSettingsButtonClicked() {
 }
 
 void MenuPanel::CheckOrderLevelCondition() {
-    auto* game = GameManager::Instance();
+    auto* game = gameManager;
     const int count = game && game->gameData ? game->gameData->GeneralLevelCount : 0;
     engine::Log::Info("GameManager.Instance.gameData.GeneralLevelCount = " + std::to_string(count));
     const int frequency = FirebaseController::OrderLevelFrequency;
@@ -169,7 +168,7 @@ void MenuPanel::CheckOrderLevelCondition() {
 void MenuPanel::StartButtonClicked() {
     CheckOrderLevelCondition();
     if (!ChallengePanel::sendChallenge) {
-        if (auto* game = GameManager::Instance()) game->StartGameplay();
+        if (gameManager) gameManager->StartGameplay();
         return;
     }
     if (startButton) startButton->gameObject()->SetActive(false);

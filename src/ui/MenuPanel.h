@@ -16,6 +16,7 @@ class Image;
 class ParticleSystem;
 }  // namespace engine
 
+class GameManager;
 class SettingsPopup;
 
 class MenuPanel : public BaseUIPanel {
@@ -24,6 +25,7 @@ public:
     static constexpr float kShineInterval = 1.5f;
     static constexpr float kShineDuration = 1.0f;
 
+    GameManager* gameManager = nullptr;  // set by the scene builder
     SettingsPopup* settingsPopup = nullptr;
     engine::GameObject* backgroundImage = nullptr;  // splash background
     engine::GameObject* logoImage = nullptr;

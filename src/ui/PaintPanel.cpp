@@ -73,8 +73,7 @@ void RebuildLayout(engine::Component* c) {
 }  // namespace
 
 PaintManager* PaintPanel::Paint() const {
-    GameManager* game = GameManager::Instance();
-    return game ? game->paintManager : nullptr;
+    return gameManager ? gameManager->paintManager : nullptr;
 }
 
 ColorPickButton* PaintPanel::ColorButton(int paletteIndex, int colorIndex) const {
@@ -87,7 +86,7 @@ ColorPickButton* PaintPanel::ColorButton(int paletteIndex, int colorIndex) const
 bool PaintPanel::IsFillPopupShown() const { return fillPopup && fillPopup->activeSelf(); }
 
 void PaintPanel::Start() {
-    GameManager* game = GameManager::Instance();
+    GameManager* game = gameManager;
     engine::WeakRef<PaintPanel> self(this);
     if (PaintManager* paint = Paint()) {
         layerHandle_ = paint->OnSendLayerImage.Subscribe([self](int index) {
@@ -175,7 +174,7 @@ bool PaintPanel::ShouldOpenColorMarketBefore(int levelIndex) const {
 void PaintPanel::OnShowPanel() {
     BaseUIPanel::OnShowPanel();
     if (!isInitialied) Initialize();
-    GameManager* game = GameManager::Instance();
+    GameManager* game = gameManager;
     if (!gameData_ && game) gameData_ = game->gameData;
     LevelManager* levels = game ? game->levelManager : nullptr;
 
@@ -281,7 +280,7 @@ void PaintPanel::BuildShapeLayers() {
     engine::Scene* scene = gameObject()->scene();
     if (!shapeLayerContainer || !scene) return;
     ClearChildren(shapeLayerContainer->transform());
-    GameManager* game = GameManager::Instance();
+    GameManager* game = gameManager;
     LevelManager* levels = game ? game->levelManager : nullptr;
     const LevelData* level = levels ? levels->CurrentLevelInstance.levelData : nullptr;
     if (!level || !shapeLayerItemTemplate) return;
@@ -345,7 +344,7 @@ void PaintPanel::ColorPickButton_OnEmptySprayCanClicked(ColorPickButton* button)
 }
 
 void PaintPanel::SetFillPopupPosition(int paletteIndex) {
-    GameManager* game = GameManager::Instance();
+    GameManager* game = gameManager;
     if (!game || game->CurrentGameState() != GameState::Paint) return;
     if (paletteIndex < 0 || paletteIndex >= static_cast<int>(holders_.size()) || !fillPopup) return;
     auto* popup = fillPopup->GetComponent<engine::RectTransform>();
@@ -443,7 +442,7 @@ void PaintPanel::ConfirmButtonClicked() {
 
 void PaintPanel::PaintManager_OnSendLayerImage(int /*index*/) {
     PaintManager* paint = Paint();
-    GameManager* game = GameManager::Instance();
+    GameManager* game = gameManager;
     if (!paint || !game || !game->levelManager || !paint->layerParentTransform) return;
     engine::Material* material = paint->layerRenderer ? paint->layerRenderer->material() : nullptr;
     // The stencil starts from the top-left corner of the view as the camera stands now. Its

@@ -28,6 +28,7 @@ class ToggleGroup;
 class ColorPickButton;
 class ColorPickPalette;
 class GameData;
+class GameManager;
 class PaintManager;
 class ShapeLayerItem;
 
@@ -40,6 +41,7 @@ public:
     static constexpr float kScrollDuration = 0.5f;
 
     // Scene references (set by the scene builder before the object wakes; any may be null).
+    GameManager* gameManager = nullptr;
     engine::ToggleGroup* colorButtonContainer = nullptr;  // the strip of palettes (the scrolled content)
     // Templates: each builds its object under the given parent and returns it.
     engine::Prefab colorPickButtonTemplate;   // carries a ColorPickButton

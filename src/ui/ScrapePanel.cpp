@@ -12,7 +12,7 @@
 #include "stages/ScrapeManager.h"
 
 void ScrapePanel::Start() {
-    auto* game = GameManager::Instance();
+    auto* game = gameManager;
     if (!game || !game->levelManager) return;
     engine::WeakRef<ScrapePanel> self(this);
     premiumHandle_ = game->levelManager->isPremium.Subscribe([self](bool premium) {
@@ -21,7 +21,7 @@ void ScrapePanel::Start() {
 }
 
 void ScrapePanel::OnDestroy() {
-    auto* game = GameManager::Instance();
+    auto* game = gameManager;
     if (game && game->levelManager && premiumHandle_) game->levelManager->isPremium.Unsubscribe(premiumHandle_);
     premiumHandle_ = {};
 }
@@ -38,7 +38,7 @@ bool ScrapePanel::ShouldOpenStoreBefore(int levelIndex) const {
     if (!FirebaseController::ShowGeneralStoreBeforeScrape) return false;
     // A frequency of 0 or less would divide by zero: the store never opens then.
     if (generalStorePopupFrequency <= 0) return false;
-    auto* game = GameManager::Instance();
+    auto* game = gameManager;
     if (!game || !game->gameData || game->gameData->IsAllItemsUnlocked()) return false;
     const long long l = levelIndex;
     return (l - 1) % generalStorePopupFrequency == 0 &&
@@ -48,7 +48,7 @@ bool ScrapePanel::ShouldOpenStoreBefore(int levelIndex) const {
 void ScrapePanel::OnShowPanel() {
     BaseUIPanel::OnShowPanel();
     if (!isInitialied) Initialize();
-    auto* game = GameManager::Instance();
+    auto* game = gameManager;
     const int level = game && game->levelManager ? game->levelManager->CurrentLevelIndex : 0;
     forceOpenStore = ShouldOpenStoreBefore(level);
     if (!forceOpenStore) {
@@ -60,6 +60,6 @@ void ScrapePanel::OnShowPanel() {
 
 void ScrapePanel::StorePanelHidden() {
     if (!IsShown() || !forceOpenStore) return;
-    auto* game = GameManager::Instance();
+    auto* game = gameManager;
     if (game && game->scrapeManager) game->scrapeManager->ExecuteDelayedGameplayStart();
 }

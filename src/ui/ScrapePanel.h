@@ -5,6 +5,8 @@
 #include "platform/core/Event.h"
 #include "game/BaseUIPanel.h"
 
+class GameManager;
+
 namespace engine {
 class Image;
 }
@@ -16,6 +18,7 @@ public:
     int generalStorePopupLimit = 3;
     bool forceOpenStore = false;  // the store was opened before this level's scrape stage
     engine::Image* premiumBanner = nullptr;
+    GameManager* gameManager = nullptr;  // set by the scene builder
 
     engine::Event<> OnGeneralStorePopupRequested;
 

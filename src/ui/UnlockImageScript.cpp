@@ -3,13 +3,11 @@
 #include <string>
 
 #include "game/GameData.h"
-#include "game/GameManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 void UnlockImageScript::SetNumbers() {
-    GameManager* game = GameManager::Instance();
-    GameData* data = game ? game->gameData : nullptr;
+    GameData* data = gameData;
     if (data && type >= 0 && type <= 2) {
         unlockDatas = type == 0   ? data->GetUnlockBrushDatas()
                       : type == 1 ? data->GetUnlockSprayCanDatas()
