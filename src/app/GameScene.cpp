@@ -126,6 +126,7 @@ void BuildGameManager(engine::Scene& scene, const GameContent& content, SceneRoo
     game->signatureManager = roots.signature;
     game->finishManager = roots.finish;
     game->offerManager = roots.offers;
+    roots.offers->finishManager = roots.finish;
     // The stages' level events carry the level number; painting shows the finished layer itself
     // when the signature stage is skipped.
     roots.scrape->levelManager = roots.levels;

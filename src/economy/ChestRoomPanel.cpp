@@ -6,7 +6,6 @@
 #include "economy/ChestSlot.h"
 #include "game/FirebaseController.h"
 #include "game/GameData.h"
-#include "game/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/TransformTweens.h"
@@ -55,12 +54,7 @@ Tween FadeTo(engine::Graphic* g, float alpha, float duration) {
 
 }  // namespace
 
-GameData* ChestRoomPanel::Data() {
-    if (!gameData) {
-        if (GameManager* game = GameManager::Instance()) gameData = game->gameData;
-    }
-    return gameData;
-}
+GameData* ChestRoomPanel::Data() { return gameData; }
 
 void ChestRoomPanel::Start() {
     Wire();

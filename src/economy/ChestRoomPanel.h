@@ -55,7 +55,7 @@ public:
     bool availableChestOpening = false;  // the player holds a key
     bool isBestRewardOpen = false;       // the can has been won in this visit
     bool panelIsInShow = false;
-    GameData* gameData = nullptr;  // null: taken from the game manager on the first frame
+    GameData* gameData = nullptr;  // set by the scene builder
 
     engine::Event<int> OnTakeShopReward;  // (sprayCanIndex), when the can is won
 

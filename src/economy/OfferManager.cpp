@@ -5,7 +5,6 @@
 #include <string>
 
 #include "game/FirebaseController.h"
-#include "game/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "stages/FinishManager.h"
@@ -14,9 +13,6 @@ using engine::Random;
 
 void OfferManager::Start() {
     FinishManager* finish = finishManager;
-    if (!finish) {
-        if (auto* game = GameManager::Instance()) finish = game->finishManager;
-    }
     if (!finish) return;
     subscribedFinish_ = finish;
     engine::WeakRef<OfferManager> self(this);
