@@ -32,10 +32,10 @@ using uiwidgets::Place;
 using uiwidgets::RectOf;
 using uiwidgets::Stretched;
 
+using namespace uiwidgets::anchors;
+
 namespace {
 
-constexpr Vec2 kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kMiddle{0.5f, 0.5f};
-constexpr Vec2 kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f}, kRightTop{1.0f, 1.0f};
 
 // Where everything of the customer-order card sits (from the card's top middle unless told).
 struct ChallengeLayout {

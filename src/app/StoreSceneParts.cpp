@@ -38,10 +38,10 @@ using uiwidgets::Place;
 using uiwidgets::RectOf;
 using uiwidgets::Stretched;
 
+using namespace uiwidgets::anchors;
+
 namespace {
 
-constexpr Vec2 kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kMiddle{0.5f, 0.5f}, kRightTop{1.0f, 1.0f};
-constexpr Vec2 kRightBottom{1.0f, 0.0f}, kLeftBottom{0.0f, 0.0f}, kLeftTop{0.0f, 1.0f}, kLeft{0.0f, 0.5f};
 
 // Where everything of the store sits.
 struct StoreLayout {

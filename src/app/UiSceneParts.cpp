@@ -64,10 +64,10 @@ using uiwidgets::Place;
 using uiwidgets::RectOf;
 using uiwidgets::Stretched;
 
+using namespace uiwidgets::anchors;
+
 namespace {
 
-constexpr Vec2 kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kMiddle{0.5f, 0.5f};
-constexpr Vec2 kLeftBottom{0.0f, 0.0f}, kRightBottom{1.0f, 0.0f}, kLeftTop{0.0f, 1.0f}, kRightTop{1.0f, 1.0f};
 
 // Where everything of the menu sits.
 struct MenuLayout {

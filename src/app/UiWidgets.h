@@ -22,6 +22,14 @@ enum class FillMethod;
 
 namespace uiwidgets {
 
+// The spots of a parent a box is anchored at (x from the left, y from the bottom).
+namespace anchors {
+constexpr engine::Vec2 kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kMiddle{0.5f, 0.5f};
+constexpr engine::Vec2 kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
+constexpr engine::Vec2 kLeftBottom{0.0f, 0.0f}, kRightBottom{1.0f, 0.0f};
+constexpr engine::Vec2 kLeftTop{0.0f, 1.0f}, kRightTop{1.0f, 1.0f};
+}  // namespace anchors
+
 // Where a box sits in its parent: anchored (with its pivot) at `anchor`, `at` from there, `size` big.
 struct Place {
     engine::Vec2 anchor;
@@ -29,7 +37,7 @@ struct Place {
     engine::Vec2 size;
 };
 // A place on the middle of the parent.
-constexpr Place Middle(engine::Vec2 at, engine::Vec2 size) { return {{0.5f, 0.5f}, at, size}; }
+constexpr Place Middle(engine::Vec2 at, engine::Vec2 size) { return {anchors::kMiddle, at, size}; }
 
 // A box anchored at one spot of its parent (anchor = pivot), placed `at` from there.
 engine::RectTransform* Box(engine::Scene& scene, const std::string& name, engine::RectTransform* parent,
