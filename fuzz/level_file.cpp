@@ -29,6 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(reinterpret_cast<const char*>(data), size);
     LevelData level;
     std::string error;
-    Palettes().ParseLevel(text, "fuzz.json", level, error);
+    if (Palettes().ParseLevel(text, "fuzz.json", level, error)) {
+        // The pictures are drawn on first use: draw them, hostile shapes and all.
+        for (const auto& layer : level.layerDatas) (void)layer.texture.get();
+        (void)level.orderImgTexture.get();
+    }
     return 0;
 }

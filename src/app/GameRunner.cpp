@@ -25,6 +25,10 @@
 #include "app/GameScene.h"
 #include "app/SdkSetup.h"
 #include "app/WindowRunner.h"
+#include "game/GameManager.h"
+#include "game/GamePictures.h"
+#include "platform/ui/CanvasGroup.h"
+#include "ui/LoadingPanel.h"
 #include "analytics/AnalyticsServices.h"
 #include "platform/services/AnalyticsHttpBackend.h"
 #include "platform/services/AnalyticsJsonLinesBackend.h"
@@ -64,6 +68,8 @@ int RunGame(const AppOptions& opt) {
     namespace fs = std::filesystem;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    // The window opens beside the loading below: it takes longer than all of it.
+    std::shared_ptr<WindowOpening> opening = opt.headless ? nullptr : StartOpeningWindow();
 
     std::uint64_t seed = opt.seed ? *opt.seed
                                   : static_cast<std::uint64_t>(
@@ -138,7 +144,20 @@ int RunGame(const AppOptions& opt) {
         run.shouldStop = [&opt] { return g_stop || ReachedLimit(opt); };
         run.screenshotPath = opt.screenshot;
         run.screenshotDir = opt.screenshotDir;
+        run.opening = std::move(opening);
+        // What the first screens show is drawn while the window is still on its way.
+        run.whileOpening = [&engine](const std::function<bool()>& windowReady) {
+            GamePictures::DrawShown(engine.scene(), windowReady);
+        };
+        // The menu shows once the loading overlay over it has begun to fade.
+        run.showsMenu = [&engine] {
+            const GameManager* game = GameManager::Instance();
+            if (!game || game->CurrentGameState() != GameState::Menu || !LoadingPanel::IsLoadingFinished) return false;
+            const LoadingPanel* overlay = engine.scene().FindObjectOfType<LoadingPanel>(false);
+            return !overlay || !overlay->canvasGroup || overlay->canvasGroup->alpha() < 1.0f;
+        };
         int rc = RunInWindow(engine, run);
+        run.opening.reset();  // the window closes here, before any headless run
         if (rc == kWindowUnavailable) {
             engine::Log::Warning("No display could be opened; running headless.");
             engine::Time::SetClock(manualClock);

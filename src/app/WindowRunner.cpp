@@ -5,12 +5,22 @@
 
 #ifdef BURL_HAVE_GL
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
+#ifdef __linux__
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "app/StateShots.h"
 #include "game/GameSprites.h"
@@ -45,21 +55,163 @@ void PaceFrame(std::chrono::steady_clock::time_point frameStart, int refreshRate
     if (wait > 0.001) std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long long>(wait * 1000.0)));
 }
 
+// Milliseconds since the process started, as the kernel counts it (in clock
+// ticks, 10 ms here: the start is rounded down, so the figure never flatters).
+// Where the kernel does not say, since this program was loaded.
+double MillisecondsSinceLaunch() {
+    static const auto loaded = std::chrono::steady_clock::now();
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto name = line.rfind(')');  // the program's name may hold spaces
+    long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    timespec now{};
+    if (name != std::string::npos && ticksPerSecond > 0 && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+        std::istringstream fields(line.substr(name + 1));
+        std::string field;
+        // Fields 3 (state) to 21, then 22: start time in ticks since boot.
+        for (int i = 3; i <= 21 && (fields >> field); ++i) {
+        }
+        unsigned long long startTicks = 0;
+        if (fields >> startTicks) {
+            const double nowMs = now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+            return nowMs - static_cast<double>(startTicks) * 1000.0 / static_cast<double>(ticksPerSecond);
+        }
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loaded).count();
+}
+// Taken while the program loads, for the fallback above.
+[[maybe_unused]] const double g_loadedAt = MillisecondsSinceLaunch();
+
+std::string WholeMilliseconds(double ms) { return std::to_string(static_cast<long long>(ms + 0.5)); }
+
+// Brings Mesa's GL driver into the process (a quarter of the window's start on
+// a software renderer: the driver and the LLVM it compiles shaders with), so
+// that it loads beside SDL's connection to the display instead of after it.
+// Only a head start: SDL loads whatever it needs again, and a driver that is
+// not there costs nothing. Mesa looks for its drivers in LIBGL_DRIVERS_PATH,
+// else in dri/ beside itself; its drivers are one file under many names
+// (swrast, iris, radeonsi...), so one of them brings all of it in.
+void PreloadGlDriver() {
+#ifdef __linux__
+    void* glx = dlopen("libGLX_mesa.so.0", RTLD_LAZY | RTLD_LOCAL);
+    if (!glx) return;
+    std::string folder;
+    if (const char* paths = std::getenv("LIBGL_DRIVERS_PATH"); paths && *paths) {
+        folder = paths;
+        folder = folder.substr(0, folder.find(':'));
+    } else {
+        link_map* map = nullptr;
+        if (dlinfo(glx, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) return;
+        folder = map->l_name;
+        const auto slash = folder.rfind('/');
+        if (slash == std::string::npos) return;
+        folder = folder.substr(0, slash) + "/dri";
+    }
+    dlopen((folder + "/swrast_dri.so").c_str(), RTLD_LAZY | RTLD_LOCAL);
+    // Both stay loaded for the run, as they would once the window is open.
+#endif
+}
+
 }  // namespace
+
+// The window, its context and the renderer's start, made on a thread of their
+// own. The context is let go at the end so that the thread that draws can take it.
+class WindowOpening {
+public:
+    explicit WindowOpening(engine::GlWindowOptions options) : options_(std::move(options)) {
+        options_.setScreenSize = false;  // the game reads Screen while it loads
+        driver_ = std::thread(PreloadGlDriver);
+        worker_ = std::thread([this] { Open(); });
+    }
+    ~WindowOpening() {
+        if (worker_.joinable()) worker_.join();
+        if (driver_.joinable()) driver_.join();
+    }
+
+    // Waits for the thread; true when the window and the renderer are ready and
+    // the context is current on the calling thread.
+    bool Take() {
+        if (worker_.joinable()) worker_.join();
+        if (driver_.joinable()) driver_.join();
+        if (!windowOpen_ || !rendererReady_) return false;
+        if (!window.MakeContextCurrent()) {
+            error_ = std::string("the GL context cannot move to the drawing thread: ") + SDL_GetError();
+            return false;
+        }
+        window.UpdateScreenSize();
+        return true;
+    }
+    // The thread has finished (the window may still have failed to open).
+    bool Ready() const { return ready_.load(std::memory_order_acquire); }
+    bool windowOpen() const { return windowOpen_; }
+    const std::string& error() const { return error_; }
+
+    // The renderer goes first at the end: its GL objects need the context.
+    engine::GlWindow window;
+    engine::GlRenderer renderer;
+
+private:
+    void Open() {
+        windowOpen_ = window.Open(options_);
+        if (windowOpen_) {
+            rendererReady_ = renderer.Initialize();
+            window.ReleaseContext();
+        } else {
+            error_ = window.error();
+        }
+        ready_.store(true, std::memory_order_release);
+    }
+
+    engine::GlWindowOptions options_;
+    std::thread driver_;
+    std::thread worker_;
+    bool windowOpen_ = false;
+    bool rendererReady_ = false;
+    std::string error_;
+    std::atomic<bool> ready_{false};
+};
+
+std::shared_ptr<WindowOpening> StartOpeningWindow() {
+    engine::GlWindowOptions options;
+    options.allowOffscreen = OffscreenRequested();
+    options.vsync = true;
+    return std::make_shared<WindowOpening>(options);
+}
 
 int RunInWindow(engine::Engine& engine, const WindowRun& run) {
     using Clock = std::chrono::steady_clock;
     const bool simulated = run.simulatedClock != nullptr;
-    engine::GlWindow window;
-    engine::GlWindowOptions options;
-    options.allowOffscreen = simulated || OffscreenRequested();
-    options.vsync = !simulated;
-    if (!window.Open(options)) {
-        engine::Log::Warning("No window: " + window.error());
-        return kWindowUnavailable;
+    std::shared_ptr<WindowOpening> opening = simulated ? nullptr : run.opening;
+    std::unique_ptr<engine::GlWindow> ownWindow;
+    std::unique_ptr<engine::GlRenderer> ownRenderer;
+    engine::GlWindow* windowPtr = nullptr;
+    engine::GlRenderer* rendererPtr = nullptr;
+    if (opening) {
+        if (run.whileOpening) run.whileOpening([&opening] { return opening->Ready(); });
+        if (!opening->Take()) {
+            if (!opening->windowOpen()) engine::Log::Warning("No window: " + opening->error());
+            else if (!opening->error().empty()) engine::Log::Error(opening->error());
+            return kWindowUnavailable;
+        }
+        windowPtr = &opening->window;
+        rendererPtr = &opening->renderer;
+    } else {
+        ownWindow = std::make_unique<engine::GlWindow>();
+        engine::GlWindowOptions options;
+        options.allowOffscreen = simulated || OffscreenRequested();
+        options.vsync = !simulated;
+        if (!ownWindow->Open(options)) {
+            engine::Log::Warning("No window: " + ownWindow->error());
+            return kWindowUnavailable;
+        }
+        ownRenderer = std::make_unique<engine::GlRenderer>();
+        if (!ownRenderer->Initialize()) return kWindowUnavailable;
+        windowPtr = ownWindow.get();
+        rendererPtr = ownRenderer.get();
     }
-    engine::GlRenderer renderer;
-    if (!renderer.Initialize()) return kWindowUnavailable;
+    engine::GlWindow& window = *windowPtr;
+    engine::GlRenderer& renderer = *rendererPtr;
     engine::Log::Info("Window open: " + window.contextVersion() + ", video driver " + window.videoDriver());
     renderer.SetSpriteLookup([](const std::string& name) -> const engine::Texture* { return GameSprites::FindTexture(name); });
     // A simulated run draws only the frames it keeps (the pictures come out the same: the
@@ -85,6 +237,7 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
     int result = kWindowRunDone;
     auto last = Clock::now();
     bool first = true;
+    bool presentedOnce = false, menuShown = false;
     for (;;) {
         const auto frameStart = Clock::now();
         double dt = run.fixedDt;
@@ -128,6 +281,17 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
             !engine::Screenshot::WritePng(run.screenshotPath, window.drawableWidth(), window.drawableHeight()))
             result = kWindowScreenshotFailed;
         window.SwapBuffers();
+        if (!simulated) {
+            if (!presentedOnce) {
+                presentedOnce = true;
+                engine::Log::Info("First frame presented " + WholeMilliseconds(MillisecondsSinceLaunch()) +
+                                  " ms after launch");
+            }
+            if (!menuShown && run.showsMenu && run.showsMenu()) {
+                menuShown = true;
+                engine::Log::Info("Menu shown " + WholeMilliseconds(MillisecondsSinceLaunch()) + " ms after launch");
+            }
+        }
         if (stop) break;
         if (simulated) continue;
         PaceFrame(frameStart, refreshRate);
@@ -141,6 +305,8 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
 }
 
 #else
+
+std::shared_ptr<WindowOpening> StartOpeningWindow() { return nullptr; }
 
 int RunInWindow(engine::Engine&, const WindowRun&) {
     engine::Log::Warning("No window: this build has no OpenGL front end");

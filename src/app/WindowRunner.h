@@ -1,6 +1,7 @@
 #pragma once
 // Runs the engine in a desktop window: SDL2 + OpenGL ES, real frame times.
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -15,6 +16,16 @@ inline constexpr int kWindowRunDone = 0;
 inline constexpr int kWindowUnavailable = 1;       // no window or no GL: nothing was stepped, run headless instead
 inline constexpr int kWindowScreenshotFailed = 2;  // the run went through but a picture was not written
 
+// A window being opened on a thread of its own (see StartOpeningWindow).
+class WindowOpening;
+
+// Starts opening the game's window on another thread: SDL's video, the X
+// connection, the GL driver and context and the renderer's programs take
+// longer than the whole of the game's loading, so the two overlap. Nothing else
+// may touch SDL video until RunInWindow has taken the window over. Null in a
+// build without a window.
+std::shared_ptr<WindowOpening> StartOpeningWindow();
+
 struct WindowRun {
     std::function<bool()> shouldStop;  // may be empty
     std::string screenshotPath;        // the last frame as a PNG
@@ -23,6 +34,15 @@ struct WindowRun {
     // fast as the driver goes, window events ignored, SDL's offscreen driver welcome.
     engine::ManualClock* simulatedClock = nullptr;
     double fixedDt = 1.0 / 60.0;  // seconds, simulated runs only
+    // A window already on its way (live runs only); empty: RunInWindow opens one.
+    std::shared_ptr<WindowOpening> opening;
+    // Runs on the calling thread while `opening` finishes (may be empty); it
+    // should stop early once windowReady() says the window is waiting for it.
+    std::function<void(const std::function<bool()>& windowReady)> whileOpening;
+    // True once the menu shows (the loading overlay going); the first frame
+    // presented with it is logged with its time since launch, as is the very
+    // first frame. May be empty.
+    std::function<bool()> showsMenu;
 };
 
 // Opens the window (540 x 960, resizable), draws every frame of `engine` into

@@ -246,7 +246,10 @@ void GameContent::LoadCatalogue(const std::string& name) {
         Color bark = ReadColorOr(j, "bark", {0.35f, 0.25f, 0.15f, 1});
         auto main = WoodPicture(128, "wood_" + id, base, grain, wood.id);
         auto bump = BumpPicture(64, "wood_" + id + "_normal", wood.id);
-        wood.treeBarkTexture = BarkPicture(128, "wood_" + id + "_bark", bark, wood.id);
+        // Only the wood in use is ever scraped.
+        wood.treeBarkTexture = LazyTexture([name = "wood_" + id + "_bark", bark, seed = wood.id] {
+            return BarkPicture(128, name, bark, seed);
+        });
         wood.material = std::make_shared<engine::Material>(kWoodShader, "Wood_" + id);
         wood.material->SetMainTexture(main.get());
         wood.material->SetTexture("_BumpMap", bump.get());
@@ -450,8 +453,12 @@ bool GameContent::ParseLevel(const std::string& text, const std::string& fileNam
             layer.defaultColor = {0.6f, 0.6f, 0.6f, 1};
         }
         layer.sprite = "level_" + id + "_layer_" + std::to_string(level.layerDatas.size());
-        layer.texture = VectorPicture::Make(128, 128, layer.sprite, Color::Clear());
-        VectorPicture::Fill(*layer.texture, -half, half, layer.regions, layer.defaultColor);
+        // Drawn when the paint panel first shows it (most levels are never reached in a run).
+        layer.texture = LazyTexture([name = layer.sprite, half, regions = layer.regions, color = layer.defaultColor] {
+            auto picture = VectorPicture::Make(128, 128, name, Color::Clear());
+            VectorPicture::Fill(*picture, -half, half, regions, color);
+            return picture;
+        });
         level.layerDatas.push_back(std::move(layer));
     }
 
@@ -466,9 +473,15 @@ bool GameContent::ParseLevel(const std::string& text, const std::string& fileNam
         level.orderLayerColors.push_back(c);
     }
     level.orderImg = "level_" + id + "_order";
-    level.orderImgTexture = VectorPicture::Make(128, 128, level.orderImg, level.orderBackground);
-    for (std::size_t i = 0; i < level.layerDatas.size(); ++i)
-        VectorPicture::Fill(*level.orderImgTexture, -half, half, level.layerDatas[i].regions, level.orderLayerColors[i]);
+    std::vector<std::vector<std::vector<Vec2>>> layerRegions;
+    for (const auto& layer : level.layerDatas) layerRegions.push_back(layer.regions);
+    level.orderImgTexture = LazyTexture([name = level.orderImg, half, background = level.orderBackground,
+                                         layerRegions = std::move(layerRegions), colors = level.orderLayerColors] {
+        auto picture = VectorPicture::Make(128, 128, name, background);
+        for (std::size_t i = 0; i < layerRegions.size(); ++i)
+            VectorPicture::Fill(*picture, -half, half, layerRegions[i], colors[i]);
+        return picture;
+    });
 
     if (!LevelBlankBuilder::MakeTemplate(level)) {
         error = "its blank cannot be built";
@@ -524,8 +537,10 @@ void GameContent::LoadLevels(const std::string& indexName) {
                 engine::Log::Warning("Level file " + file + " is listed as premium but its id is below 1000");
             if (std::string(kind) != "premium" && premiumId)
                 engine::Log::Warning("Level file " + file + " has a premium id but is listed as " + kind);
-            for (const auto& layer : level.layerDatas) GameSprites::Register(layer.sprite, layer.texture);
-            GameSprites::Register(level.orderImg, level.orderImgTexture);
+            // The library hands out the very pictures the level holds, drawn on the first look-up.
+            for (const auto& layer : level.layerDatas)
+                GameSprites::RegisterMaker(layer.sprite, [picture = layer.texture] { return picture.shared(); });
+            GameSprites::RegisterMaker(level.orderImg, [picture = level.orderImgTexture] { return picture.shared(); });
             out.push_back(std::move(level));
         }
     };

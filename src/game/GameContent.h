@@ -1,9 +1,11 @@
 #pragma once
 // The authored data, read from the content folder by name: the item
 // catalogue ("catalogue.json") and the levels ("levels/index.json" lists the
-// level files of each kind). Pictures and meshes are made from the vector
-// data while loading. A file or entry that cannot be used is logged and left
-// out; the game starts with whatever remains.
+// level files of each kind). Meshes and the item materials' pictures are
+// made from the vector data while loading; the levels' layer and order
+// pictures and the store pictures are drawn the first time they are asked
+// for. A file or entry that cannot be used is logged and left out; the game
+// starts with whatever remains.
 #include <string>
 #include <vector>
 
@@ -45,7 +47,7 @@ public:
 
     int skipped = 0;  // files and entries left out
 
-    // One level file's text into a level (pictures and blank included); false
+    // One level file's text into a level (its pictures, drawn on first use, and its blank); false
     // with the reason in error when it cannot be used.
     bool ParseLevel(const std::string& text, const std::string& fileName, LevelData& level, std::string& error) const;
 

@@ -7,7 +7,12 @@
 
 #include "game/GameSprites.h"
 #include "game/VectorPicture.h"
+#include "platform/core/Scene.h"
 #include "platform/render/Texture2D.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -616,4 +621,29 @@ std::shared_ptr<engine::Texture2D> GamePictures::SprayCan(const std::string& nam
 void GamePictures::RegisterAll() {
     for (const auto& [name, draw] : Drawers())
         if (!GameSprites::Has(name)) GameSprites::RegisterMaker(name, [n = name] { return Draw(n); });
+}
+
+namespace {
+// Whether a canvas group on the way up hides the image outright (panels hide by alpha 0).
+bool FadedOut(const engine::Image& image) {
+    for (const engine::Transform* t = &image.gameObject()->transform(); t; t = t->parent()) {
+        const auto* group = t->gameObject()->GetComponent<engine::CanvasGroup>();
+        if (!group) continue;
+        if (group->alpha() <= 0.0f) return true;
+        if (group->ignoreParentGroups()) break;
+    }
+    return image.color().a <= 0.0f;
+}
+}  // namespace
+
+int GamePictures::DrawShown(const engine::Scene& scene, const std::function<bool()>& stop) {
+    int drawn = 0;
+    // Objects still asleep count too: a screen wakes its parts (the coin counter) on its first frame.
+    for (const engine::Image* image : scene.FindObjectsOfType<engine::Image>(true)) {
+        const std::string& name = image->sprite();
+        if (!image->enabled() || name.empty() || !GameSprites::IsWaiting(name) || FadedOut(*image)) continue;
+        if (stop && stop()) break;
+        if (GameSprites::Find(name)) ++drawn;
+    }
+    return drawn;
 }

@@ -5,6 +5,7 @@
 // from shapes, in one style: warm colours, soft outlines, round friendly
 // forms. Each is registered in GameSprites as a maker, so it is drawn the
 // first time a screen shows it.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +13,9 @@
 #include "platform/math/MathTypes.h"
 
 namespace engine {
+class Scene;
 class Texture2D;
-}
+}  // namespace engine
 
 class GamePictures {
 public:
@@ -51,6 +53,12 @@ public:
 
     // Registers a maker for every picture (again after a reset of the library is harmless).
     static void RegisterAll();
+    // Draws now, in the scene's order, every picture not drawn yet that an
+    // image of the scene names (any picture of the library, not only these),
+    // leaving out images under a canvas group faded to nothing: the first frames
+    // then only upload them. Stops early once `stop` returns true (checked
+    // before each picture; may be empty). Returns how many were drawn.
+    static int DrawShown(const engine::Scene& scene, const std::function<bool()>& stop = {});
     // Draws one picture by name; null for a name that is not one of these.
     static std::shared_ptr<engine::Texture2D> Draw(const std::string& name);
     // A spray can in the given colours (the store's cans and the prize can).

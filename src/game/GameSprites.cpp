@@ -69,6 +69,8 @@ bool GameSprites::Has(const std::string& name) {
     return lib.named.count(name) || lib.makers.count(name) || lib.targets.count(name);
 }
 
+bool GameSprites::IsWaiting(const std::string& name) { return L().makers.count(name) > 0; }
+
 int GameSprites::Count() {
     const auto& lib = L();
     return static_cast<int>(lib.named.size() + lib.makers.size() + lib.targets.size());

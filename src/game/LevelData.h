@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/LazyTexture.h"
 #include "game/LevelLayerData.h"
 #include "platform/core/Prefab.h"
 #include "platform/math/MathTypes.h"
@@ -23,7 +24,7 @@ public:
     engine::Prefab levelAssetTemplate;         // builds the blank (a LevelAsset) under a parent
     std::vector<LevelLayerData> layerDatas;    // in painting order
     std::string orderImg;                      // name of the order picture
-    std::shared_ptr<engine::Texture2D> orderImgTexture;
+    LazyTexture orderImgTexture;               // drawn when first asked for
 
     // Authored shape, in board units (the blank spans blankSize, centred on 0).
     std::vector<engine::Vec2> outline;         // closed; also the cut path

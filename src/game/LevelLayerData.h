@@ -5,11 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/LazyTexture.h"
 #include "platform/math/MathTypes.h"
-
-namespace engine {
-class Texture2D;
-}
 
 class LevelLayerData {
 public:
@@ -20,5 +17,5 @@ public:
     engine::Color defaultColor;   // that colour, resolved at load
 
     std::string sprite;                          // name of the layer's picture
-    std::shared_ptr<engine::Texture2D> texture;  // its pixels, drawn at load
+    LazyTexture texture;                         // its pixels, drawn when first asked for
 };

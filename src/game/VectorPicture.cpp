@@ -1,6 +1,7 @@
 #include "game/VectorPicture.h"
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 #include <limits>
 
@@ -145,6 +146,21 @@ void VectorPicture::Stroke(engine::Texture2D& picture, Vec2 areaMin, Vec2 areaMa
     auto offBounds = [&](Vec2 p) {
         return bounded && (p.x < lo.x - reach || p.x > hi.x + reach || p.y < lo.y - reach || p.y > hi.y + reach);
     };
+    // The same test for each segment on its own: a sample outside a segment's
+    // box grown by the reach is off that segment (a ring of 40 segments then
+    // measures a sample against two or three of them instead of all 40).
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    std::vector<Box> boxes;
+    if (bounded) {
+        boxes.reserve(segments);
+        for (std::size_t i = 0; i < segments; ++i) {
+            const Vec2 a = points[i], b = points[(i + 1) % points.size()];
+            boxes.push_back({std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::max(a.x, b.x) + reach,
+                             std::max(a.y, b.y) + reach});
+        }
+    }
     for (int y = 0; y < h; ++y) {
         if (bounded) {
             bool rowOff = true;
@@ -159,11 +175,16 @@ void VectorPicture::Stroke(engine::Texture2D& picture, Vec2 areaMin, Vec2 areaMa
             for (const auto& s : kSamples) {
                 Vec2 p{areaMin.x + (x + s[0]) / w * size.x, areaMin.y + (y + s[1]) / h * size.y};
                 if (offBounds(p)) continue;
-                for (std::size_t i = 0; i < segments; ++i)
+                for (std::size_t i = 0; i < segments; ++i) {
+                    if (bounded) {
+                        const Box& b = boxes[i];
+                        if (p.x < b.x0 || p.x > b.x1 || p.y < b.y0 || p.y > b.y1) continue;
+                    }
                     if (SegmentDistance(p, points[i], points[(i + 1) % points.size()]) <= half) {
                         ++hits;
                         break;
                     }
+                }
             }
             Blend(picture, x, y, color, hits / 4.0f);
         }

@@ -2,14 +2,14 @@
 #include <memory>
 
 #include "game/CustomizableData.h"
+#include "game/LazyTexture.h"
 
 namespace engine {
 class Material;
-class Texture2D;
 }  // namespace engine
 
 class WoodData : public CustomizableData {
 public:
     std::shared_ptr<engine::Material> material;          // the blank's wooden surfaces
-    std::shared_ptr<engine::Texture2D> treeBarkTexture;  // shown under the scrape layer ("_Background")
+    LazyTexture treeBarkTexture;  // shown under the scrape layer ("_Background"); drawn when first asked for
 };

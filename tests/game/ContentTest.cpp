@@ -253,3 +253,60 @@ TEST(VectorPictureTest, StrokeCoversExactlyTheSamplesNearItsSegments) {
 }
 
 }  // namespace
+
+namespace {
+
+// Levels' pictures wait until something asks for them; then the level, its
+// copies and the sprite library all hand out the one picture, in the pixels
+// the level's data describes.
+TEST(ContentTest, LevelPicturesAreDrawnOnFirstUseFromTheLevelData) {
+    GameContent c = GameContent::Load();
+    ASSERT_FALSE(c.generalLevels.empty());
+    for (const auto* levels : {&c.generalLevels, &c.premiumLevels, &c.orderLevels})
+        for (const LevelData& level : *levels) {
+            for (const auto& layer : level.layerDatas) EXPECT_FALSE(layer.texture.drawn()) << layer.sprite;
+            EXPECT_FALSE(level.orderImgTexture.drawn()) << level.orderImg;
+        }
+    ASSERT_FALSE(c.woods.empty());
+    for (const WoodData& wood : c.woods) {
+        EXPECT_FALSE(wood.treeBarkTexture.drawn());
+        const WoodData copy = wood;
+        ASSERT_NE(copy.treeBarkTexture.get(), nullptr);
+        EXPECT_TRUE(wood.treeBarkTexture.drawn());
+        EXPECT_EQ(wood.treeBarkTexture.get(), copy.treeBarkTexture.get());
+        EXPECT_EQ(wood.treeBarkTexture->name(), "wood_" + std::to_string(wood.id) + "_bark");
+    }
+
+    auto samePixels = [](const engine::Texture2D& a, const engine::Texture2D& b) {
+        return a.width() == b.width() && a.height() == b.height() &&
+               std::equal(a.data(), a.data() + a.width() * a.height() * 4, b.data());
+    };
+    for (const auto* levels : {&c.generalLevels, &c.premiumLevels, &c.orderLevels})
+        for (const LevelData& level : *levels) {
+            const LevelData copy = level;
+            const Vec2 half{level.blankSize.x * 0.5f, level.blankSize.y * 0.5f};
+            ASSERT_FALSE(level.layerDatas.empty());
+            for (std::size_t i = 0; i < level.layerDatas.size(); ++i) {
+                const auto& layer = level.layerDatas[i];
+                engine::Texture2D* shown = GameSprites::Find(layer.sprite);
+                ASSERT_NE(shown, nullptr) << layer.sprite;
+                EXPECT_TRUE(layer.texture.drawn());
+                EXPECT_EQ(layer.texture.get(), shown) << layer.sprite;
+                EXPECT_EQ(copy.layerDatas[i].texture.get(), shown) << layer.sprite;
+                EXPECT_EQ(shown->name(), layer.sprite);
+                auto expected = VectorPicture::Make(128, 128, "expected", engine::Color::Clear());
+                VectorPicture::Fill(*expected, -half, half, layer.regions, layer.defaultColor);
+                EXPECT_TRUE(samePixels(*shown, *expected)) << layer.sprite;
+            }
+            // The order picture: every layer in the customer's colour over the card's background.
+            engine::Texture2D* order = level.orderImgTexture.get();
+            ASSERT_NE(order, nullptr) << level.orderImg;
+            EXPECT_EQ(GameSprites::Find(level.orderImg), order);
+            auto expected = VectorPicture::Make(128, 128, "expected", level.orderBackground);
+            for (std::size_t i = 0; i < level.layerDatas.size(); ++i)
+                VectorPicture::Fill(*expected, -half, half, level.layerDatas[i].regions, level.orderLayerColors[i]);
+            EXPECT_TRUE(samePixels(*order, *expected)) << level.orderImg;
+        }
+}
+
+}  // namespace

@@ -8,6 +8,11 @@
 
 #include "game/GamePictures.h"
 #include "game/GameSprites.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 
@@ -128,6 +133,49 @@ TEST(GameSprites, MakersRunOnceAndNamesResolveToTheLatestRegistration) {
     GameSprites::RegisterTarget("test_target", target);
     EXPECT_EQ(GameSprites::FindTexture("test_target"), target.get());
     EXPECT_EQ(GameSprites::Find("test_target"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// While the window opens, the pictures the first screens show are drawn ahead:
+// images awake or still asleep, but not those on a panel faded to nothing, and
+// no more once the window is waiting.
+TEST(GamePicturesTest, DrawShownDrawsWhatTheSceneShowsUntilToldToStop) {
+    engine::Engine e;
+    int made = 0;
+    auto maker = [&made](const std::string& name) {
+        GameSprites::RegisterMaker(name, [&made, name] {
+            ++made;
+            return std::make_shared<engine::Texture2D>(4, 4, name);
+        });
+    };
+    for (const char* name : {"ShownAwake", "ShownAsleep", "OnHiddenPanel", "Clear", "Disabled"}) maker(name);
+    auto image = [&e](const char* object, const char* sprite, engine::Transform* parent = nullptr) {
+        auto* o = e.scene().CreateObject(object, parent);
+        auto* i = o->AddComponent<engine::Image>();
+        i->SetSprite(sprite);
+        return i;
+    };
+    image("Awake", "ShownAwake");
+    image("Asleep", "ShownAsleep")->gameObject()->SetActive(false);
+    auto* panel = e.scene().CreateObject("Panel");
+    panel->AddComponent<engine::CanvasGroup>()->SetAlpha(0.0f);
+    image("OnPanel", "OnHiddenPanel", &panel->transform());
+    image("Clear", "Clear")->SetColor(engine::Color(1, 1, 1, 0));
+    image("Disabled", "Disabled")->SetEnabled(false);
+    image("Plain", "");
+
+    EXPECT_EQ(GamePictures::DrawShown(e.scene(), [] { return true; }), 0) << "the window is already there";
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(GamePictures::DrawShown(e.scene()), 2);
+    EXPECT_EQ(made, 2);
+    EXPECT_FALSE(GameSprites::IsWaiting("ShownAwake"));
+    EXPECT_FALSE(GameSprites::IsWaiting("ShownAsleep"));
+    for (const char* name : {"OnHiddenPanel", "Clear", "Disabled"}) EXPECT_TRUE(GameSprites::IsWaiting(name)) << name;
+    EXPECT_EQ(GamePictures::DrawShown(e.scene()), 0) << "each picture is drawn once";
+    EXPECT_EQ(made, 2);
 }
 
 }  // namespace

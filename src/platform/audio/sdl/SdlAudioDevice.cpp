@@ -8,11 +8,13 @@ SdlAudioDevice::~SdlAudioDevice() { Close(); }
 
 bool SdlAudioDevice::Open(int sampleRate, std::string& error) {
     if (device_) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
-        return false;
+    if (!subsystem_) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        subsystem_ = true;
     }
-    subsystem_ = true;
     SDL_AudioSpec want{};
     want.freq = sampleRate;
     want.format = AUDIO_F32SYS;
@@ -22,9 +24,10 @@ bool SdlAudioDevice::Open(int sampleRate, std::string& error) {
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device_) {
+        // The subsystem stays up until Close: shutting it down waits for SDL's
+        // device-watch thread (about 0.1 s), which a machine without a sound card
+        // would otherwise pay in the middle of its first frame.
         error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        subsystem_ = false;
         return false;
     }
     SDL_PauseAudioDevice(device_, 0);

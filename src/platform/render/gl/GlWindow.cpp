@@ -83,8 +83,16 @@ bool GlWindow::Open(const GlWindowOptions& options) {
     minimised_ = false;
     mouseHeld_ = false;
     fingers_.clear();
-    UpdateScreenSize();
+    if (options.setScreenSize) UpdateScreenSize();
     return true;
+}
+
+void GlWindow::ReleaseContext() {
+    if (window_) SDL_GL_MakeCurrent(window_, nullptr);
+}
+
+bool GlWindow::MakeContextCurrent() {
+    return window_ && context_ && SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0;
 }
 
 void GlWindow::Close() {

@@ -33,6 +33,9 @@ struct GlWindowOptions {
     // SDL's offscreen driver draws without any display. Tests welcome it; a
     // player would only get an invisible window, so the game turns it down.
     bool allowOffscreen = true;
+    // False leaves engine::Screen alone until UpdateScreenSize is called: a window
+    // opened on another thread while the game loads must not move what the game reads.
+    bool setScreenSize = true;
 };
 
 class GlWindow {
@@ -46,6 +49,10 @@ public:
     bool Open(const GlWindowOptions& options = {});
     void Close();
     bool isOpen() const { return context_ != nullptr; }
+    // The GL context is current on one thread at a time: a thread that opened the
+    // window lets go of it, and the thread that draws from then on takes it.
+    void ReleaseContext();
+    bool MakeContextCurrent();
     const std::string& error() const { return error_; }
 
     // Handles every pending event. Also keeps Screen at the drawable size.

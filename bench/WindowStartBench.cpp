@@ -1,0 +1,194 @@
+// The program itself in a window, launched as a player launches it, timed to
+// the first frames it presents (needs a display: run under
+// xvfb-run -a -s "-screen 0 1280x1024x24", at the window's 540 x 960):
+//   LaunchToFirstFrame  launch to the first presented frame (the loading screen)
+//   LaunchToMenu        launch to the first presented frame that shows the menu
+//                       (the loading screen fading); judged by vs_150ms
+//   BareWindow          the same for a program that only opens an SDL window with
+//                       an OpenGL ES context, clears it and presents it (this
+//                       benchmark program, started again with
+//                       BURL_BENCH_BARE_WINDOW=1): the floor the display, SDL and
+//                       the GL driver set, whatever the game does
+// Each is one launch a repetition; quote the medians, and compare them in one
+// run with --benchmark_enable_random_interleaving=true (the machine's speed drifts).
+// A returning player's data folder (consent given), so the consent window does
+// not stand in front of the menu. Timed from just before the process is
+// spawned to the moment its log line arrives; the program's own figure (from
+// the kernel's start of the process, to its 10 ms clock tick) is the counter
+// own_ms beside it.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifdef BURL_HAVE_GL
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#endif
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Launch {
+    double firstFrameMs = -1;  // spawn to the line, measured here
+    double menuMs = -1;
+    double ownFirstFrameMs = -1;  // what the program logged
+    double ownMenuMs = -1;
+    int exitCode = -1;
+};
+
+// Runs `program args...` with its log on a pipe; times the lines as they come.
+Launch Run(const std::vector<std::string>& args, std::string program = BURL_PROGRAM,
+           const char* extraEnvironment = nullptr) {
+    Launch launch;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return launch;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::vector<char*> argv;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (auto& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const auto start = Clock::now();
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    std::string extra = extraEnvironment ? extraEnvironment : "";
+    if (!extra.empty()) env.push_back(extra.data());
+    env.push_back(nullptr);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        return launch;
+    }
+    std::FILE* log = fdopen(pipeEnds[0], "r");
+    char line[4096];
+    while (log && std::fgets(line, sizeof line, log)) {
+        const double at = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        double own = 0;
+        if (std::sscanf(line, "First frame presented %lf ms after launch", &own) == 1) {
+            launch.firstFrameMs = at;
+            launch.ownFirstFrameMs = own;
+        } else if (std::sscanf(line, "Menu shown %lf ms after launch", &own) == 1) {
+            launch.menuMs = at;
+            launch.ownMenuMs = own;
+        }
+    }
+    if (log) std::fclose(log);
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) launch.exitCode = WEXITSTATUS(status);
+    return launch;
+}
+
+// A data folder of a player who answered the consent window on an earlier launch.
+const std::string& ReturningPlayer() {
+    static const std::string folder = [] {
+        std::string pattern = (fs::temp_directory_path() / "burl-bench-window-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return std::string();
+        Run({"--headless", "--seconds", "2", "--data-dir", pattern});
+        return pattern;
+    }();
+    return folder;
+}
+
+void Launched(benchmark::State& state, bool toMenu) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    const std::string& folder = ReturningPlayer();
+    double own = 0;
+    for (auto _ : state) {
+        // A few frames past the menu's first, then the program stops by itself.
+        Launch l = Run({"--frames", "20", "--seed", "3", "--data-dir", folder});
+        const double ms = toMenu ? l.menuMs : l.firstFrameMs;
+        if (l.exitCode != 0 || ms < 0) {
+            state.SkipWithError("the program did not present the frame (no window?)");
+            return;
+        }
+        state.SetIterationTime(ms / 1000.0);
+        own += toMenu ? l.ownMenuMs : l.ownFirstFrameMs;
+    }
+    state.counters["own_ms"] = benchmark::Counter(own, benchmark::Counter::kAvgIterations);
+    state.counters["vs_150ms"] =
+        benchmark::Counter(0.150, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void LaunchToFirstFrame(benchmark::State& state) { Launched(state, false); }
+BENCHMARK(LaunchToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(11)->ReportAggregatesOnly(true);
+
+void LaunchToMenu(benchmark::State& state) { Launched(state, true); }
+BENCHMARK(LaunchToMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(11)->ReportAggregatesOnly(true);
+
+#ifdef BURL_HAVE_GL
+// The bare window: run before main when asked for by the environment, so the
+// benchmark library never starts in that process.
+struct BareWindowMode {
+    BareWindowMode() {
+        if (!std::getenv("BURL_BENCH_BARE_WINDOW")) return;
+        int code = 1;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+            SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                                                  SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+            SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+            if (context) {
+                glClearColor(0.25f, 0.16f, 0.09f, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT);
+                SDL_GL_SwapWindow(window);
+                std::fprintf(stderr, "First frame presented 0 ms after launch\n");
+                code = 0;
+            }
+        }
+        std::fflush(stderr);
+        _exit(code);
+    }
+} g_bareWindowMode;
+
+void BareWindow(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) {
+        state.SkipWithError("cannot find this program");
+        return;
+    }
+    self[n] = '\0';
+    for (auto _ : state) {
+        Launch l = Run({}, self, "BURL_BENCH_BARE_WINDOW=1");
+        if (l.exitCode != 0 || l.firstFrameMs < 0) {
+            state.SkipWithError("no window");
+            return;
+        }
+        state.SetIterationTime(l.firstFrameMs / 1000.0);
+    }
+}
+BENCHMARK(BareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(11)->ReportAggregatesOnly(true);
+#endif
+
+}  // namespace

@@ -1,0 +1,88 @@
+#ifdef BURL_HAVE_GL
+#include "app/WindowRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/input/Screen.h"
+#include "platform/math/Camera.h"
+#include "support/RenderWindow.h"
+
+namespace {
+
+// The window opens on its own thread while the game loads: the game's Screen
+// stays as it was until the run takes the window over; the loading side gets
+// its turn first; the first frame and the first menu frame are logged once each.
+TEST(WindowOpeningRenderTest, OpensBesideTheLoadingAndLogsTheFirstFrames) {
+    const bool available = burltest::WindowAvailable();
+    engine::Screen::Reset();
+    const int loadingWidth = engine::Screen::width(), loadingHeight = engine::Screen::height();
+    engine::Engine e;
+    e.scene().CreateObject("Camera")->AddComponent<engine::Camera>();
+
+    auto log = std::make_shared<engine::CaptureLogSink>();
+    engine::Log::AddSink(log);
+    burl::WindowRun run;
+    run.opening = burl::StartOpeningWindow();
+    ASSERT_NE(run.opening, nullptr);
+    // Long enough for the window to be open on most machines; the game's Screen must not move.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(engine::Screen::width(), loadingWidth);
+    EXPECT_EQ(engine::Screen::height(), loadingHeight);
+    int whileOpeningCalls = 0;
+    run.whileOpening = [&](const std::function<bool()>& windowReady) {
+        ++whileOpeningCalls;
+        EXPECT_EQ(engine::Time::frameCount(), 0) << "before the first frame";
+        ASSERT_TRUE(static_cast<bool>(windowReady));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!windowReady() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_TRUE(windowReady());
+    };
+    run.showsMenu = [] { return engine::Time::frameCount() >= 3; };
+    run.shouldStop = [] { return engine::Time::frameCount() >= 5; };
+    const int result = burl::RunInWindow(e, run);
+    run.opening.reset();
+    engine::Log::RemoveSink(log);
+
+    EXPECT_EQ(whileOpeningCalls, 1);
+    if (!available) {
+        EXPECT_EQ(result, burl::kWindowUnavailable);
+        EXPECT_EQ(engine::Time::frameCount(), 0) << "nothing runs without a window";
+        return;
+    }
+    ASSERT_EQ(result, burl::kWindowRunDone);
+    EXPECT_EQ(engine::Time::frameCount(), 5);
+    EXPECT_EQ(engine::Screen::width(), 540) << "the window's drawable size, once taken over";
+    EXPECT_EQ(engine::Screen::height(), 960);
+    const std::regex firstFrame(R"(First frame presented \d+ ms after launch)");
+    const std::regex menu(R"(Menu shown \d+ ms after launch)");
+    int firstAt = -1, menuAt = -1, firsts = 0, menus = 0, index = 0;
+    for (const auto& line : log->Lines()) {
+        if (std::regex_match(line.text, firstFrame)) {
+            ++firsts;
+            firstAt = index;
+        }
+        if (std::regex_match(line.text, menu)) {
+            ++menus;
+            menuAt = index;
+        }
+        ++index;
+    }
+    EXPECT_EQ(firsts, 1);
+    EXPECT_EQ(menus, 1);
+    EXPECT_LT(firstAt, menuAt);
+    engine::Screen::Reset();
+}
+
+}  // namespace
+#endif  // BURL_HAVE_GL
