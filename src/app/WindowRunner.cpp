@@ -136,7 +136,7 @@ public:
         if (driver_.joinable()) driver_.join();
         if (!windowOpen_ || !rendererReady_) return false;
         if (!window.MakeContextCurrent()) {
-            error_ = std::string("the GL context cannot move to the drawing thread: ") + SDL_GetError();
+            error_ = std::string("the GL context cannot move to the drawing thread: ") + window.error();
             return false;
         }
         window.UpdateScreenSize();

@@ -92,7 +92,15 @@ void GlWindow::ReleaseContext() {
 }
 
 bool GlWindow::MakeContextCurrent() {
-    return window_ && context_ && SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0;
+    if (!window_ || !context_) {
+        error_ = "no window is open";
+        return false;
+    }
+    if (SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0) {
+        error_ = SDL_GetError();
+        return false;
+    }
+    return true;
 }
 
 void GlWindow::Close() {

@@ -52,7 +52,7 @@ public:
     // The GL context is current on one thread at a time: a thread that opened the
     // window lets go of it, and the thread that draws from then on takes it.
     void ReleaseContext();
-    bool MakeContextCurrent();
+    bool MakeContextCurrent();  // false with the reason in error()
     const std::string& error() const { return error_; }
 
     // Handles every pending event. Also keeps Screen at the drawable size.
