@@ -1,21 +1,24 @@
 #pragma once
-// Labels rendered to GL textures with SDL2_ttf. A label is rasterised once
-// per (text, pixel size, wrap width, alignment) and kept while it is drawn;
-// labels nobody drew for a second or so are dropped, so a ticking counter
-// does not pile up textures.
+// Labels rendered to GL textures. A label is rasterised once per (text, pixel
+// size, wrap width, alignment) and kept while it is drawn; labels nobody drew
+// for a second or so are dropped, so a ticking counter does not pile up
+// textures. The glyphs come from a TextRasterizer: SDL2_ttf on the desktop,
+// stb_truetype in the browser.
 #include <map>
+#include <memory>
 #include <string>
-#include <utility>
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
+
+class TextRasterizer;
 
 class GlTextCache {
 public:
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+    // The build's own rasteriser with this default face.
     explicit GlTextCache(std::string fontPath = kDefaultFont);
+    explicit GlTextCache(std::unique_ptr<TextRasterizer> rasterizer);
     ~GlTextCache();
     GlTextCache(const GlTextCache&) = delete;
     GlTextCache& operator=(const GlTextCache&) = delete;
@@ -50,16 +53,7 @@ public:
     };
 
 private:
-    TTF_Font* Font(int pixelSize);
-    TTF_Font* Fallback(int index, int pixelSize);  // null when the face is not installed
-    // Renders with per-run faces; null when nothing could be drawn.
-    void* RenderMixed(const std::u32string& text, int pixelSize, int wrapWidth, int align, bool overflow);
-
-    std::string fontPath_;
-    bool ttfReady_ = false;
-    bool failed_ = false;  // the font could not be opened; said once
-    std::map<int, TTF_Font*> fonts_;
-    std::map<std::pair<int, int>, TTF_Font*> fallbacks_;  // (face, size) -> font; null: missing
+    std::unique_ptr<TextRasterizer> rasterizer_;
     std::map<std::string, Label> labels_;
     long long frame_ = 0;
 };

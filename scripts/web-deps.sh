@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what the browser build and its browser test need (Debian 12), skipping
+# what is already there: Debian's emscripten (its libraries come prebuilt; nothing
+# is downloaded at build time), the header-only libraries the code uses, the
+# fonts the page packs, Python for the local server, and Chromium with Node.js
+# for the test. The test's npm package (playwright-core) is installed by
+# scripts/web-test.sh with `npm ci` from tests/web/package-lock.json.
+set -euo pipefail
+PACKAGES=(
+  cmake ninja-build ccache
+  emscripten node-acorn
+  libglm-dev nlohmann-json3-dev libfmt-dev libstb-dev
+  fonts-dejavu-core fonts-noto-core
+  python3 chromium
+)
+# A Node.js installed another way (with its own npm) is fine; else Debian's.
+command -v node >/dev/null || PACKAGES+=(nodejs)
+command -v npm >/dev/null || PACKAGES+=(npm)
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "Installing: ${missing[*]}"
+$SUDO apt-get update
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,31 @@
+#pragma once
+// Turns a label into a picture: white glyphs whose alpha is their coverage, on
+// transparent. The GL text cache keeps and uploads the pictures; what draws
+// the glyphs differs by build (SDL2_ttf on the desktop, stb_truetype in the
+// browser, where SDL2_ttf cannot be had).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct TextImage {
+    int width = 0;   // pixels
+    int height = 0;  // pixels
+    std::vector<std::uint8_t> rgba;  // width * height * 4, top row first
+};
+
+class TextRasterizer {
+public:
+    virtual ~TextRasterizer() = default;
+
+    // align: 0 left, 1 centre, 2 right (of wrapped lines). wrapWidth 0 wraps only at line
+    // breaks; overflow: lines are never wrapped. family "" is the default face; "hindi" reads
+    // the text as Kruti Dev and draws it as Devanagari. Characters the default face lacks are
+    // drawn with a fallback face that has them. False when nothing could be drawn (no text,
+    // only spaces, no font).
+    virtual bool Render(const std::string& text, int pixelSize, int wrapWidth, int align,
+                        const std::string& family, bool overflow, TextImage& out) = 0;
+};
+
+}  // namespace engine

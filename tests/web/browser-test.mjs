@@ -1,0 +1,557 @@
+// Plays the browser build of Burl in Debian's Chromium, headless, in a phone-sized
+// viewport with touch, and checks what a player would see on the screenshots:
+// the consent window is answered, the menu shows and runs at the display's frame
+// rate, Play is tapped, the bark is dragged off (wood shows where the finger went,
+// bark where it did not yet), the laser button comes and is held until the cut
+// ends, the layers are sprayed and confirmed, the piece is sold, and after a reload
+// the page finds the coins and level it left. Any console error fails the test, and
+// so does any request that is not to the test's own loopback server.
+//
+//   node browser-test.mjs BUILD_DIR [--shots DIR] [--readme-shot FILE]
+import { spawn, execSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import net from 'node:net';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { chromium } from 'playwright-core';
+
+const args = process.argv.slice(2);
+const buildDir = path.resolve(args[0] || 'build/web');
+const option = (name) => {
+  const i = args.indexOf(name);
+  return i >= 0 ? args[i + 1] : undefined;
+};
+const shotDir = path.resolve(option('--shots') || path.join(buildDir, 'browser-test-shots'));
+const readmeShot = option('--readme-shot');
+const PHONE = { width: 390, height: 844, scale: 2 };  // a common phone, portrait
+
+// ---------- small helpers ----------
+const started = Date.now();
+const log = (...a) => console.log(`[web-test ${((Date.now() - started) / 1000).toFixed(1).padStart(5)} s]`, ...a);
+const failures = [];
+function check(ok, what) {
+  if (ok) log('ok:', what);
+  else {
+    log('FAILED:', what);
+    failures.push(what);
+  }
+  return ok;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const srv = net.createServer();
+    srv.listen(0, '127.0.0.1', () => {
+      const { port } = srv.address();
+      srv.close(() => resolve(port));
+    });
+    srv.on('error', reject);
+  });
+}
+
+async function waitForServer(url, ms) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    try {
+      const r = await fetch(url, { method: 'HEAD' });
+      if (r.ok) return true;
+    } catch { /* not up yet */ }
+    await sleep(100);
+  }
+  return false;
+}
+
+function findChromium() {
+  if (process.env.BURL_CHROMIUM) return process.env.BURL_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      const p = execSync(`command -v ${name}`, { stdio: ['ignore', 'pipe', 'ignore'] }).toString().trim();
+      if (p) return p;
+    } catch { /* try the next name */ }
+  }
+  throw new Error('no chromium on PATH (Debian: apt-get install -y chromium), or set BURL_CHROMIUM');
+}
+
+// ---------- PNG pictures (what Playwright's screenshots are: 8-bit RGB or RGBA) ----------
+function decodePng(buf) {
+  let pos = 8, width = 0, height = 0, colorType = 0;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos);
+    const type = buf.toString('ascii', pos + 4, pos + 8);
+    const data = buf.subarray(pos + 8, pos + 8 + len);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      if (data[8] !== 8 || data[12] !== 0) throw new Error('unexpected PNG layout');
+      colorType = data[9];
+    } else if (type === 'IDAT') idat.push(data);
+    else if (type === 'IEND') break;
+    pos += 12 + len;
+  }
+  const bpp = colorType === 6 ? 4 : colorType === 2 ? 3 : 0;
+  if (!bpp) throw new Error('unexpected PNG colour type ' + colorType);
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * bpp, out = Buffer.alloc(width * height * 4);
+  let prev = Buffer.alloc(stride), cur = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const f = raw[y * (stride + 1)];
+    raw.copy(cur, 0, y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= bpp ? cur[i - bpp] : 0, b = prev[i], c = i >= bpp ? prev[i - bpp] : 0;
+      let add = 0;
+      if (f === 1) add = a;
+      else if (f === 2) add = b;
+      else if (f === 3) add = (a + b) >> 1;
+      else if (f === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      cur[i] = (cur[i] + add) & 255;
+    }
+    for (let x = 0; x < width; ++x) {
+      out[(y * width + x) * 4] = cur[x * bpp];
+      out[(y * width + x) * 4 + 1] = cur[x * bpp + 1];
+      out[(y * width + x) * 4 + 2] = cur[x * bpp + 2];
+      out[(y * width + x) * 4 + 3] = 255;
+    }
+    [prev, cur] = [cur, prev];
+  }
+  return { width, height, px: out };
+}
+
+// Pixels of a picture inside a convex polygon (page points; the picture is `scale` pixels a point).
+function* pixelsIn(img, poly, scale) {
+  const pts = poly.map((p) => ({ x: p.x * scale, y: p.y * scale }));
+  const minY = Math.max(0, Math.floor(Math.min(...pts.map((p) => p.y))));
+  const maxY = Math.min(img.height - 1, Math.ceil(Math.max(...pts.map((p) => p.y))));
+  for (let y = minY; y <= maxY; ++y) {
+    const xs = [];
+    for (let i = 0; i < pts.length; ++i) {
+      const a = pts[i], b = pts[(i + 1) % pts.length];
+      if ((a.y <= y && b.y > y) || (b.y <= y && a.y > y)) xs.push(a.x + ((y - a.y) * (b.x - a.x)) / (b.y - a.y));
+    }
+    if (xs.length < 2) continue;
+    const x0 = Math.max(0, Math.ceil(Math.min(...xs))), x1 = Math.min(img.width - 1, Math.floor(Math.max(...xs)));
+    for (let x = x0; x <= x1; ++x) yield (y * img.width + x) * 4;
+  }
+}
+
+function stats(img, poly, scale) {
+  let n = 0, r = 0, g = 0, b = 0, l2 = 0;
+  for (const i of pixelsIn(img, poly, scale)) {
+    const l = 0.299 * img.px[i] + 0.587 * img.px[i + 1] + 0.114 * img.px[i + 2];
+    r += img.px[i]; g += img.px[i + 1]; b += img.px[i + 2]; l2 += l * l; ++n;
+  }
+  if (!n) return { n: 0, r: 0, g: 0, b: 0, sd: 0 };
+  const mean = (0.299 * r + 0.587 * g + 0.114 * b) / n;
+  return { n, r: r / n, g: g / n, b: b / n, sd: Math.sqrt(Math.max(0, l2 / n - mean * mean)) };
+}
+
+// Mean colour change (0..255 per channel) between two pictures inside a polygon.
+function change(a, b, poly, scale) {
+  let n = 0, d = 0;
+  for (const i of pixelsIn(a, poly, scale)) {
+    d += (Math.abs(a.px[i] - b.px[i]) + Math.abs(a.px[i + 1] - b.px[i + 1]) + Math.abs(a.px[i + 2] - b.px[i + 2])) / 3;
+    ++n;
+  }
+  return n ? d / n : 0;
+}
+
+// How many different colours (in 4-bit steps) a picture has: a blank or one-colour screen has few.
+function colourCount(img) {
+  const seen = new Set();
+  for (let i = 0; i < img.px.length; i += 4 * 7) seen.add(((img.px[i] >> 4) << 8) | ((img.px[i + 1] >> 4) << 4) | (img.px[i + 2] >> 4));
+  return seen.size;
+}
+
+const rectPoly = (c, r) => [{ x: c.x - r, y: c.y - r }, { x: c.x + r, y: c.y - r }, { x: c.x + r, y: c.y + r }, { x: c.x - r, y: c.y + r }];
+const lerp = (a, b, t) => ({ x: a.x + (b.x - a.x) * t, y: a.y + (b.y - a.y) * t });
+
+// ---------- the run ----------
+async function main() {
+  // The page's files as scripts/web.sh serves them.
+  const siteDir = path.join(buildDir, 'site');
+  for (const f of ['index.html', 'burl.js', 'burl.wasm', 'burl.data'])
+    if (!fs.existsSync(path.join(siteDir, f))) throw new Error(`${f} is missing in ${siteDir}: build the web preset first`);
+  fs.mkdirSync(shotDir, { recursive: true });
+  const port = await freePort();
+  const origin = `http://127.0.0.1:${port}`;
+  const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', siteDir],
+    { stdio: ['ignore', 'ignore', 'pipe'] });
+  let serverLog = '';
+  server.stderr.on('data', (d) => { serverLog += d; });
+  // An analytics collector on loopback, as the page's batches reach it through the browser
+  // (another port is another origin: it answers the browser's CORS questions).
+  const collected = [];
+  const collectorPort = await freePort();
+  const collectorOrigin = `http://127.0.0.1:${collectorPort}`;
+  const collector = http.createServer((req, res) => {
+    res.setHeader('Access-Control-Allow-Origin', origin);
+    res.setHeader('Access-Control-Allow-Headers', 'Content-Type');
+    res.setHeader('Access-Control-Allow-Methods', 'POST');
+    if (req.method === 'OPTIONS') return res.writeHead(204).end();
+    let body = '';
+    req.on('data', (d) => { body += d; });
+    req.on('end', () => {
+      try {
+        for (const e of JSON.parse(body).events) collected.push(e);
+        res.writeHead(200, { 'Content-Type': 'application/json' }).end('{}');
+      } catch {
+        res.writeHead(400).end();
+      }
+    });
+  });
+  await new Promise((r) => collector.listen(collectorPort, '127.0.0.1', r));
+  let browser;
+  try {
+    if (!(await waitForServer(`${origin}/`, 10000))) throw new Error('the local server did not start');
+    browser = await chromium.launch({
+      executablePath: findChromium(),
+      headless: true,
+      args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+        '--disable-component-update', '--disable-sync'],
+    });
+    const context = await browser.newContext({
+      viewport: { width: PHONE.width, height: PHONE.height }, deviceScaleFactor: PHONE.scale,
+      isMobile: true, hasTouch: true, locale: 'en-US',
+    });
+    // Loopback only: anything else is refused and counted.
+    const foreign = [];
+    await context.route('**/*', (route) => {
+      const url = route.request().url();
+      if (url.startsWith(origin + '/') || url.startsWith(collectorOrigin + '/')) return route.continue();
+      foreign.push(url);
+      return route.abort();
+    });
+    const page = await context.newPage();
+    const consoleErrors = [];
+    page.on('console', (m) => {
+      if (m.type() === 'error') consoleErrors.push(m.text());
+      if (process.env.BURL_WEB_TEST_VERBOSE) console.log('  [page ' + m.type() + ']', m.text());
+    });
+    page.on('pageerror', (e) => consoleErrors.push('uncaught: ' + e.message));
+    const cdp = await context.newCDPSession(page);
+
+    const status = () => page.evaluate(() => window.Burl.status());
+    const toPage = (p) => page.evaluate((q) => window.Burl.pagePoint(q), p);
+    const centreOf = (b) => page.evaluate((q) => window.Burl.pageCentre(q), b);
+    const touch = (type, p) => cdp.send('Input.dispatchTouchEvent',
+      { type, touchPoints: type === 'touchEnd' ? [] : [{ x: p.x, y: p.y, id: 1 }] });
+    // A long drag, one step each animation frame, from inside the page: the tools work once a
+    // frame where the finger is, and a round trip per step through the debugging protocol
+    // takes longer than a frame on a busy machine. Taps and the held button go through the
+    // browser's own input (the protocol above).
+    const dragPath = (points) => page.evaluate(async (pts) => {
+      const canvas = Module.canvas;
+      const touchAt = (p) => new Touch({ identifier: 11, target: canvas, clientX: p.x, clientY: p.y, pageX: p.x, pageY: p.y });
+      const fire = (type, t, down) => canvas.dispatchEvent(new TouchEvent(type, {
+        bubbles: true, cancelable: true, touches: down ? [t] : [], targetTouches: down ? [t] : [], changedTouches: [t] }));
+      const frame = () => new Promise((r) => requestAnimationFrame(() => r()));
+      fire('touchstart', touchAt(pts[0]), true);
+      for (let i = 1; i < pts.length; ++i) {
+        await frame();
+        fire('touchmove', touchAt(pts[i]), true);
+      }
+      await frame();
+      fire('touchend', touchAt(pts[pts.length - 1]), false);
+      await frame();
+    }, points);
+    const tap = async (box) => {
+      const c = await centreOf(box);
+      await touch('touchStart', c);
+      await sleep(60);
+      await touch('touchEnd', c);
+    };
+    async function until(what, pred, ms) {
+      const end = Date.now() + ms;
+      let s;
+      while (Date.now() < end) {
+        s = await status();
+        if (pred(s)) return s;
+        await sleep(100);
+      }
+      throw new Error(`timed out waiting for ${what} (last status ${JSON.stringify(s)})`);
+    }
+    let shotNo = 0;
+    async function shot(name) {
+      const file = path.join(shotDir, `${String(++shotNo).padStart(2, '0')}-${name}.png`);
+      const png = await page.screenshot({ path: file });
+      return decodePng(png);
+    }
+    // Screens that may come up on the way (the store before a level, an order card, the chest room).
+    async function clearScreens(s) {
+      for (const key of ['storeClose', 'colorShopClose', 'orderRefuse', 'chestExit'])
+        if (s.at && s.at[key]) {
+          log(`closing a screen on the way (${key})`);
+          await tap(s.at[key]);
+          await sleep(700);
+          return true;
+        }
+      return false;
+    }
+
+    // 1. Load: the first frame on the canvas.
+    const address = `${origin}/?analytics-url=${encodeURIComponent(collectorOrigin + '/collect')}`;
+    await page.goto(address);
+    await page.waitForFunction(() => window.Burl && window.Burl.ready(), null, { timeout: 20000 });
+    const firstFrameMs = await page.evaluate(() => window.burlFirstFrameAt);
+    log(`first frame ${Math.round(firstFrameMs)} ms after the page was asked for`);
+    check(firstFrameMs < 10000, `the page shows its first frame within 10 s (${Math.round(firstFrameMs)} ms)`);
+
+    // 2. A fresh browser: the consent window, answered as a player would.
+    let s = await until('the consent window', (x) => x.at && x.at.consentAccept, 15000);
+    const consentImg = await shot('consent');
+    check(colourCount(consentImg) > 12, 'the consent window is drawn (not a blank canvas)');
+    await sleep(600);
+    await tap(s.at.consentAccept);
+
+    // 3. The menu.
+    s = await until('the menu', (x) => !x.loading && x.state === 'Menu' && x.at.play, 20000);
+    await sleep(1500);
+    const menuImg = await shot('menu');
+    check(colourCount(menuImg) > 20, `the menu is drawn (${colourCount(menuImg)} colours)`);
+    const playBox = s.at.play;
+    const playCentre = await centreOf(playBox);
+    const playStats = stats(menuImg, rectPoly(playCentre, 8), PHONE.scale);
+    const pageStats = stats(menuImg, [{ x: 0, y: 0 }, { x: PHONE.width, y: 0 }, { x: PHONE.width, y: PHONE.height }, { x: 0, y: PHONE.height }], PHONE.scale);
+    check(Math.abs(playStats.r - pageStats.r) + Math.abs(playStats.g - pageStats.g) + Math.abs(playStats.b - pageStats.b) > 30,
+      'the Play button stands out from the screen around it');
+    if (readmeShot) {
+      fs.mkdirSync(path.dirname(path.resolve(readmeShot)), { recursive: true });
+      fs.copyFileSync(path.join(shotDir, `${String(shotNo).padStart(2, '0')}-menu.png`), readmeShot);
+      log('wrote', readmeShot);
+    }
+    const startCoins = s.coins, startLevel = s.level;
+    // The frame rate on the menu, over the last whole second, after it has settled.
+    await sleep(2200);
+    s = await status();
+    log(`menu: ${s.stepsPerSecond.toFixed(1)} frames/s stepped, ${s.drawsPerSecond.toFixed(1)} drawn (an unchanged frame is not drawn again)`);
+    check(s.stepsPerSecond >= 50, `the menu runs at the display's rate (${s.stepsPerSecond.toFixed(1)} frames/s)`);
+
+    // 4. Play, then scrape.
+    await tap(s.at.play);
+    s = await until('the scrape stage', (x) => x.state === 'Scrape' || (x.at && (x.at.storeClose || x.at.orderRefuse)), 15000);
+    while (s.state !== 'Scrape') {
+      await clearScreens(s);
+      s = await until('the scrape stage', (x) => x.state === 'Scrape' || (x.at && (x.at.storeClose || x.at.orderRefuse)), 15000);
+    }
+    await sleep(1600);  // the camera moves to the blank
+    s = await until('the bark', (x) => x.at && x.at.bark, 5000);
+    const seen = await Promise.all(s.at.barkSeen.map(toPage));
+    const fingers = await Promise.all(s.at.bark.map(toPage));
+    const beforeImg = await shot('scrape-start');
+    check(stats(beforeImg, seen, PHONE.scale).sd > 2, 'the bark is on the screen before scraping');
+    // Snaking rows over the bark; the first half, a look, then the rest until the stage ends.
+    const ROWS = 26;
+    const rowPoints = (row) => {
+      const t = (row + 0.5) / ROWS;
+      const a = lerp(fingers[0], fingers[3], t), b = lerp(fingers[1], fingers[2], t);
+      const from = row % 2 ? b : a, to = row % 2 ? a : b;
+      const ext = 0.06;  // a little past the edges
+      return [lerp(from, to, -ext), lerp(from, to, 1 + ext)];
+    };
+    async function dragRows(first, last) {
+      const points = [];
+      for (let row = first; row < last; ++row) {
+        const [from, to] = rowPoints(row);
+        for (let k = 0; k <= 22; ++k) points.push(lerp(from, to, k / 22));
+      }
+      await dragPath(points);
+    }
+    await dragRows(0, ROWS / 2);
+    await sleep(400);
+    const halfImg = await shot('scrape-half');
+    s = await status();
+    const t0 = 0.08, t1 = 0.42, t2 = 0.58, t3 = 0.92;  // keep clear of the line between the halves
+    const band = (ta, tb) => [lerp(lerp(seen[0], seen[3], ta), lerp(seen[1], seen[2], ta), 0.1),
+      lerp(lerp(seen[0], seen[3], ta), lerp(seen[1], seen[2], ta), 0.9),
+      lerp(lerp(seen[0], seen[3], tb), lerp(seen[1], seen[2], tb), 0.9),
+      lerp(lerp(seen[0], seen[3], tb), lerp(seen[1], seen[2], tb), 0.1)];
+    const changedDragged = change(beforeImg, halfImg, band(t0, t1), PHONE.scale);
+    const changedOther = change(beforeImg, halfImg, band(t2, t3), PHONE.scale);
+    log(`scrape: ${(s.scraped * 100).toFixed(0)} % scraped; colour change where dragged ${changedDragged.toFixed(1)}, elsewhere ${changedOther.toFixed(1)}`);
+    check(s.state !== 'Scrape' || (s.scraped > 0.25 && s.scraped < 0.9), 'half the rows scrape about half the bark');
+    check(changedDragged > 12 && changedDragged > 2.5 * changedOther,
+      'the wood shows where the finger dragged, the bark stays where it did not');
+    for (let round = 0; round < 4; ++round) {
+      s = await status();
+      if (s.state !== 'Scrape') break;
+      await dragRows(round === 0 ? ROWS / 2 : 0, ROWS);
+      await sleep(300);
+    }
+    s = await until('the cut stage', (x) => x.state === 'Cut', 8000);
+    log(`scraped; ${s.stepsPerSecond.toFixed(1)} frames/s while scraping`);
+    await shot('scraped');
+
+    // 5. The laser: its button slides in once the line is printed; held until the cut ends.
+    s = await until('the laser button', (x) => x.state === 'Cut' && x.at.cutButton, 20000);
+    await sleep(700);
+    s = await status();
+    const buttonImg = await shot('cut-button');
+    const buttonAt = await toPage(s.at.cutButton);
+    const red = stats(buttonImg, rectPoly(buttonAt, 6), PHONE.scale);
+    check(red.r > red.g + 40 && red.r > red.b + 40, `the red laser button is on the screen (${red.r.toFixed(0)},${red.g.toFixed(0)},${red.b.toFixed(0)})`);
+    await touch('touchStart', buttonAt);
+    let cutShot = false;
+    const cutEnd = Date.now() + 60000;
+    while (Date.now() < cutEnd) {
+      s = await status();
+      if (s.state !== 'Cut') break;
+      if (!cutShot && Date.now() > cutEnd - 57000) {
+        await shot('cutting');
+        cutShot = true;
+      }
+      await sleep(150);
+    }
+    await touch('touchEnd', buttonAt);
+    check(s.state !== 'Cut', 'holding the button cuts the piece out (the stage ends)');
+
+    // 6. Paint every layer: a can, a spray over the stencil, confirm.
+    s = await until('the paint stage', (x) => x.state === 'Paint' || (x.at && x.at.colorShopClose), 15000);
+    if (s.state !== 'Paint') {
+      await clearScreens(s);
+      s = await until('the paint stage', (x) => x.state === 'Paint', 15000);
+    }
+    let layersDone = 0, firstLayerChecked = false;
+    const paintEnd = Date.now() + 90000;
+    while (Date.now() < paintEnd) {
+      s = await status();
+      if (s.state !== 'Paint') break;
+      if (await clearScreens(s)) continue;
+      if (!s.canPaint || !s.at.cans || !s.at.cans.length || s.layer < layersDone) {
+        await sleep(150);
+        continue;
+      }
+      await sleep(400);
+      s = await status();
+      const can = s.at.cans[s.layer % s.at.cans.length];
+      await tap(can);
+      await sleep(300);
+      s = await status();
+      const centre = await toPage(s.at.stencil);
+      const seenCentre = await toPage(s.at.stencilSeen);
+      const radius = (s.stencilRadius || 100) / (await page.evaluate(() => Module.canvas.width / Module.canvas.getBoundingClientRect().width));
+      const before = firstLayerChecked ? null : await shot(`paint-layer-${s.layer + 1}`);
+      let confirmed = false;
+      for (let round = 0; round < 4 && !confirmed; ++round) {
+        // A widening spiral from the stencil's centre out.
+        const steps = 180, spiral = [];
+        for (let k = 0; k <= steps; ++k) {
+          const t = k / steps, a = 6 * 2 * Math.PI * t, r = radius * (0.1 + 1.0 * t);
+          spiral.push({ x: centre.x + r * Math.cos(a), y: centre.y + r * Math.sin(a) });
+        }
+        await dragPath(spiral);
+        await sleep(300);
+        if (!firstLayerChecked) {
+          const after = await shot(`painted-layer-${s.layer + 1}`);
+          const painted = change(before, after, rectPoly(seenCentre, radius * 0.5), PHONE.scale);
+          log(`paint: colour change over the stencil ${painted.toFixed(1)}`);
+          check(painted > 10, 'the spray shows on the piece');
+          firstLayerChecked = true;
+        }
+        const c = await status();
+        if (c.at.confirm) {
+          await tap(c.at.confirm);
+          confirmed = true;
+        }
+      }
+      check(confirmed, `layer ${s.layer + 1} of ${s.layers} is sprayed and confirmed`);
+      if (!confirmed) break;
+      ++layersDone;
+      await sleep(500);
+    }
+    check(layersDone >= 1, `layers sprayed: ${layersDone}`);
+
+    // 7. Finish and sell: the offers come; the first is taken.
+    const sellEnd = Date.now() + 60000;
+    let sold = false;
+    while (Date.now() < sellEnd) {
+      s = await status();
+      if (s.state === 'Menu' && !s.at.offerAccept && !s.at.offerDone && !s.at.chestExit && sold) break;
+      if (!sold && s.at.offerAccept) {
+        await sleep(1200);
+        await shot('offer');
+        s = await status();
+        if (s.at.offerAccept) {
+          await tap(s.at.offerAccept);
+          sold = true;
+          log('took the first offer');
+          await sleep(1500);
+        }
+      } else if (sold && s.at.offerDone) {
+        await sleep(600);
+        await tap(s.at.offerDone);
+        await sleep(900);
+      } else {
+        await clearScreens(s);
+      }
+      await sleep(300);
+    }
+    s = await until('the menu after the sale', (x) => x.state === 'Menu' && x.at.play && !x.at.offerAccept, 20000);
+    await sleep(1000);
+    s = await status();
+    const finishImg = await shot('menu-after-level');
+    check(colourCount(finishImg) > 20, 'the menu is drawn again after the level');
+    check(s.level === startLevel + 1, `the level moved on (${startLevel} -> ${s.level})`);
+    check(s.coins > startCoins, `the sale paid coins (${startCoins} -> ${s.coins})`);
+    const leftCoins = s.coins, leftLevel = s.level;
+
+    // 8. A reload finds what was left: no consent question, the same coins and level.
+    await page.reload();
+    await page.waitForFunction(() => window.Burl && window.Burl.ready(), null, { timeout: 20000 });
+    s = await until('the menu after the reload', (x) => !x.loading && x.state === 'Menu', 20000);
+    check(!s.at.consentAccept, 'the consent answer was kept: no consent window after the reload');
+    check(s.coins === leftCoins && s.level === leftLevel,
+      `the coins and level survive the reload (${leftCoins}/${leftLevel} -> ${s.coins}/${s.level})`);
+    await sleep(1200);
+    const reloadImg = await shot('menu-after-reload');
+    check(colourCount(reloadImg) > 20, 'the menu is drawn after the reload');
+
+    // Another tab or the phone's home button hides the page: the game pauses and comes back.
+    // (A headless browser never hides its page by itself: the page is told as the browser would.)
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await sleep(300);
+    const hiddenStatus = await status();
+    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('burl.prefs') || 'null'));
+    await setHidden(false);
+    await sleep(300);
+    const shownStatus = await status();
+    check(hiddenStatus.paused && !shownStatus.paused, 'hiding the page pauses the game and showing it resumes it');
+    check(!!(stored && stored.prefs && stored.prefs.SaveData), 'the progress is in the browser\'s storage while the page is hidden');
+
+    // What the dashboard got: the level's events, in order, each id once.
+    await sleep(1500);
+    const names = collected.map((e) => e.name);
+    const ids = collected.map((e) => e.id);
+    log(`collector: ${collected.length} events (${[...new Set(names)].slice(0, 12).join(', ')})`);
+    const firstStart = names.indexOf('level_start'), lastFinish = names.lastIndexOf('level_finish');
+    check(firstStart >= 0 && lastFinish > firstStart, 'the collector got the level\'s "level_start" and then its "level_finish"');
+    check(ids.every((id) => /^[0-9a-f]{32}$/.test(id)) && new Set(ids).size === ids.length,
+      'every event carries its own 32-hex-digit id');
+    check(consoleErrors.length === 0, `no console errors${consoleErrors.length ? ': ' + consoleErrors.slice(0, 5).join(' | ') : ''}`);
+    check(foreign.length === 0, `no request left the loopback server${foreign.length ? ': ' + foreign.slice(0, 5).join(' ') : ''}`);
+  } finally {
+    if (browser) await browser.close();
+    server.kill();
+    collector.close();
+  }
+  if (failures.length) {
+    log(`${failures.length} check(s) failed; screenshots in ${shotDir}`);
+    if (serverLog && process.env.BURL_WEB_TEST_VERBOSE) console.log(serverLog);
+    process.exit(1);
+  }
+  log(`passed; screenshots in ${shotDir}`);
+}
+
+main().catch((e) => {
+  console.error('[web-test] error:', e.message);
+  process.exit(1);
+});
