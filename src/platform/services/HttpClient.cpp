@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/services/HttpText.h"
 #include "platform/core/MainThread.h"
 
 #ifndef BURL_VERSION
@@ -27,36 +28,7 @@ void GlobalInitOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-bool HasHttpScheme(const std::string& url) {
-    auto starts = [&](const char* prefix) {
-        std::string p(prefix);
-        return url.size() > p.size() && EqualsIgnoreCase(url.substr(0, p.size()), p);
-    };
-    return starts("http://") || starts("https://");
-}
-
-bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
-
-std::string Trim(std::string s) {
-    auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-    s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
-    s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
-    return s;
-}
-
 }  // namespace
-
-std::string HttpResponse::Header(const std::string& name) const {
-    for (auto& h : headers)
-        if (EqualsIgnoreCase(h.name, name)) return h.value;
-    return {};
-}
 
 struct HttpClient::Impl {
     struct Transfer {
@@ -116,7 +88,8 @@ struct HttpClient::Impl {
         }
         auto colon = line.find(':');
         if (colon != std::string::npos)
-            t->response.headers.push_back({Trim(line.substr(0, colon)), Trim(line.substr(colon + 1))});
+            t->response.headers.push_back(
+                {httptext::Trim(line.substr(0, colon)), httptext::Trim(line.substr(colon + 1))});
         return n;
     }
 
@@ -262,16 +235,7 @@ int HttpClient::InFlightCount() const { return impl_->inFlight.load(); }
 
 void HttpClient::Send(HttpRequest request, Callback onDone) {
     auto t = std::make_unique<Impl::Transfer>();
-    std::string refusal;
-    if (!HasHttpScheme(request.url)) {
-        refusal = "only http and https addresses can be fetched";
-    } else {
-        for (auto& h : request.headers)
-            if (h.name.empty() || HasLineBreak(h.name) || HasLineBreak(h.value) ||
-                h.name.find(':') != std::string::npos)
-                refusal = "bad request header \"" + h.name + "\"";
-        if (HasLineBreak(request.url)) refusal = "bad address";
-    }
+    const std::string refusal = httptext::RefusalOf(request);
     t->request = std::move(request);
     t->onDone = std::move(onDone);
 
@@ -288,33 +252,6 @@ void HttpClient::Send(HttpRequest request, Callback onDone) {
     }
     impl_->queue.push_back(std::move(t));
     curl_multi_wakeup(impl_->multi);
-}
-
-void HttpClient::Get(const std::string& url, double timeoutSeconds, Callback onDone) {
-    HttpRequest r;
-    r.method = HttpMethod::Get;
-    r.url = url;
-    r.timeoutSeconds = timeoutSeconds;
-    Send(std::move(r), std::move(onDone));
-}
-
-void HttpClient::Head(const std::string& url, double timeoutSeconds, Callback onDone) {
-    HttpRequest r;
-    r.method = HttpMethod::Head;
-    r.url = url;
-    r.timeoutSeconds = timeoutSeconds;
-    Send(std::move(r), std::move(onDone));
-}
-
-void HttpClient::Post(const std::string& url, std::string body, std::vector<HttpHeader> headers,
-                      double timeoutSeconds, Callback onDone) {
-    HttpRequest r;
-    r.method = HttpMethod::Post;
-    r.url = url;
-    r.body = std::move(body);
-    r.headers = std::move(headers);
-    r.timeoutSeconds = timeoutSeconds;
-    Send(std::move(r), std::move(onDone));
 }
 
 }  // namespace engine
