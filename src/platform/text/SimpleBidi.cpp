@@ -211,18 +211,7 @@ std::u32string SimpleBidi::ShapeLine(const std::u32string& line) {
 }
 
 std::string SimpleBidi::ShapeArabicForDisplay(const std::string& utf8) {
-    std::u32string text = Utf8ToU32(utf8), out, line;
-    for (char32_t c : text) {
-        if (c == U'\n') {
-            out += ShapeLine(line);
-            out.push_back(U'\n');
-            line.clear();
-        } else {
-            line.push_back(c);
-        }
-    }
-    out += ShapeLine(line);
-    return U32ToUtf8(out);
+    return U32ToUtf8(MapLines(Utf8ToU32(utf8), ShapeLine));
 }
 
 }  // namespace engine

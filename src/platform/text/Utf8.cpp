@@ -62,4 +62,19 @@ std::string U32ToUtf8(const std::u32string& text) {
 
 size_t Utf8Length(const std::string& utf8) { return Utf8ToU32(utf8).size(); }
 
+std::u32string MapLines(const std::u32string& text, std::u32string (*line)(const std::u32string&)) {
+    std::u32string out, run;
+    for (char32_t c : text) {
+        if (c == U'\n') {
+            out += line(run);
+            out.push_back(U'\n');
+            run.clear();
+        } else {
+            run.push_back(c);
+        }
+    }
+    out += line(run);
+    return out;
+}
+
 }  // namespace engine

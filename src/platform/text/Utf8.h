@@ -8,5 +8,7 @@ namespace engine {
 std::u32string Utf8ToU32(const std::string& utf8);
 std::string U32ToUtf8(const std::u32string& text);
 size_t Utf8Length(const std::string& utf8);  // in code points
+// The text with each line (the runs between '\n's) replaced by line(run); the breaks stay.
+std::u32string MapLines(const std::u32string& text, std::u32string (*line)(const std::u32string&));
 
 }  // namespace engine
