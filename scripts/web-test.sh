@@ -4,9 +4,5 @@
 # plays the page in headless Chromium on a loopback server the test starts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/web-deps.sh
-if [ ! -f build/web/build.ninja ]; then
-  cmake --preset web >/dev/null
-fi
-cmake --build --preset web -j "$(nproc)"
+bash scripts/web-build.sh
 ctest --preset web -L web

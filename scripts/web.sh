@@ -6,11 +6,7 @@
 #   PORT=9000 bash scripts/web.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/web-deps.sh
-if [ ! -f build/web/build.ninja ]; then
-  cmake --preset web >/dev/null
-fi
-cmake --build --preset web -j "$(nproc)"
+bash scripts/web-build.sh
 HOST="${HOST:-127.0.0.1}"
 PORT="${PORT:-8080}"
 echo "Burl is at http://$HOST:$PORT/ (Ctrl-C stops the server)"
