@@ -138,48 +138,17 @@ bool StbTextRasterizer::Render(const std::string& text, int pixelSize, int wrapW
     codepoints = VisualDevanagari(std::move(codepoints));
 
     // Lines: paragraphs at '\n', then words placed while they fit.
+    codepoints.erase(std::remove(codepoints.begin(), codepoints.end(), U'\r'), codepoints.end());
     std::vector<std::vector<Glyph>> lines;
     auto widthOf = [](const std::vector<Glyph>& g) {
         float w = 0.0f;
         for (const Glyph& x : g) w += x.advance;
         return w;
     };
-    auto flushParagraph = [&](const std::u32string& p) {
-        if (overflow || wrapWidth <= 0) {
-            lines.push_back(Shape(p, pixelSize));
-            return;
-        }
-        std::u32string line, word;
-        auto place = [&](const std::u32string& w) {
-            std::u32string candidate = line.empty() ? w : line + U" " + w;
-            if (!line.empty() && widthOf(Shape(candidate, pixelSize)) > static_cast<float>(wrapWidth)) {
-                lines.push_back(Shape(line, pixelSize));
-                line = w;
-            } else {
-                line = std::move(candidate);
-            }
-        };
-        for (char32_t c : p) {
-            if (c == U' ') {
-                if (!word.empty()) place(word);
-                word.clear();
-            } else {
-                word.push_back(c);
-            }
-        }
-        if (!word.empty()) place(word);
+    for (const std::u32string& line : WrapLines(codepoints, wrapWidth, overflow, [&](const std::u32string& candidate) {
+             return widthOf(Shape(candidate, pixelSize));
+         }))
         lines.push_back(Shape(line, pixelSize));
-    };
-    std::u32string paragraph;
-    for (char32_t c : codepoints) {
-        if (c == U'\n') {
-            flushParagraph(paragraph);
-            paragraph.clear();
-        } else if (c != U'\r') {
-            paragraph.push_back(c);
-        }
-    }
-    flushParagraph(paragraph);
 
     // Pen positions and the ink's right edge of each line.
     const int lineHeight = primary->LineSkip(pixelSize);

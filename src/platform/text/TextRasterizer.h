@@ -4,6 +4,7 @@
 // the glyphs differs by build (SDL2_ttf on the desktop, stb_truetype in the
 // browser, where SDL2_ttf cannot be had).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ public:
     // only spaces, no font).
     virtual bool Render(const std::string& text, int pixelSize, int wrapWidth, int align,
                         const std::string& family, bool overflow, TextImage& out) = 0;
+
+protected:
+    // The lines of a label: paragraphs at '\n', each filled with its space-separated words
+    // while widthOf(line) stays within wrapWidth (a word wider than that gets a line of its
+    // own). With overflow or no wrap width a paragraph is one line.
+    static std::vector<std::u32string> WrapLines(const std::u32string& text, int wrapWidth, bool overflow,
+                                                 const std::function<float(const std::u32string&)>& widthOf);
 };
 
 }  // namespace engine

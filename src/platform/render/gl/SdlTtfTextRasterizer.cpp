@@ -135,43 +135,8 @@ void* SdlTtfTextRasterizer::RenderMixed(const std::u32string& text, int pixelSiz
         return total;
     };
     // Break into lines.
-    std::vector<std::u32string> lines;
-    std::u32string paragraph;
-    auto flushParagraph = [&](const std::u32string& p) {
-        if (overflow || wrapWidth <= 0) {
-            lines.push_back(p);
-            return;
-        }
-        std::u32string line, word;
-        auto place = [&](const std::u32string& w) {
-            std::u32string candidate = line.empty() ? w : line + U" " + w;
-            if (!line.empty() && widthOf(candidate) > wrapWidth) {
-                lines.push_back(line);
-                line = w;
-            } else {
-                line = candidate;
-            }
-        };
-        for (char32_t c : p) {
-            if (c == U' ') {
-                if (!word.empty()) place(word);
-                word.clear();
-            } else {
-                word.push_back(c);
-            }
-        }
-        if (!word.empty()) place(word);
-        lines.push_back(line);
-    };
-    for (char32_t c : text) {
-        if (c == U'\n') {
-            flushParagraph(paragraph);
-            paragraph.clear();
-        } else {
-            paragraph.push_back(c);
-        }
-    }
-    flushParagraph(paragraph);
+    const std::vector<std::u32string> lines =
+        WrapLines(text, wrapWidth, overflow, [&](const std::u32string& l) { return static_cast<float>(widthOf(l)); });
 
     const int lineHeight = std::max(1, TTF_FontLineSkip(primary));
     std::vector<SDL_Surface*> rendered;
