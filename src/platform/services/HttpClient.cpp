@@ -55,10 +55,12 @@ struct HttpClient::Impl {
     std::map<CURL*, std::unique_ptr<Transfer>> active;
 
     void Deliver(std::unique_ptr<Transfer> t) {
+        // Counted out before the hand-over: once the answer can run on the main
+        // thread, nobody may still see it as in flight.
+        inFlight.fetch_sub(1);
         MainThread::Post([alive = alive, cb = std::move(t->onDone), response = std::move(t->response)] {
             if (alive->load() && cb) cb(response);
         });
-        inFlight.fetch_sub(1);
     }
 
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
