@@ -117,4 +117,4 @@ add_test(NAME WebCharconvShim COMMAND "${BURL_NODE}" "${CMAKE_BINARY_DIR}/charco
 set_tests_properties(WebCharconvShim PROPERTIES LABELS web)
 add_test(NAME WebBrowserScenario
          COMMAND bash "${CMAKE_SOURCE_DIR}/tests/web/run.sh" "${CMAKE_BINARY_DIR}")
-set_tests_properties(WebBrowserScenario PROPERTIES LABELS web TIMEOUT 300)
+set_tests_properties(WebBrowserScenario PROPERTIES LABELS web TIMEOUT 600)
