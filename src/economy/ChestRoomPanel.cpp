@@ -11,10 +11,12 @@
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GraphicTweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "game/LittleStarTween.h"
 
+using engine::FadeTo;
 using engine::Ease;
 using engine::LoopType;
 using engine::Tween;
@@ -38,18 +40,6 @@ void SetActive(engine::GameObject* o, bool on) {
 
 void SetActive(engine::Component* c, bool on) {
     if (c) c->gameObject()->SetActive(on);
-}
-
-Tween FadeTo(engine::Graphic* g, float alpha, float duration) {
-    engine::WeakRef<engine::Graphic> target(g);
-    return TweenManager::To([target] { return target ? target->alpha() : 0.0f; },
-                            [target](float a) {
-                                if (target) target->SetAlpha(a);
-                            },
-                            alpha, duration)
-        .WithEase(Ease::Linear)
-        .WithTarget(g)
-        .WithGuard(g->LifeToken());
 }
 
 }  // namespace

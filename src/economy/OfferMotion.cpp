@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/GraphicTweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -45,30 +46,9 @@ void StopCard(engine::Component* card) {
     if (auto* rt = RectOf(card)) TweenManager::KillTarget(rt);
 }
 
-Tween FillTo(engine::Image* image, float fill, float duration) {
-    engine::WeakRef<engine::Image> target(image);
-    return TweenManager::To([target] { return target ? target->fillAmount() : 0.0f; },
-                            [target](float v) {
-                                if (target) target->SetFillAmount(v);
-                            },
-                            fill, duration)
-        .WithEase(Ease::Linear)
-        .WithTarget(image)
-        .WithGuard(image->LifeToken());
-}
-
 void Pulse(engine::Image* shine) {
     if (!shine) return;
-    engine::WeakRef<engine::Image> target(shine);
-    TweenManager::To([target] { return target ? target->alpha() : 0.0f; },
-                     [target](float a) {
-                         if (target) target->SetAlpha(a);
-                     },
-                     1.0f, 0.8f)
-        .WithEase(Ease::Linear)
-        .WithLoops(-1, LoopType::Yoyo)
-        .WithTarget(shine)
-        .WithGuard(shine->LifeToken());
+    engine::FadeTo(shine, 1.0f, 0.8f).WithLoops(-1, LoopType::Yoyo);
 }
 
 void RestShine(engine::Image* shine) {

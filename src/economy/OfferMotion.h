@@ -9,6 +9,7 @@
 #include "platform/math/MathTypes.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/GraphicTweens.h"
 
 namespace engine {
 class Component;
@@ -35,7 +36,7 @@ void SetX(engine::Component* card, float x);
 // Slides a card to x; the slide can be stopped through the card's rect (StopCard).
 engine::Tween SlideX(engine::Component* card, float x, float duration);
 void StopCard(engine::Component* card);
-engine::Tween FillTo(engine::Image* image, float fill, float duration);
+using engine::FillTo;
 // A shine that pulses for ever: alpha up to 1 and back.
 void Pulse(engine::Image* shine);
 void RestShine(engine::Image* shine);
