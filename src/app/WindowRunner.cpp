@@ -173,6 +173,7 @@ private:
 };
 
 std::shared_ptr<WindowOpening> StartOpeningWindow() {
+    engine::GlWindow::PrepareProcess();  // the threads below are the first ones
     engine::GlWindowOptions options;
     options.allowOffscreen = OffscreenRequested();
     options.vsync = true;
@@ -212,7 +213,8 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
     }
     engine::GlWindow& window = *windowPtr;
     engine::GlRenderer& renderer = *rendererPtr;
-    engine::Log::Info("Window open: " + window.contextVersion() + ", video driver " + window.videoDriver());
+    engine::Log::Info("Window open: " + window.contextVersion() + ", video driver " + window.videoDriver() +
+                      (window.videoDriver() == "x11" ? (window.egl() ? " (EGL)" : " (GLX)") : ""));
     renderer.SetSpriteLookup([](const std::string& name) -> const engine::Texture* { return GameSprites::FindTexture(name); });
     // A simulated run draws only the frames it keeps (the pictures come out the same: the
     // renderer holds no state from frame to frame that the game reads back).

@@ -3,7 +3,9 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -32,9 +34,39 @@ SDL_GLContext TryContext(SDL_Window* window, int profile, int major, int minor) 
 
 GlWindow::~GlWindow() { Close(); }
 
+void GlWindow::PrepareProcess() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+    // libdbus finds a bus without the variable in the user's runtime folder.
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec)) return;
+    }
+    // Otherwise it would start a bus of its own (a process and tens of
+    // milliseconds on the way to the first frame) that nobody else knows of.
+    // An address of no known kind makes the connection fail at once.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
 bool GlWindow::Open(const GlWindowOptions& options) {
+    // EGL gives the window and its context sooner than GLX on X11 (with Mesa
+    // about a fifth of the window's start); a driver without EGL still gets GLX.
+    const bool chosen = std::getenv(SDL_HINT_VIDEO_X11_FORCE_EGL) != nullptr;
+    if (OpenWith(options, !chosen)) return true;
+    // Only an X11 window that could not be had through EGL tries again through GLX.
+    if (chosen || videoDriver_ != "x11") return false;
+    const std::string eglError = error_;
+    if (OpenWith(options, false)) return true;
+    error_ += " (through EGL: " + eglError + ")";
+    return false;
+}
+
+bool GlWindow::OpenWith(const GlWindowOptions& options, bool preferEgl) {
     Close();
     error_.clear();
+    videoDriver_.clear();
+    egl_ = false;
+    // Read when the window is made; the environment's setting outranks this one.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, preferEgl ? "1" : "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the first click into the window counts
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");        // fingers arrive once, as fingers
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -78,6 +110,8 @@ bool GlWindow::Open(const GlWindowOptions& options) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     contextVersion_ = std::string(version ? version : "unknown") + " (" + (renderer ? renderer : "unknown") + ")";
+    egl_ = videoDriver_ == "x11" ? SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE) == SDL_TRUE
+                                 : videoDriver_ == "wayland" || videoDriver_ == "offscreen" || videoDriver_ == "kmsdrm";
     vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     focused_ = true;
     minimised_ = false;

@@ -46,7 +46,15 @@ public:
     GlWindow& operator=(const GlWindow&) = delete;
 
     // False (with the reason in error()) when there is no display or no GL context.
+    // On X11 the context comes through EGL, or through GLX where EGL cannot give one
+    // (SDL_VIDEO_X11_FORCE_EGL in the environment decides instead when it is set).
     bool Open(const GlWindowOptions& options = {});
+    // Settings of the process the window's libraries read while they start; call
+    // once on the main thread before any other thread exists (it may set variables
+    // of the environment). Without a session bus nothing the window could use over
+    // D-Bus (input methods, screen-saver inhibition) is there, so libdbus is told
+    // not to launch a bus of its own for it.
+    static void PrepareProcess();
     void Close();
     bool isOpen() const { return context_ != nullptr; }
     // The GL context is current on one thread at a time: a thread that opened the
@@ -78,6 +86,8 @@ public:
     // "OpenGL ES 3.2 Mesa ..." and the SDL video driver in use ("x11", "offscreen", ...).
     const std::string& contextVersion() const { return contextVersion_; }
     const std::string& videoDriver() const { return videoDriver_; }
+    // Whether the context came through EGL (on X11: GLX otherwise).
+    bool egl() const { return egl_; }
     bool vsync() const { return vsync_; }
     // Refresh rate of the display the window is on, in hertz; 60 when the
     // display does not say.
@@ -92,6 +102,7 @@ private:
     void SetFocus(bool focused, Engine& engine);
     void SetMinimised(bool minimised, Engine& engine);
     void UpdatePause(Engine& engine);
+    bool OpenWith(const GlWindowOptions& options, bool egl);
     int FingerFor(long long sdlFinger, bool create);
 
     SDL_Window* window_ = nullptr;
@@ -106,6 +117,7 @@ private:
     std::string error_;
     std::string contextVersion_;
     std::string videoDriver_;
+    bool egl_ = false;
 };
 
 }  // namespace engine

@@ -2,7 +2,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "GlFixture.h"
+#include "support/TempDir.h"
 #include "platform/input/Input.h"
 
 namespace gltest {
@@ -153,6 +158,83 @@ TEST_F(GlWindowRenderTest, LosingFocusOrMinimisingPausesAndCancelsTouches) {
     EXPECT_FALSE(e->QuitRequested());
     WindowEvent(SDL_WINDOWEVENT_CLOSE);
     EXPECT_TRUE(e->QuitRequested());
+}
+
+// How an X11 window gets its context: EGL first, GLX when EGL cannot give one,
+// and whatever the environment asks for when it asks.
+TEST(GlWindowContextRenderTest, X11TakesEglAndFallsBackToGlx) {
+    if (!std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER"))
+        GTEST_SKIP() << "needs an X display";
+    struct Case {
+        const char* what;
+        const char* eglLibrary;  // SDL_VIDEO_EGL_DRIVER, or null
+        const char* forceEgl;    // SDL_VIDEO_X11_FORCE_EGL, or null
+        bool opens;
+        bool egl;
+    };
+    const Case cases[] = {
+        {"EGL by default", nullptr, nullptr, true, true},
+        {"no EGL library: GLX", "/nonexistent/libEGL.so.1", nullptr, true, false},
+        {"GLX asked for", nullptr, "0", true, false},
+        {"EGL asked for and missing: no second try", "/nonexistent/libEGL.so.1", "1", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.eglLibrary) setenv("SDL_VIDEO_EGL_DRIVER", c.eglLibrary, 1);
+        if (c.forceEgl) setenv("SDL_VIDEO_X11_FORCE_EGL", c.forceEgl, 1);
+        engine::GlWindowOptions options;
+        options.setScreenSize = false;
+        engine::GlWindow window;
+        const bool opened = window.Open(options);
+        EXPECT_EQ(opened, c.opens) << window.error();
+        if (opened) {
+            EXPECT_EQ(window.videoDriver(), "x11");
+            EXPECT_EQ(window.egl(), c.egl);
+            EXPECT_NE(window.contextVersion().find("OpenGL"), std::string::npos) << window.contextVersion();
+        } else {
+            EXPECT_NE(window.error().find("EGL"), std::string::npos) << window.error();
+        }
+        window.Close();
+        unsetenv("SDL_VIDEO_EGL_DRIVER");
+        unsetenv("SDL_VIDEO_X11_FORCE_EGL");
+    }
+}
+
+// Without a session bus libdbus is kept from launching one; a bus it would find
+// (named in the environment or in the user's runtime folder) is left to it.
+TEST(GlWindowContextRenderTest, NoSessionBusIsLaunchedForTheWindow) {
+    const char* savedAddress = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const char* savedRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string address = savedAddress ? savedAddress : "", runtime = savedRuntime ? savedRuntime : "";
+    burltest::TempDir withBus("burl-runtime"), withoutBus("burl-runtime");
+    std::filesystem::create_directory(withBus.path / "bus");  // what stands for the socket
+    struct Case {
+        const char* what;
+        const char* address;  // before, or null
+        const std::filesystem::path* runtime;
+        const char* after;  // null: still unset
+    };
+    const Case cases[] = {
+        {"no bus anywhere", nullptr, &withoutBus.path, "disabled:"},
+        {"no runtime folder", nullptr, nullptr, "disabled:"},
+        {"a bus in the runtime folder", nullptr, &withBus.path, nullptr},
+        {"a bus named", "unix:path=/run/user/1000/bus", &withoutBus.path, "unix:path=/run/user/1000/bus"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.address) setenv("DBUS_SESSION_BUS_ADDRESS", c.address, 1);
+        else unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        if (c.runtime) setenv("XDG_RUNTIME_DIR", c.runtime->c_str(), 1);
+        else unsetenv("XDG_RUNTIME_DIR");
+        engine::GlWindow::PrepareProcess();
+        const char* after = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        if (c.after) EXPECT_STREQ(after, c.after);
+        else EXPECT_EQ(after, nullptr);
+    }
+    if (savedAddress) setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    else unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (savedRuntime) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    else unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace
