@@ -118,12 +118,12 @@ int RunGame(const AppOptions& opt) {
     services.remoteConfig = remote.get();
     services.analytics = analytics.get();
     // Sound: the sound card with a window, nothing headless (the player still keeps its state).
+    // The card is opened once the window shows its first frame (SDL's audio must
+    // not start while the window's thread starts SDL's video).
 #ifdef BURL_HAVE_GL
     engine::SdlAudioDevice soundCard;
-    engine::SoundPlayer sound(opt.headless ? nullptr : &soundCard);
-#else
-    engine::SoundPlayer sound(nullptr);
 #endif
+    engine::SoundPlayer sound(nullptr);
     services.sound = &sound;
 
     AdServices adServices(opt);
@@ -145,11 +145,19 @@ int RunGame(const AppOptions& opt) {
         run.screenshotPath = opt.screenshot;
         run.screenshotDir = opt.screenshotDir;
         run.opening = std::move(opening);
-        // What the first screens show is drawn while the window is still on its way.
+        // What the first screens show is drawn while the window is still on its
+        // way; between the frames run ahead of it, what they show and what fades in next.
         run.whileOpening = [&engine](const std::function<bool()>& windowReady) {
             GamePictures::DrawShown(engine.scene(), windowReady);
         };
+        run.betweenFramesAhead = [&engine](const std::function<bool()>& stop) {
+            GamePictures::DrawShown(engine.scene(), stop);
+            GamePictures::DrawFadedIn(engine.scene(), stop);
+        };
         // The menu shows once the loading overlay over it has begun to fade.
+#ifdef BURL_HAVE_GL
+        run.afterFirstFrame = [&sound, &soundCard] { sound.AttachDevice(&soundCard); };
+#endif
         run.showsMenu = [&engine] {
             const GameManager* game = GameManager::Instance();
             if (!game || game->CurrentGameState() != GameState::Menu || !LoadingPanel::IsLoadingFinished) return false;

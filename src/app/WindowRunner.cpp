@@ -121,6 +121,7 @@ class WindowOpening {
 public:
     explicit WindowOpening(engine::GlWindowOptions options) : options_(std::move(options)) {
         options_.setScreenSize = false;  // the game reads Screen while it loads
+        options_.videoStarted = [this] { videoStarted_.store(true, std::memory_order_release); };
         driver_ = std::thread(PreloadGlDriver);
         worker_ = std::thread([this] { Open(); });
     }
@@ -144,6 +145,8 @@ public:
     }
     // The thread has finished (the window may still have failed to open).
     bool Ready() const { return ready_.load(std::memory_order_acquire); }
+    // SDL's video runs on a display: a window is all but certain.
+    bool VideoStarted() const { return videoStarted_.load(std::memory_order_acquire); }
     bool windowOpen() const { return windowOpen_; }
     const std::string& error() const { return error_; }
 
@@ -170,7 +173,41 @@ private:
     bool rendererReady_ = false;
     std::string error_;
     std::atomic<bool> ready_{false};
+    std::atomic<bool> videoStarted_{false};
 };
+
+namespace {
+
+// Once SDL's video is up the window is all but certain: the game's first
+// frames run while its context and the renderer are still being made, paced
+// like frames on the screen, and are not drawn. The window then shows what the
+// game reached (a window that fails after all leaves a run that has begun on
+// the real clock). True when a frame was stepped; `lastStep` is when the last began.
+bool StepWhileOpening(engine::Engine& engine, const WindowRun& run, WindowOpening& opening,
+                      std::chrono::steady_clock::time_point& lastStep) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kFrame = std::chrono::microseconds(1000000 / 60);
+    bool stepped = false;
+    while (!opening.Ready()) {
+        if (!opening.VideoStarted()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        const auto now = Clock::now();
+        const double dt = stepped ? std::clamp(std::chrono::duration<double>(now - lastStep).count(), 0.0, kMaxFrameTime)
+                                  : 1.0 / 60.0;
+        lastStep = now;
+        stepped = true;
+        engine.Step(dt);
+        if (engine.QuitRequested() || (run.shouldStop && run.shouldStop())) break;
+        auto due = [&opening, &lastStep, kFrame] { return opening.Ready() || Clock::now() - lastStep >= kFrame; };
+        if (run.betweenFramesAhead) run.betweenFramesAhead(due);
+        while (!due()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return stepped;
+}
+
+}  // namespace
 
 std::shared_ptr<WindowOpening> StartOpeningWindow() {
     engine::GlWindow::PrepareProcess();  // the threads below are the first ones
@@ -188,8 +225,11 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
     std::unique_ptr<engine::GlRenderer> ownRenderer;
     engine::GlWindow* windowPtr = nullptr;
     engine::GlRenderer* rendererPtr = nullptr;
+    Clock::time_point lastStep{};
+    bool steppedAhead = false;
     if (opening) {
         if (run.whileOpening) run.whileOpening([&opening] { return opening->Ready(); });
+        steppedAhead = StepWhileOpening(engine, run, *opening, lastStep);
         if (!opening->Take()) {
             if (!opening->windowOpen()) engine::Log::Warning("No window: " + opening->error());
             else if (!opening->error().empty()) engine::Log::Error(opening->error());
@@ -237,8 +277,8 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
 
     const int refreshRate = window.refreshRate();
     int result = kWindowRunDone;
-    auto last = Clock::now();
-    bool first = true;
+    auto last = steppedAhead ? lastStep : Clock::now();
+    bool first = !steppedAhead;
     bool presentedOnce = false, menuShown = false;
     for (;;) {
         const auto frameStart = Clock::now();
@@ -288,6 +328,7 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
                 presentedOnce = true;
                 engine::Log::Info("First frame presented " + WholeMilliseconds(MillisecondsSinceLaunch()) +
                                   " ms after launch");
+                if (run.afterFirstFrame) run.afterFirstFrame();
             }
             if (!menuShown && run.showsMenu && run.showsMenu()) {
                 menuShown = true;

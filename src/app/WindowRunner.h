@@ -36,9 +36,18 @@ struct WindowRun {
     double fixedDt = 1.0 / 60.0;  // seconds, simulated runs only
     // A window already on its way (live runs only); empty: RunInWindow opens one.
     std::shared_ptr<WindowOpening> opening;
-    // Runs on the calling thread while `opening` finishes (may be empty); it
-    // should stop early once windowReady() says the window is waiting for it.
+    // Runs once on the calling thread while `opening` finishes, before the
+    // first frame (may be empty); it should stop early once windowReady() says
+    // the window is waiting for it.
     std::function<void(const std::function<bool()>& windowReady)> whileOpening;
+    // Once SDL's video is up the game's first frames run ahead of the window
+    // (not drawn); this runs after each of them (may be empty) and should stop
+    // once stop() says the window or the next frame is waiting. Neither it nor
+    // those frames may touch SDL.
+    std::function<void(const std::function<bool()>& stop)> betweenFramesAhead;
+    // Runs once the first frame is on screen (live runs only; may be empty):
+    // what the first picture need not wait for, such as the sound device.
+    std::function<void()> afterFirstFrame;
     // True once the menu shows (the loading overlay going); the first frame
     // presented with it is logged with its time since launch, as is the very
     // first frame. May be empty.

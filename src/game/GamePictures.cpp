@@ -634,16 +634,26 @@ bool FadedOut(const engine::Image& image) {
     }
     return image.color().a <= 0.0f;
 }
-}  // namespace
 
-int GamePictures::DrawShown(const engine::Scene& scene, const std::function<bool()>& stop) {
+// Pictures of the scene's enabled images, faded out or not, not drawn yet.
+int DrawWaiting(const engine::Scene& scene, const std::function<bool()>& stop, bool faded) {
     int drawn = 0;
     // Objects still asleep count too: a screen wakes its parts (the coin counter) on its first frame.
     for (const engine::Image* image : scene.FindObjectsOfType<engine::Image>(true)) {
         const std::string& name = image->sprite();
-        if (!image->enabled() || name.empty() || !GameSprites::IsWaiting(name) || FadedOut(*image)) continue;
+        if (!image->enabled() || name.empty() || !GameSprites::IsWaiting(name) || FadedOut(*image) != faded)
+            continue;
         if (stop && stop()) break;
         if (GameSprites::Find(name)) ++drawn;
     }
     return drawn;
+}
+}  // namespace
+
+int GamePictures::DrawShown(const engine::Scene& scene, const std::function<bool()>& stop) {
+    return DrawWaiting(scene, stop, false);
+}
+
+int GamePictures::DrawFadedIn(const engine::Scene& scene, const std::function<bool()>& stop) {
+    return DrawWaiting(scene, stop, true);
 }

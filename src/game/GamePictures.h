@@ -59,6 +59,9 @@ public:
     // then only upload them. Stops early once `stop` returns true (checked
     // before each picture; may be empty). Returns how many were drawn.
     static int DrawShown(const engine::Scene& scene, const std::function<bool()>& stop = {});
+    // The same for the images DrawShown leaves out under a canvas group faded to
+    // nothing: the screens that fade in next.
+    static int DrawFadedIn(const engine::Scene& scene, const std::function<bool()>& stop = {});
     // Draws one picture by name; null for a name that is not one of these.
     static std::shared_ptr<engine::Texture2D> Draw(const std::string& name);
     // A spray can in the given colours (the store's cans and the prize can).

@@ -8,6 +8,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -60,7 +61,9 @@ TEST(WindowOpeningRenderTest, OpensBesideTheLoadingAndLogsTheFirstFrames) {
         EXPECT_EQ(engine::Time::frameCount(), 0) << "nothing runs without a window";
         return;
     }
-    ASSERT_EQ(result, burl::kWindowRunDone);
+    std::string said;
+    for (const auto& line : log->Lines()) said += line.text + "\n";
+    ASSERT_EQ(result, burl::kWindowRunDone) << said;
     EXPECT_EQ(engine::Time::frameCount(), 5);
     EXPECT_EQ(engine::Screen::width(), 540) << "the window's drawable size, once taken over";
     EXPECT_EQ(engine::Screen::height(), 960);
@@ -82,6 +85,42 @@ TEST(WindowOpeningRenderTest, OpensBesideTheLoadingAndLogsTheFirstFrames) {
     EXPECT_EQ(menus, 1);
     EXPECT_LT(firstAt, menuAt);
     engine::Screen::Reset();
+}
+
+// Once SDL's video is up, the game's first frames run while the window's
+// context and renderer are still on their way: paced like frames on screen,
+// each followed by its turn for pictures, and the window then carries on from
+// there; what waits for the first frame on screen runs once, after it.
+TEST(WindowOpeningRenderTest, FirstFramesRunAheadOfTheWindowPacedLikeShownOnes) {
+    if (!burltest::WindowAvailable()) GTEST_SKIP() << "no window";
+    engine::Screen::Reset();
+    engine::Engine e;
+    e.scene().CreateObject("Camera")->AddComponent<engine::Camera>();
+    std::vector<float> aheadDt;
+    std::vector<int> aheadFrames;
+    int firstShownFrame = -1, afterFirstCalls = 0;
+    burl::WindowRun run;
+    run.opening = burl::StartOpeningWindow();
+    ASSERT_NE(run.opening, nullptr);
+    run.betweenFramesAhead = [&](const std::function<bool()>& stop) {
+        aheadDt.push_back(engine::Time::unscaledDeltaTime());
+        aheadFrames.push_back(engine::Time::frameCount());
+        ASSERT_TRUE(static_cast<bool>(stop));
+    };
+    run.afterFirstFrame = [&] {
+        ++afterFirstCalls;
+        firstShownFrame = engine::Time::frameCount();
+    };
+    run.shouldStop = [&] { return firstShownFrame > 0 && engine::Time::frameCount() >= firstShownFrame + 2; };
+    ASSERT_EQ(burl::RunInWindow(e, run), burl::kWindowRunDone);
+    run.opening.reset();
+    engine::Screen::Reset();
+    EXPECT_EQ(afterFirstCalls, 1);
+    if (aheadFrames.empty()) GTEST_SKIP() << "the window was ready before a frame could run ahead of it";
+    for (std::size_t i = 0; i < aheadFrames.size(); ++i) EXPECT_EQ(aheadFrames[i], static_cast<int>(i) + 1);
+    EXPECT_EQ(firstShownFrame, static_cast<int>(aheadFrames.size()) + 1) << "the window goes on from the frames ahead";
+    // Each frame ahead begins a frame's time after the one before it and is stepped by the time it took.
+    for (std::size_t i = 0; i < aheadDt.size(); ++i) EXPECT_GE(aheadDt[i], 1.0f / 60.0f - 1e-4f) << "frame " << i + 1;
 }
 
 }  // namespace

@@ -176,6 +176,13 @@ TEST(GamePicturesTest, DrawShownDrawsWhatTheSceneShowsUntilToldToStop) {
     for (const char* name : {"OnHiddenPanel", "Clear", "Disabled"}) EXPECT_TRUE(GameSprites::IsWaiting(name)) << name;
     EXPECT_EQ(GamePictures::DrawShown(e.scene()), 0) << "each picture is drawn once";
     EXPECT_EQ(made, 2);
+    // Then what fades in next: the faded panel's picture and the clear image, never a disabled one.
+    EXPECT_EQ(GamePictures::DrawFadedIn(e.scene(), [] { return true; }), 0);
+    EXPECT_EQ(GamePictures::DrawFadedIn(e.scene()), 2);
+    EXPECT_FALSE(GameSprites::IsWaiting("OnHiddenPanel"));
+    EXPECT_FALSE(GameSprites::IsWaiting("Clear"));
+    EXPECT_TRUE(GameSprites::IsWaiting("Disabled"));
+    EXPECT_EQ(made, 4);
 }
 
 }  // namespace

@@ -27,10 +27,23 @@ SoundPlayer::~SoundPlayer() {
 void SoundPlayer::Start() {
     if (started_) return;
     started_ = true;
+    OpenDevice();
+}
+
+void SoundPlayer::OpenDevice() {
     if (!device_) return;
     std::string error;
     deviceOpen_ = device_->Open(SoundSynth::kSampleRate, error);
     if (!deviceOpen_) Log::Warning("No audio device (" + error + "); playing on without sound");
+}
+
+void SoundPlayer::AttachDevice(AudioDevice* device) {
+    if (device == device_) return;
+    if (deviceOpen_) device_->Close();
+    deviceOpen_ = false;
+    voices_.clear();  // what was playing on no device is not heard from its middle
+    device_ = device;
+    if (started_) OpenDevice();
 }
 
 void SoundPlayer::PlayOneShot(const std::string& name, float volume) {

@@ -25,6 +25,10 @@ public:
 
     // Opens the device. A missing device is logged once; the player then stays silent.
     void Start();
+    // Gives the player its device later (a window's sound starts once the first
+    // frame is on screen); opened at once when the player has already started.
+    // The player keeps everything it was asked for without one in the meantime.
+    void AttachDevice(AudioDevice* device);
     bool HasDevice() const { return deviceOpen_; }
 
     void PlayOneShot(const std::string& name, float volume = 1.0f);
@@ -47,6 +51,8 @@ public:
     int PlayingOneShots() const { return static_cast<int>(voices_.size()); }
 
 private:
+    void OpenDevice();
+
     struct Voice {
         const std::vector<float>* sound;
         std::size_t position;

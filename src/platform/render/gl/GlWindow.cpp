@@ -81,6 +81,7 @@ bool GlWindow::OpenWith(const GlWindowOptions& options, bool preferEgl) {
         Close();
         return false;
     }
+    if (options.videoStarted) options.videoStarted();
 
     // The context attributes must be set before the window exists on some drivers.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

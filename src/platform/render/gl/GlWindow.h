@@ -11,6 +11,7 @@
 //   - closing the window asks the engine to quit;
 //   - losing focus or being minimised pauses the engine (touches held at that
 //     moment are cancelled); getting both back resumes it.
+#include <functional>
 #include <map>
 #include <string>
 
@@ -36,6 +37,9 @@ struct GlWindowOptions {
     // False leaves engine::Screen alone until UpdateScreenSize is called: a window
     // opened on another thread while the game loads must not move what the game reads.
     bool setScreenSize = true;
+    // Called on the opening thread as soon as SDL's video runs on a display the
+    // options accept, before the window and its context exist (may be empty).
+    std::function<void()> videoStarted;
 };
 
 class GlWindow {
