@@ -141,6 +141,32 @@ TEST(SoundPlayerTest, AMissingDeviceIsLoggedOnceAndThePlayerGoesOnSilently) {
     EXPECT_EQ(player.History(), (std::vector<std::string>{SoundSynth::kStamp}));
 }
 
+// A card given after the start (a window's, once its first frame is shown)
+// opens then and plays the loops already set; what was played before is not
+// heard from its middle. Given before the start it waits for the start.
+TEST(SoundPlayerTest, ACardAttachedLaterOpensAtOnceIfThePlayerHasStarted) {
+    FakeDevice card;
+    SoundPlayer player;
+    player.Start();
+    player.SetLoopVolume(SoundSynth::kHiss, 1.0f);
+    player.PlayOneShot(SoundSynth::kStamp);
+    player.AttachDevice(&card);
+    EXPECT_EQ(card.opens, 1);
+    EXPECT_TRUE(player.HasDevice());
+    EXPECT_EQ(player.PlayingOneShots(), 0);
+    player.Pump();
+    EXPECT_GT(Peak(card.played), 0.0f) << "the hiss plays";
+    player.AttachDevice(&card);
+    EXPECT_EQ(card.opens, 1) << "the same card again changes nothing";
+
+    FakeDevice early;
+    SoundPlayer waiting;
+    waiting.AttachDevice(&early);
+    EXPECT_EQ(early.opens, 0);
+    waiting.Start();
+    EXPECT_EQ(early.opens, 1);
+}
+
 #ifdef BURL_HAVE_GL
 // SDL's silent "dummy" driver stands in for a sound card; it plays what is queued in real time.
 TEST(SdlAudioDeviceTest, OpensQueuesAndClosesOnTheDummyDriver) {
