@@ -45,6 +45,7 @@ burl_folder_library(burl_platform src/platform EXCLUDE
     "src/platform/audio/sdl/"
     "src/platform/storage/SqlitePrefsBackend.cpp"
     "src/platform/services/HttpClient.cpp"
+    "src/platform/services/CurlLibrary.cpp"
     "src/platform/services/AnalyticsHttpBackend.cpp"
     "src/platform/text/BidiText.cpp")
 target_compile_definitions(burl_platform PRIVATE BURL_SOURCE_CONTENT_DIR="/content"

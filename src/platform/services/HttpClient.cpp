@@ -1,7 +1,5 @@
 #include "platform/services/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -13,22 +11,15 @@
 #include <thread>
 
 #include "platform/core/Log.h"
-#include "platform/services/HttpText.h"
 #include "platform/core/MainThread.h"
+#include "platform/services/CurlLibrary.h"
+#include "platform/services/HttpText.h"
 
 #ifndef BURL_VERSION
 #define BURL_VERSION "dev"
 #endif
 
 namespace engine {
-namespace {
-
-void GlobalInitOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-}  // namespace
 
 struct HttpClient::Impl {
     struct Transfer {
@@ -43,13 +34,19 @@ struct HttpClient::Impl {
         size_t headerBytes = 0;
     };
 
+    std::string libraryName;
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
     mutable std::mutex mutex;
     std::deque<std::unique_ptr<Transfer>> queue;  // guarded by mutex
     bool stopping = false;                        // guarded by mutex
+    // Set once by the worker when curl could not be loaded: later requests fail
+    // at once with this text.
+    std::string unavailable;                      // guarded by mutex
     std::atomic<int> inFlight{0};
+    // Both set by the worker once curl is loaded, under mutex; null before.
+    const CurlLibrary* curl = nullptr;
     CURLM* multi = nullptr;
-    std::thread worker;
+    std::thread worker;                           // started by the first request
 
     // Worker-thread only.
     std::map<CURL*, std::unique_ptr<Transfer>> active;
@@ -96,54 +93,54 @@ struct HttpClient::Impl {
     }
 
     bool Start(Transfer& t) {
-        t.easy = curl_easy_init();
+        t.easy = curl->easy_init();
         if (!t.easy) return false;
         const HttpRequest& r = t.request;
         CURL* e = t.easy;
-        curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl->easy_setopt(e, CURLOPT_URL, r.url.c_str());
+        curl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl->easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+        curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         // Loopback never goes through a proxy set in the environment.
-        curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+        curl->easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
         double seconds = (std::isfinite(r.timeoutSeconds) && r.timeoutSeconds > 0) ? r.timeoutSeconds : 30.0;
         long ms = std::max(1L, static_cast<long>(std::ceil(seconds * 1000.0)));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "burl/" BURL_VERSION);
-        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
-        curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-        curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+        curl->easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
+        curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms);
+        curl->easy_setopt(e, CURLOPT_USERAGENT, "burl/" BURL_VERSION);
+        curl->easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        curl->easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+        curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
+        curl->easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        curl->easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
+        curl->easy_setopt(e, CURLOPT_HEADERDATA, &t);
+        curl->easy_setopt(e, CURLOPT_PRIVATE, &t);
         switch (r.method) {
-            case HttpMethod::Get: curl_easy_setopt(e, CURLOPT_HTTPGET, 1L); break;
-            case HttpMethod::Head: curl_easy_setopt(e, CURLOPT_NOBODY, 1L); break;
+            case HttpMethod::Get: curl->easy_setopt(e, CURLOPT_HTTPGET, 1L); break;
+            case HttpMethod::Head: curl->easy_setopt(e, CURLOPT_NOBODY, 1L); break;
             case HttpMethod::Post:
-                curl_easy_setopt(e, CURLOPT_POST, 1L);
-                curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-                curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
+                curl->easy_setopt(e, CURLOPT_POST, 1L);
+                curl->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+                curl->easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
                 // No waiting for "100 Continue" before sending a larger body.
-                t.headerList = curl_slist_append(t.headerList, "Expect:");
+                t.headerList = curl->slist_append(t.headerList, "Expect:");
                 break;
         }
         for (auto& h : r.headers)
-            t.headerList = curl_slist_append(t.headerList, (h.name + ": " + h.value).c_str());
-        if (t.headerList) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
-        return curl_multi_add_handle(multi, e) == CURLM_OK;
+            t.headerList = curl->slist_append(t.headerList, (h.name + ": " + h.value).c_str());
+        if (t.headerList) curl->easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
+        return curl->multi_add_handle(multi, e) == CURLM_OK;
     }
 
     void Release(Transfer& t) {
         if (t.easy) {
-            curl_multi_remove_handle(multi, t.easy);
-            curl_easy_cleanup(t.easy);
+            curl->multi_remove_handle(multi, t.easy);
+            curl->easy_cleanup(t.easy);
             t.easy = nullptr;
         }
-        curl_slist_free_all(t.headerList);
+        curl->slist_free_all(t.headerList);
         t.headerList = nullptr;
     }
 
@@ -155,7 +152,7 @@ struct HttpClient::Impl {
         HttpResponse& resp = t->response;
         if (result == CURLE_OK) {
             long status = 0;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             resp.statusCode = status;
             resp.ok = status >= 200 && status < 300;
         } else {
@@ -167,14 +164,42 @@ struct HttpClient::Impl {
             else if (t->tooManyHeaders)
                 resp.error = fmt::format("answer headers larger than {} bytes", kMaxHeaderBytes);
             else
-                resp.error = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(result);
+                resp.error = t->errorBuffer[0] ? t->errorBuffer : curl->easy_strerror(result);
             resp.body.clear();
         }
         Release(*t);
         Deliver(std::move(t));
     }
 
+    // Fails every queued request with the reason curl is unavailable; later ones
+    // fail in Send. Called with mutex held.
+    void FailQueued(const std::string& why) {
+        unavailable = why;
+        for (auto& t : queue) {
+            t->response.error = why;
+            Deliver(std::move(t));
+        }
+        queue.clear();
+    }
+
     void Run() {
+        // Opening the library takes a few milliseconds (it relocates some thirty
+        // others): done here, so the main thread never waits for it.
+        const CurlLibrary& library = CurlLibrary::Get(libraryName);
+        {
+            std::lock_guard lock(mutex);
+            if (stopping) return;
+            if (!library.Loaded()) {
+                FailQueued(library.Error());
+                return;
+            }
+            multi = library.multi_init();
+            if (!multi) {
+                FailQueued("could not start " + library.Name());
+                return;
+            }
+            curl = &library;
+        }
         for (;;) {
             std::deque<std::unique_ptr<Transfer>> incoming;
             {
@@ -193,22 +218,22 @@ struct HttpClient::Impl {
                 active[easy] = std::move(t);
             }
             int running = 0;
-            curl_multi_perform(multi, &running);
+            curl->multi_perform(multi, &running);
             int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+            while (CURLMsg* msg = curl->multi_info_read(multi, &left))
                 if (msg->msg == CURLMSG_DONE) Finish(msg->easy_handle, msg->data.result);
             // Wakes early for socket activity, curl's own timers or a new request.
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            curl->multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
         for (auto& [easy, t] : active) Release(*t);
         active.clear();
     }
 };
 
-HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
-    GlobalInitOnce();
-    impl_->multi = curl_multi_init();
-    impl_->worker = std::thread([impl = impl_.get()] { impl->Run(); });
+HttpClient::HttpClient() : HttpClient(CurlLibrary::kDefaultName) {}
+
+HttpClient::HttpClient(std::string curlLibrary) : impl_(std::make_unique<Impl>()) {
+    impl_->libraryName = std::move(curlLibrary);
 }
 
 HttpClient::~HttpClient() { Shutdown(); }
@@ -219,12 +244,12 @@ void HttpClient::Shutdown() {
         if (impl_->stopping && !impl_->worker.joinable()) return;
         impl_->stopping = true;
         impl_->alive->store(false);
-        if (impl_->multi) curl_multi_wakeup(impl_->multi);
+        if (impl_->multi) impl_->curl->multi_wakeup(impl_->multi);
     }
     if (impl_->worker.joinable()) impl_->worker.join();
     impl_->queue.clear();
     impl_->inFlight.store(0);
-    if (impl_->multi) curl_multi_cleanup(impl_->multi);
+    if (impl_->multi) impl_->curl->multi_cleanup(impl_->multi);
     impl_->multi = nullptr;
 }
 
@@ -247,13 +272,16 @@ void HttpClient::Send(HttpRequest request, Callback onDone) {
         return;
     }
     impl_->inFlight.fetch_add(1);
-    if (!refusal.empty()) {
-        t->response.error = refusal;
+    if (!refusal.empty() || !impl_->unavailable.empty()) {
+        t->response.error = refusal.empty() ? impl_->unavailable : refusal;
         impl_->Deliver(std::move(t));
         return;
     }
     impl_->queue.push_back(std::move(t));
-    curl_multi_wakeup(impl_->multi);
+    if (!impl_->worker.joinable())
+        impl_->worker = std::thread([impl = impl_.get()] { impl->Run(); });
+    else if (impl_->multi)
+        impl_->curl->multi_wakeup(impl_->multi);
 }
 
 }  // namespace engine

@@ -6,6 +6,10 @@
 // included); anything else is answered at once with an error, also through the
 // main thread.
 //
+// libcurl is opened, and the worker started, by the first request that needs
+// them (CurlLibrary); a client that never fetches anything costs nothing. If the
+// library cannot be loaded, every request fails as if no server answered.
+//
 // Shutdown() (or destruction) stops the worker and joins it. Requests still
 // queued or in flight are dropped, and no callback runs after Shutdown, even
 // for answers already waiting in the main-thread queue.
@@ -53,6 +57,8 @@ public:
     static constexpr size_t kMaxHeaderBytes = 256u * 1024u;
 
     HttpClient();
+    // Uses the curl library of this name instead of libcurl.so.4.
+    explicit HttpClient(std::string curlLibrary);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
