@@ -99,6 +99,8 @@ Launch Run(const std::vector<std::string>& args, std::string program = BURL_PROG
     return launch;
 }
 
+constexpr const char* kClosedLoopback = "http://127.0.0.1:9/generate_204";
+
 // A data folder of a player who answered the consent window on an earlier launch.
 const std::string& ReturningPlayer() {
     static const std::string folder = [] {
@@ -119,7 +121,8 @@ void Launched(benchmark::State& state, bool toMenu) {
     double own = 0;
     for (auto _ : state) {
         // A few frames past the menu's first, then the program stops by itself.
-        Launch l = Run({"--frames", "20", "--seed", "3", "--data-dir", folder});
+        // The consent's internet probe goes to a closed loopback port, not to the public address.
+        Launch l = Run({"--frames", "20", "--seed", "3", "--data-dir", folder, "--probe-url", kClosedLoopback});
         const double ms = toMenu ? l.menuMs : l.firstFrameMs;
         if (l.exitCode != 0 || ms < 0) {
             state.SkipWithError("the program did not present the frame (no window?)");

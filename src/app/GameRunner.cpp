@@ -154,10 +154,11 @@ int RunGame(const AppOptions& opt) {
             GamePictures::DrawShown(engine.scene(), stop);
             GamePictures::DrawFadedIn(engine.scene(), stop);
         };
-        // The menu shows once the loading overlay over it has begun to fade.
+        // The sound card opens once the menu is on screen.
 #ifdef BURL_HAVE_GL
-        run.afterFirstFrame = [&sound, &soundCard] { sound.AttachDevice(&soundCard); };
+        run.onceStarted = [&sound, &soundCard] { sound.AttachDevice(&soundCard); };
 #endif
+        // The menu shows once the loading overlay over it has begun to fade.
         run.showsMenu = [&engine] {
             const GameManager* game = GameManager::Instance();
             if (!game || game->CurrentGameState() != GameState::Menu || !LoadingPanel::IsLoadingFinished) return false;

@@ -38,6 +38,8 @@ namespace burl {
 namespace {
 
 constexpr double kMaxFrameTime = 0.1;  // seconds
+// The longest the work that waits for the first screens waits after the first frame.
+constexpr auto kStartedAfterAtMost = std::chrono::milliseconds(500);
 
 bool OffscreenRequested() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -279,7 +281,8 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
     int result = kWindowRunDone;
     auto last = steppedAhead ? lastStep : Clock::now();
     bool first = !steppedAhead;
-    bool presentedOnce = false, menuShown = false;
+    bool presentedOnce = false, menuShown = false, started = false;
+    Clock::time_point firstPresented{};
     for (;;) {
         const auto frameStart = Clock::now();
         double dt = run.fixedDt;
@@ -328,11 +331,15 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
                 presentedOnce = true;
                 engine::Log::Info("First frame presented " + WholeMilliseconds(MillisecondsSinceLaunch()) +
                                   " ms after launch");
-                if (run.afterFirstFrame) run.afterFirstFrame();
+                firstPresented = Clock::now();
             }
             if (!menuShown && run.showsMenu && run.showsMenu()) {
                 menuShown = true;
                 engine::Log::Info("Menu shown " + WholeMilliseconds(MillisecondsSinceLaunch()) + " ms after launch");
+            }
+            if (!started && (menuShown || Clock::now() - firstPresented >= kStartedAfterAtMost)) {
+                started = true;
+                if (run.onceStarted) run.onceStarted();
             }
         }
         if (stop) break;

@@ -45,9 +45,11 @@ struct WindowRun {
     // once stop() says the window or the next frame is waiting. Neither it nor
     // those frames may touch SDL.
     std::function<void(const std::function<bool()>& stop)> betweenFramesAhead;
-    // Runs once the first frame is on screen (live runs only; may be empty):
-    // what the first picture need not wait for, such as the sound device.
-    std::function<void()> afterFirstFrame;
+    // Runs once (live runs only; may be empty) right after the first frame that
+    // shows the menu, or half a second after the first frame when the menu has
+    // not shown by then: what the first screens need not wait for (the sound
+    // card, the network), kept from delaying them.
+    std::function<void()> onceStarted;
     // True once the menu shows (the loading overlay going); the first frame
     // presented with it is logged with its time since launch, as is the very
     // first frame. May be empty.

@@ -90,7 +90,7 @@ TEST(WindowOpeningRenderTest, OpensBesideTheLoadingAndLogsTheFirstFrames) {
 // Once SDL's video is up, the game's first frames run while the window's
 // context and renderer are still on their way: paced like frames on screen,
 // each followed by its turn for pictures, and the window then carries on from
-// there; what waits for the first frame on screen runs once, after it.
+// there; what waits for the first screens runs once, after the menu frame.
 TEST(WindowOpeningRenderTest, FirstFramesRunAheadOfTheWindowPacedLikeShownOnes) {
     if (!burltest::WindowAvailable()) GTEST_SKIP() << "no window";
     engine::Screen::Reset();
@@ -107,10 +107,11 @@ TEST(WindowOpeningRenderTest, FirstFramesRunAheadOfTheWindowPacedLikeShownOnes) 
         aheadFrames.push_back(engine::Time::frameCount());
         ASSERT_TRUE(static_cast<bool>(stop));
     };
-    run.afterFirstFrame = [&] {
+    run.onceStarted = [&] {
         ++afterFirstCalls;
         firstShownFrame = engine::Time::frameCount();
     };
+    run.showsMenu = [] { return true; };  // the first frame shown is the menu
     run.shouldStop = [&] { return firstShownFrame > 0 && engine::Time::frameCount() >= firstShownFrame + 2; };
     ASSERT_EQ(burl::RunInWindow(e, run), burl::kWindowRunDone);
     run.opening.reset();
