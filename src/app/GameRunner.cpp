@@ -14,6 +14,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/input/Screen.h"
 #include "app/AdServices.h"
 #include "app/AutoplayBot.h"
 #include "app/RunRecorder.h"
@@ -128,6 +129,8 @@ int RunGame(const AppOptions& opt) {
 
     AdServices adServices(opt);
 
+    // A window's game loads at the window's size (the screen otherwise starts at a phone's).
+    if (int w = 0, h = 0; OpeningWindowSize(opening.get(), w, h)) engine::Screen::SetSize(w, h);
     engine::Engine engine(clock);
     engine::SceneManager::ClearBuilders();
     engine::SceneManager::RegisterBuilder(0, [&services, &opt](engine::Scene& s) {

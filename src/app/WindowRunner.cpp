@@ -150,6 +150,8 @@ public:
     // SDL's video runs on a display: a window is all but certain.
     bool VideoStarted() const { return videoStarted_.load(std::memory_order_acquire); }
     bool windowOpen() const { return windowOpen_; }
+    // What the window asks for, in screen coordinates.
+    glm::ivec2 size() const { return {options_.width, options_.height}; }
     const std::string& error() const { return error_; }
 
     // The renderer goes first at the end: its GL objects need the context.
@@ -184,7 +186,9 @@ namespace {
 // frames run while its context and the renderer are still being made, paced
 // like frames on the screen, and are not drawn. The window then shows what the
 // game reached (a window that fails after all leaves a run that has begun on
-// the real clock). True when a frame was stepped; `lastStep` is when the last began.
+// the real clock). After each, the labels it shows are rasterised (the renderer
+// allows that beside its start). True when a frame was stepped; `lastStep` is
+// when the last began.
 bool StepWhileOpening(engine::Engine& engine, const WindowRun& run, WindowOpening& opening,
                       std::chrono::steady_clock::time_point& lastStep) {
     using Clock = std::chrono::steady_clock;
@@ -203,6 +207,8 @@ bool StepWhileOpening(engine::Engine& engine, const WindowRun& run, WindowOpenin
         engine.Step(dt);
         if (engine.QuitRequested() || (run.shouldStop && run.shouldStop())) break;
         auto due = [&opening, &lastStep, kFrame] { return opening.Ready() || Clock::now() - lastStep >= kFrame; };
+        // The labels this frame shows, so the first drawn frame only uploads them.
+        opening.renderer.RasterizeLabels(engine.scene());
         if (run.betweenFramesAhead) run.betweenFramesAhead(due);
         while (!due()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -210,6 +216,13 @@ bool StepWhileOpening(engine::Engine& engine, const WindowRun& run, WindowOpenin
 }
 
 }  // namespace
+
+bool OpeningWindowSize(const WindowOpening* opening, int& width, int& height) {
+    if (!opening) return false;
+    width = opening->size().x;
+    height = opening->size().y;
+    return true;
+}
 
 std::shared_ptr<WindowOpening> StartOpeningWindow() {
     engine::GlWindow::PrepareProcess();  // the threads below are the first ones
@@ -357,6 +370,8 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
 #else
 
 std::shared_ptr<WindowOpening> StartOpeningWindow() { return nullptr; }
+
+bool OpeningWindowSize(const WindowOpening*, int&, int&) { return false; }
 
 int RunInWindow(engine::Engine&, const WindowRun&) {
     engine::Log::Warning("No window: this build has no OpenGL front end");

@@ -25,6 +25,11 @@ class WindowOpening;
 // may touch SDL video until RunInWindow has taken the window over. Null in a
 // build without a window.
 std::shared_ptr<WindowOpening> StartOpeningWindow();
+// The size the window being opened asks for, in screen coordinates: the drawable
+// size it will have unless the display scales it, so what the game should load
+// at (layouts and text then need no second pass when the window arrives).
+// False when there is no window on its way.
+bool OpeningWindowSize(const WindowOpening* opening, int& width, int& height);
 
 struct WindowRun {
     std::function<bool()> shouldStop;  // may be empty

@@ -57,7 +57,86 @@ void AddMapped(std::vector<FlatVertex>& out, const std::vector<Vec2>& unit, cons
     }
 }
 
+// What a text asks the label cache for: its pixel size, wrap width and
+// alignment in the pixels it is drawn at, and for best fit the largest size.
+struct LabelAsk {
+    int pixelSize = 0;
+    int wrap = 0;
+    int alignCode = 0;
+    int maxSize = 0;  // best fit up to this size; 0: the font size
+    int boxWidth = 0;
+    int boxHeight = 0;
+    bool overflow = false;
+};
+
+// False when the box is drawn flat (nothing to ask for).
+bool AskFor(const Mat4& world, const Rect& rect, const Text& label, LabelAsk& ask) {
+    // Canvas units to pixels along each axis of the box as it is drawn.
+    const float sx = glm::length(Vec3(world[0]));
+    const float sy = glm::length(Vec3(world[1]));
+    if (!(sx > 1e-6f) || !(sy > 1e-6f)) return false;
+    ask.pixelSize = static_cast<int>(std::lround(label.fontSize() * sy));
+    ask.wrap = static_cast<int>(std::lround(rect.width * sx));
+    ask.alignCode = static_cast<int>(HorizontalFactor(label.alignment()) * 2.0f + 0.5f);
+    ask.overflow = label.horizontalOverflow();
+    ask.maxSize = label.resizeTextMaxSize() > 0 ? static_cast<int>(std::lround(label.resizeTextMaxSize() * sy)) : 0;
+    ask.boxWidth = static_cast<int>(std::lround(rect.width * sx));
+    ask.boxHeight = static_cast<int>(std::lround(rect.height * sy));
+    return true;
+}
+
+// The label a text is drawn with: at its size, or for best fit the largest
+// size up to the maximum whose lines fit the box. `get(size, wrap)` asks the cache.
+template <class Get>
+auto FitLabel(const LabelAsk& ask, Get&& get) -> decltype(get(0, 0)) {
+    if (ask.maxSize <= 0) return get(ask.pixelSize, ask.wrap);
+    decltype(get(0, 0)) l = nullptr;
+    for (int size = ask.maxSize; size >= 1; size = size * 9 / 10) {
+        l = get(size, ask.overflow ? 0 : ask.wrap);
+        if (!l || (l->width <= ask.boxWidth && l->height <= ask.boxHeight) || size <= 8) break;
+    }
+    return l;
+}
+
 }  // namespace
+
+void GlCanvasRenderer::Collect(Scene& scene) {
+    items_.clear();
+    Walk w;
+    for (Canvas* c : scene.FindObjectsOfType<Canvas>()) {
+        if (!c->enabled() || !c->isRootCanvas()) continue;
+        c->Refresh();
+        GameObject* o = c->gameObject();
+        Item in;
+        in.sortingOrder = c->sortingOrder();
+        Vec2 parentSize(0.0f);
+        w.group = CanvasGroup::Effect{};
+        if (Transform* p = o->transform().parent()) {
+            in.world = p->localToWorldMatrix();
+            w.group = CanvasGroup::Resolve(p->gameObject());
+            if (auto* prt = p->gameObject()->GetComponent<RectTransform>()) parentSize = prt->rect().size();
+        }
+        Visit(w, o, in, parentSize, true);
+    }
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.depth < b.depth;
+    });
+}
+
+void GlCanvasRenderer::RasterizeLabels(Scene& scene) {
+    Collect(scene);
+    for (const Item& item : items_) {
+        auto* label = dynamic_cast<Text*>(item.graphic);
+        if (!label || !(label->color().a * item.alpha > 0.0f)) continue;
+        LabelAsk ask;
+        if (!AskFor(item.world, item.rect, *label, ask)) continue;
+        FitLabel(ask, [&](int size, int wrap) {
+            return text_.Rasterize(label->text(), size, wrap, ask.alignCode, label->font(), ask.overflow);
+        });
+    }
+    items_.clear();
+}
 
 void GlCanvasRenderer::Visit(Walk& w, GameObject* o, Item in, Vec2 parentSize, bool isRoot) {
     if (!o->activeSelf() || o->IsDestroyPending()) return;
@@ -118,33 +197,13 @@ void GlCanvasRenderer::Render(Scene& scene, int framebufferWidth, int framebuffe
 }
 
 std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int framebufferHeight) {
-    items_.clear();
     batches_.clear();
     coversScreen_ = false;
     GlFrameDigest digest;
     digest.Add(framebufferWidth);
     digest.Add(framebufferHeight);
-    Walk w;
-    for (Canvas* c : scene.FindObjectsOfType<Canvas>()) {
-        if (!c->enabled() || !c->isRootCanvas()) continue;
-        c->Refresh();
-        GameObject* o = c->gameObject();
-        Item in;
-        in.sortingOrder = c->sortingOrder();
-        Vec2 parentSize(0.0f);
-        w.group = CanvasGroup::Effect{};
-        if (Transform* p = o->transform().parent()) {
-            in.world = p->localToWorldMatrix();
-            w.group = CanvasGroup::Resolve(p->gameObject());
-            if (auto* prt = p->gameObject()->GetComponent<RectTransform>()) parentSize = prt->rect().size();
-        }
-        Visit(w, o, in, parentSize, true);
-    }
+    Collect(scene);
     if (items_.empty()) return digest.h == 0 ? 1 : digest.h;
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        return a.depth < b.depth;
-    });
 
     // Under a screen canvas world units are screen pixels (origin bottom-left).
     const float sw = static_cast<float>(Screen::width());
@@ -207,29 +266,15 @@ std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int 
                 coversScreen_ = flat && on.xMin() <= 0.0f && on.yMin() <= 0.0f && on.xMax() >= sw && on.yMax() >= sh;
             }
         } else if (auto* label = dynamic_cast<Text*>(g)) {
-            // Canvas units to pixels along each axis of the box as it is drawn.
-            float sx = glm::length(Vec3(item.world[0]));
-            float sy = glm::length(Vec3(item.world[1]));
-            if (!(sx > 1e-6f) || !(sy > 1e-6f)) continue;
-            int pixelSize = static_cast<int>(std::lround(label->fontSize() * sy));
-            int wrap = static_cast<int>(std::lround(item.rect.width * sx));
-            float hf = HorizontalFactor(label->alignment());
-            float vf = VerticalFactorFromTop(label->alignment());
-            const int alignCode = static_cast<int>(hf * 2.0f + 0.5f);
-            const GlTextCache::Label* l = nullptr;
-            if (label->resizeTextMaxSize() > 0) {
-                // Best fit: the largest size up to the maximum whose lines fit the box.
-                int size = static_cast<int>(std::lround(label->resizeTextMaxSize() * sy));
-                const int boxW = static_cast<int>(std::lround(item.rect.width * sx));
-                const int boxH = static_cast<int>(std::lround(item.rect.height * sy));
-                for (; size >= 1; size = size * 9 / 10) {
-                    l = text_.Get(label->text(), size, label->horizontalOverflow() ? 0 : wrap, alignCode, label->font(),
-                                  label->horizontalOverflow());
-                    if (!l || (l->width <= boxW && l->height <= boxH) || size <= 8) break;
-                }
-            } else {
-                l = text_.Get(label->text(), pixelSize, wrap, alignCode, label->font(), label->horizontalOverflow());
-            }
+            LabelAsk ask;
+            if (!AskFor(item.world, item.rect, *label, ask)) continue;
+            const float sx = glm::length(Vec3(item.world[0]));
+            const float sy = glm::length(Vec3(item.world[1]));
+            const float hf = HorizontalFactor(label->alignment());
+            const float vf = VerticalFactorFromTop(label->alignment());
+            const GlTextCache::Label* l = FitLabel(ask, [&](int size, int wrap) {
+                return text_.Get(label->text(), size, wrap, ask.alignCode, label->font(), ask.overflow);
+            });
             if (!l) continue;
             texture = l->texture;
             digest.Add(l);

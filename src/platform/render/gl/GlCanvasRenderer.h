@@ -44,6 +44,9 @@ public:
     // draw, never 0; Draw then draws them.
     std::uint64_t Prepare(Scene& scene, int framebufferWidth, int framebufferHeight);
     void Draw(int framebufferWidth, int framebufferHeight);
+    // Rasterises every label the canvases would draw now into the label cache
+    // without touching GL (the frame that draws them then only uploads them).
+    void RasterizeLabels(Scene& scene);
     // After Prepare: whether an opaque plain box covers the whole screen, so
     // nothing drawn before the UI (the cameras' pictures) can show.
     bool coversScreen() const { return coversScreen_; }
@@ -60,6 +63,8 @@ private:
         Rect clip;  // screen pixels, when clipped
     };
     struct Walk;
+    // Every graphic of the enabled root canvases into items_, in drawing order.
+    void Collect(Scene& scene);
     void Visit(Walk& w, GameObject* o, Item inherited, Vec2 parentSize, bool isRoot);
     void Flush(std::vector<FlatVertex>& batch, unsigned texture, const Mat4& projection);
     void ApplyClip(const Item& item, float toPixelsX, float toPixelsY);

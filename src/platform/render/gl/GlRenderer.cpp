@@ -199,14 +199,20 @@ struct GlRenderer::DrawItem {
     Mat4 model{1.0f};  // meshes: the renderer's local-to-world matrix this frame
 };
 
-GlRenderer::GlRenderer() = default;
+// The caches hold no GL object until they are used, so they exist from the
+// start: the labels of the first frame can be rasterised before the context.
+GlRenderer::GlRenderer()
+    : textures_(std::make_unique<GlTextureCache>()),
+      meshes_(std::make_unique<GlMeshCache>()),
+      text_(std::make_unique<GlTextCache>(std::string(GlTextCache::kDefaultFont))),
+      immediate_(std::make_unique<GlImmediate>()),
+      canvas_(std::make_unique<GlCanvasRenderer>(*immediate_, *textures_, *text_)) {}
 
 GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Initialize(std::string fontPath) {
     ready_ = false;
     world_ = std::make_unique<GlProgram>();
-    immediate_ = std::make_unique<GlImmediate>();
     if (!world_->Build(kWorldVertex, kWorldFragment) || !immediate_->Initialize(error_)) {
         if (error_.empty()) error_ = world_->error();
         Log::Error("The renderer cannot start: " + error_);
@@ -216,22 +222,26 @@ bool GlRenderer::Initialize(std::string fontPath) {
     glUniform1i(world_->Uniform("uMain"), 0);
     glUniform1i(world_->Uniform("uBackground"), 1);
     glUniform1i(world_->Uniform("uDetail"), 2);
-    textures_ = std::make_unique<GlTextureCache>();
-    meshes_ = std::make_unique<GlMeshCache>();
-    text_ = std::make_unique<GlTextCache>(fontPath.empty() ? std::string(GlTextCache::kDefaultFont) : fontPath);
-    canvas_ = std::make_unique<GlCanvasRenderer>(*immediate_, *textures_, *text_);
-    canvas_->SetSpriteLookup(sprites_);
+    if (!fontPath.empty()) {
+        canvas_.reset();
+        text_ = std::make_unique<GlTextCache>(fontPath);
+        canvas_ = std::make_unique<GlCanvasRenderer>(*immediate_, *textures_, *text_);
+        canvas_->SetSpriteLookup(sprites_);
+    }
     glFrontFace(GL_CW);
     ready_ = true;
     return true;
 }
 
+void GlRenderer::RasterizeLabels(Scene& scene) { canvas_->RasterizeLabels(scene); }
+
 void GlRenderer::SetSpriteLookup(SpriteLookup lookup) {
     sprites_ = std::move(lookup);
-    if (canvas_) canvas_->SetSpriteLookup(sprites_);
+    canvas_->SetSpriteLookup(sprites_);
 }
 
 long long GlRenderer::textureUploads() const { return textures_ ? textures_->uploadCount() : 0; }
+long long GlRenderer::labelRasterizations() const { return text_->rasterizations(); }
 long long GlRenderer::meshUploads() const { return meshes_ ? meshes_->uploadCount() : 0; }
 
 bool GlRenderer::Render(Scene& scene, int framebufferWidth, int framebufferHeight) {

@@ -64,6 +64,10 @@ public:
     // Compiles the programs; needs the GL context current. False (with the
     // reason in error() and the log) when the driver refuses them.
     bool Initialize(std::string fontPath = {});
+    // Rasterises the labels the scene's canvases would draw now, without GL:
+    // callable before Initialize, on a thread other than the one initialising,
+    // as long as it is the only one drawing labels (SDL_ttf is not shared).
+    void RasterizeLabels(Scene& scene);
     bool ready() const { return ready_; }
     const std::string& error() const { return error_; }
 
@@ -91,6 +95,7 @@ public:
 
     // Counters for tests and the debug overlay.
     long long textureUploads() const;
+    long long labelRasterizations() const;
     long long meshUploads() const;
     int drawCalls() const { return drawCalls_; }
     // Frames in which a texture camera was not drawn because nothing it shows had changed.

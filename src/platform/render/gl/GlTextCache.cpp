@@ -34,23 +34,49 @@ GlTextCache::~GlTextCache() {
     for (auto& [key, label] : labels_) glDeleteTextures(1, &label.texture);
 }
 
+std::string GlTextCache::KeyOf(const std::string& text, int& pixelSize, int& wrapWidth, int align,
+                               const std::string& family, bool overflow) {
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    wrapWidth = std::max(wrapWidth, 0);
+    return std::to_string(pixelSize) + '/' + std::to_string(wrapWidth) + '/' + std::to_string(align) + '/' + family +
+           '/' + (overflow ? "o/" : "w/") + text;
+}
+
+bool GlTextCache::Draw(const std::string& text, int pixelSize, int wrapWidth, int align, const std::string& family,
+                       bool overflow, TextImage& image) {
+    ++rasterizations_;
+    if (!rasterizer_->Render(text, pixelSize, wrapWidth, align, family, overflow, image)) return false;
+    return image.width > 0 && image.height > 0 &&
+           image.rgba.size() == static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4u;
+}
+
+const TextImage* GlTextCache::Rasterize(const std::string& text, int pixelSize, int wrapWidth, int align,
+                                        const std::string& family, bool overflow) {
+    if (text.empty() || !rasterizer_) return nullptr;
+    std::string key = KeyOf(text, pixelSize, wrapWidth, align, family, overflow);
+    if (auto it = ahead_.find(key); it != ahead_.end()) return &it->second.image;
+    Ahead ahead;
+    ahead.made = frame_;
+    if (!Draw(text, pixelSize, wrapWidth, align, family, overflow, ahead.image)) return nullptr;
+    return &ahead_.emplace(std::move(key), std::move(ahead)).first->second.image;
+}
+
 const GlTextCache::Label* GlTextCache::Get(const std::string& text, int pixelSize, int wrapWidth, int align,
                                            const std::string& family, bool overflow) {
     if (text.empty() || !rasterizer_) return nullptr;
-    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-    wrapWidth = std::max(wrapWidth, 0);
-    std::string key = std::to_string(pixelSize) + '/' + std::to_string(wrapWidth) + '/' + std::to_string(align) + '/' +
-                      family + '/' + (overflow ? "o/" : "w/") + text;
+    std::string key = KeyOf(text, pixelSize, wrapWidth, align, family, overflow);
     auto it = labels_.find(key);
     if (it != labels_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
     }
     TextImage image;
-    if (!rasterizer_->Render(text, pixelSize, wrapWidth, align, family, overflow, image)) return nullptr;
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4u)
+    if (auto ahead = ahead_.find(key); ahead != ahead_.end()) {
+        image = std::move(ahead->second.image);
+        ahead_.erase(ahead);
+    } else if (!Draw(text, pixelSize, wrapWidth, align, family, overflow, image)) {
         return nullptr;
+    }
 
     Label label;
     label.width = image.width;
@@ -71,6 +97,7 @@ const GlTextCache::Label* GlTextCache::Get(const std::string& text, int pixelSiz
 
 void GlTextCache::EndFrame() {
     ++frame_;
+    std::erase_if(ahead_, [this](const auto& entry) { return frame_ - entry.second.made > kKeepFrames; });
     for (auto it = labels_.begin(); it != labels_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
             glDeleteTextures(1, &it->second.texture);

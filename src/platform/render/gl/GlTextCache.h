@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-namespace engine {
+#include "platform/text/TextRasterizer.h"
 
-class TextRasterizer;
+namespace engine {
 
 class GlTextCache {
 public:
@@ -39,10 +39,18 @@ public:
     // overflow: lines are never wrapped (right-to-left texts arrive laid out line by line).
     const Label* Get(const std::string& text, int pixelSize, int wrapWidth, int align,
                      const std::string& family = {}, bool overflow = false);
+    // Rasterises a label ahead without touching GL (so before there is a
+    // context, on the thread that alone uses the cache then): the Get that asks
+    // for the same label only uploads it. Null where Get would return null;
+    // pictures nobody asks for are dropped like unused labels.
+    const TextImage* Rasterize(const std::string& text, int pixelSize, int wrapWidth, int align,
+                               const std::string& family = {}, bool overflow = false);
 
     // Once per frame: forgets labels unused for a while.
     void EndFrame();
     int size() const { return static_cast<int>(labels_.size()); }
+    // How many label pictures the rasteriser has drawn so far.
+    long long rasterizations() const { return rasterizations_; }
 
     // The fallback faces, in the order they are tried.
     static constexpr const char* kFallbackFonts[] = {
@@ -53,9 +61,21 @@ public:
     };
 
 private:
+    struct Ahead {
+        TextImage image;
+        long long made = 0;
+    };
+    static std::string KeyOf(const std::string& text, int& pixelSize, int& wrapWidth, int align,
+                             const std::string& family, bool overflow);
+    // The label's picture, or null when it cannot be drawn.
+    bool Draw(const std::string& text, int pixelSize, int wrapWidth, int align, const std::string& family,
+              bool overflow, TextImage& image);
+
     std::unique_ptr<TextRasterizer> rasterizer_;
     std::map<std::string, Label> labels_;
+    std::map<std::string, Ahead> ahead_;  // rasterised, not uploaded yet
     long long frame_ = 0;
+    long long rasterizations_ = 0;
 };
 
 }  // namespace engine

@@ -318,6 +318,37 @@ TEST_F(GlRenderTest, TextDrawsUprightGlyphsWhereItsAlignmentPutsThem) {
     EXPECT_GE(lower.minY, y0 - 1);
 }
 
+// Labels rasterised before the renderer has a context (a window still on its
+// way) are drawn by the first frame as they would have been, without being
+// rasterised again: plain and best-fit ones.
+TEST_F(GlRenderTest, LabelsRasterisedAheadDrawTheSameWithoutBeingDrawnAgain) {
+    MakeCamera(Color(0, 0, 0));
+    RectTransform* canvas = MakeCanvas();
+    auto label = [&](const char* name, Vec2 anchor, const char* words, int bestFit) {
+        auto* text = Box(canvas, name, anchor, Vec2(0), Vec2(700, 300))->gameObject()->AddComponent<engine::Text>();
+        text->SetText(words);
+        text->SetFontSize(90);
+        text->SetColor(Color(1, 0.8f, 0.2f));
+        if (bestFit > 0) text->SetResizeTextMaxSize(bestFit);
+        return text;
+    };
+    label("Plain", Vec2(0.5f, 0.7f), "Ahead of time", 0);
+    label("Fitted", Vec2(0.5f, 0.3f), "A best fit that has to shrink a few times", 200);
+    Frame();
+    const auto direct = engine::Screenshot::ReadPixels(0, 0, W, H);
+
+    engine::GlRenderer ahead;
+    ahead.RasterizeLabels(scene());
+    const long long rasterized = ahead.labelRasterizations();
+    EXPECT_GE(rasterized, 3) << "both labels, the fitted one at more than one size";
+    ASSERT_TRUE(ahead.Initialize());
+    e->SetRenderHook([&](engine::Scene& s) { ahead.Render(s, W, H); });
+    Frame();
+    EXPECT_EQ(ahead.labelRasterizations(), rasterized) << "only uploaded";
+    EXPECT_TRUE(engine::Screenshot::ReadPixels(0, 0, W, H) == direct) << "drawn the same";
+    e->SetRenderHook({});
+}
+
 TEST_F(GlRenderTest, LinesAndParticlesDrawFacingTheCamera) {
     MakeCamera(Color(0, 0, 0));
     auto* lineObject = scene().CreateObject("Line");
