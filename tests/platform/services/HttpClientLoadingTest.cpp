@@ -18,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/services/HttpClient.h"
+#include "support/PumpMainThread.h"
 
 using engine::HttpClient;
 using engine::HttpResponse;
@@ -49,15 +50,7 @@ int ThreadCount() {
     return n;
 }
 
-bool PumpUntil(const std::function<bool()>& pred, double seconds = 5.0) {
-    auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-    while (Clock::now() < deadline) {
-        MainThread::Drain();
-        if (pred()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return pred();
-}
+using burltest::PumpMainThreadUntil;
 
 // A loopback server that answers "/hello" and counts what reaches it.
 class LoopbackServer {
@@ -112,7 +105,7 @@ TEST_F(HttpClientLoadingTest, CurlAndTheWorkerWaitForTheFirstRequest) {
         EXPECT_EQ(ThreadCount(), threadsBefore);
         std::optional<HttpResponse> refused;
         idle.Get("ftp://127.0.0.1/file", 5.0, [&](const HttpResponse& r) { refused = r; });
-        ASSERT_TRUE(PumpUntil([&] { return refused.has_value(); }));
+        ASSERT_TRUE(PumpMainThreadUntil([&] { return refused.has_value(); }));
         EXPECT_FALSE(refused->ok);
         EXPECT_EQ(ThreadCount(), threadsBefore);
         idle.Shutdown();
@@ -124,7 +117,7 @@ TEST_F(HttpClientLoadingTest, CurlAndTheWorkerWaitForTheFirstRequest) {
     HttpClient client;
     std::optional<HttpResponse> got;
     client.Get(server.Url("/hello"), 5.0, [&](const HttpResponse& r) { got = r; });
-    ASSERT_TRUE(PumpUntil([&] { return got.has_value(); }));
+    ASSERT_TRUE(PumpMainThreadUntil([&] { return got.has_value(); }));
     EXPECT_TRUE(got->ok) << got->error;
     EXPECT_EQ(got->body, "hello");
     EXPECT_TRUE(Loaded("libcurl.so.4"));
@@ -153,12 +146,12 @@ TEST_F(HttpClientLoadingTest, WithoutUsableCurlEveryRequestFailsAndTheLogSaysWhy
         first.Get(server.Url("/hello"), 5.0, [&](const HttpResponse& r) { answers[0] = r; });
         first.Post(server.Url("/hello"), "{}", {}, 5.0, [&](const HttpResponse& r) { answers[1] = r; });
         second.Head(server.Url("/hello"), 5.0, [&](const HttpResponse& r) { answers[2] = r; });
-        ASSERT_TRUE(PumpUntil([&] { return answers[0] && answers[1] && answers[2]; }));
+        ASSERT_TRUE(PumpMainThreadUntil([&] { return answers[0] && answers[1] && answers[2]; }));
         EXPECT_EQ(first.InFlightCount(), 0);
         // Once the failure is known, a new request is answered without the worker.
         first.Get(server.Url("/hello"), 5.0, [&](const HttpResponse& r) { answers[3] = r; });
         EXPECT_FALSE(answers[3]) << "answered inside the call";
-        ASSERT_TRUE(PumpUntil([&] { return answers[3].has_value(); }));
+        ASSERT_TRUE(PumpMainThreadUntil([&] { return answers[3].has_value(); }));
         EXPECT_EQ(first.InFlightCount(), 0);
         for (auto& a : answers) {
             EXPECT_FALSE(a->ok);

@@ -11,6 +11,7 @@
 
 #include "platform/core/MainThread.h"
 #include "platform/services/HttpClient.h"
+#include "support/PumpMainThread.h"
 
 using engine::HttpClient;
 using engine::HttpResponse;
@@ -92,13 +93,7 @@ protected:
 
     // Drains the main-thread queue until pred holds or the time is up.
     static bool PumpUntil(const std::function<bool()>& pred, double seconds = 5.0) {
-        auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < deadline) {
-            MainThread::Drain();
-            if (pred()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return pred();
+        return burltest::PumpMainThreadUntil(pred, seconds);
     }
     // Waits, without draining, until something is queued for the main thread.
     static bool WaitForQueued(int count = 1, double seconds = 5.0) {
