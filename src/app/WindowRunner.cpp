@@ -294,6 +294,8 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
     int result = kWindowRunDone;
     auto last = steppedAhead ? lastStep : Clock::now();
     bool first = !steppedAhead;
+    // A run that reached its end ahead of the window shows that last frame, not one more.
+    const bool endedAhead = steppedAhead && (engine.QuitRequested() || (run.shouldStop && run.shouldStop()));
     bool presentedOnce = false, menuShown = false, started = false;
     Clock::time_point firstPresented{};
     for (;;) {
@@ -313,8 +315,8 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
         last = frameStart;
         first = false;
         drawn = false;
-        engine.Step(dt);
-        const bool stop = engine.QuitRequested() || (run.shouldStop && run.shouldStop());
+        if (!endedAhead) engine.Step(dt);
+        const bool stop = endedAhead || engine.QuitRequested() || (run.shouldStop && run.shouldStop());
         const bool keep = stop || (shots && shots->NeedsFrame(engine.scene()));
         if (simulated) {
             if (!keep) continue;

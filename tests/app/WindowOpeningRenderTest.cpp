@@ -124,5 +124,31 @@ TEST(WindowOpeningRenderTest, FirstFramesRunAheadOfTheWindowPacedLikeShownOnes) 
     for (std::size_t i = 0; i < aheadDt.size(); ++i) EXPECT_GE(aheadDt[i], 1.0f / 60.0f - 1e-4f) << "frame " << i + 1;
 }
 
+// A run whose end comes among the frames run ahead shows that last frame as it
+// is: one frame asked for is one frame run, and it is presented.
+TEST(WindowOpeningRenderTest, ARunThatEndsAheadOfTheWindowShowsItsLastFrame) {
+    if (!burltest::WindowAvailable()) GTEST_SKIP() << "no window";
+    engine::Screen::Reset();
+    engine::Engine e;
+    e.scene().CreateObject("Camera")->AddComponent<engine::Camera>();
+    auto log = std::make_shared<engine::CaptureLogSink>();
+    engine::Log::AddSink(log);
+    burl::WindowRun run;
+    run.opening = burl::StartOpeningWindow();
+    int ahead = 0;
+    run.betweenFramesAhead = [&](const std::function<bool()>&) { ++ahead; };
+    run.shouldStop = [] { return engine::Time::frameCount() >= 1; };
+    ASSERT_EQ(burl::RunInWindow(e, run), burl::kWindowRunDone);
+    run.opening.reset();
+    engine::Log::RemoveSink(log);
+    engine::Screen::Reset();
+    EXPECT_EQ(engine::Time::frameCount(), 1);
+    EXPECT_EQ(ahead, 0) << "the last frame ahead has no pictures' turn after it";
+    int presented = 0;
+    for (const auto& line : log->Lines())
+        if (line.text.rfind("First frame presented ", 0) == 0) ++presented;
+    EXPECT_EQ(presented, 1);
+}
+
 }  // namespace
 #endif  // BURL_HAVE_GL
