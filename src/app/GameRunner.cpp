@@ -119,8 +119,8 @@ int RunGame(const AppOptions& opt) {
     services.remoteConfig = remote.get();
     services.analytics = analytics.get();
     // Sound: the sound card with a window, nothing headless (the player still keeps its state).
-    // The card is opened once the window shows its first frame (SDL's audio must
-    // not start while the window's thread starts SDL's video).
+    // The card is opened once the window shows the menu (SDL's audio must not
+    // start while the window's thread starts SDL's video).
 #ifdef BURL_HAVE_GL
     engine::SdlAudioDevice soundCard;
 #endif
