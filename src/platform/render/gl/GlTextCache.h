@@ -67,7 +67,7 @@ private:
     };
     static std::string KeyOf(const std::string& text, int& pixelSize, int& wrapWidth, int align,
                              const std::string& family, bool overflow);
-    // The label's picture, or null when it cannot be drawn.
+    // Draws the label's picture into `image`; false when it cannot be drawn.
     bool Draw(const std::string& text, int pixelSize, int wrapWidth, int align, const std::string& family,
               bool overflow, TextImage& image);
 
