@@ -9,6 +9,8 @@
 //                       benchmark program, started again with
 //                       BURL_BENCH_BARE_WINDOW=1): the floor the display, SDL and
 //                       the GL driver set, whatever the game does
+//   BareWindowAsGame    the bare window opened the way the game opens its own
+//                       (EGL on X11, no session bus launched for it)
 // Each is one launch a repetition; quote the medians, and compare them in one
 // run with --benchmark_enable_random_interleaving=true (the machine's speed drifts).
 // A returning player's data folder (consent given), so the consent window does
@@ -26,6 +28,8 @@
 #ifdef BURL_HAVE_GL
 #include <GLES3/gl3.h>
 #include <SDL.h>
+
+#include "platform/render/gl/GlWindow.h"
 #endif
 
 #include <chrono>
@@ -147,7 +151,12 @@ BENCHMARK(LaunchToMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 // benchmark library never starts in that process.
 struct BareWindowMode {
     BareWindowMode() {
-        if (!std::getenv("BURL_BENCH_BARE_WINDOW")) return;
+        const char* mode = std::getenv("BURL_BENCH_BARE_WINDOW");
+        if (!mode) return;
+        if (std::string(mode) == "game") {
+            engine::GlWindow::PrepareProcess();
+            SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        }
         int code = 1;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -170,7 +179,7 @@ struct BareWindowMode {
     }
 } g_bareWindowMode;
 
-void BareWindow(benchmark::State& state) {
+void Bare(benchmark::State& state, const char* mode) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
@@ -183,7 +192,8 @@ void BareWindow(benchmark::State& state) {
     }
     self[n] = '\0';
     for (auto _ : state) {
-        Launch l = Run({}, self, "BURL_BENCH_BARE_WINDOW=1");
+        const std::string setting = std::string("BURL_BENCH_BARE_WINDOW=") + mode;
+        Launch l = Run({}, self, setting.c_str());
         if (l.exitCode != 0 || l.firstFrameMs < 0) {
             state.SkipWithError("no window");
             return;
@@ -191,6 +201,9 @@ void BareWindow(benchmark::State& state) {
         state.SetIterationTime(l.firstFrameMs / 1000.0);
     }
 }
+void BareWindow(benchmark::State& state) { Bare(state, "1"); }
+void BareWindowAsGame(benchmark::State& state) { Bare(state, "game"); }
+BENCHMARK(BareWindowAsGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(11)->ReportAggregatesOnly(true);
 BENCHMARK(BareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(11)->ReportAggregatesOnly(true);
 #endif
 
