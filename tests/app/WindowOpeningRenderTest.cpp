@@ -20,18 +20,29 @@
 
 namespace {
 
+// An engine with a camera at the screen's start-up size, and its log captured,
+// for one window run; the screen goes back to its start-up size afterwards.
+struct OneRun {
+    OneRun() {
+        engine::Screen::Reset();
+        game.scene().CreateObject("Camera")->AddComponent<engine::Camera>();
+        engine::Log::AddSink(log);
+    }
+    ~OneRun() {
+        engine::Log::RemoveSink(log);
+        engine::Screen::Reset();
+    }
+    engine::Engine game;
+    std::shared_ptr<engine::CaptureLogSink> log = std::make_shared<engine::CaptureLogSink>();
+};
+
 // The window opens on its own thread while the game loads: the game's Screen
 // stays as it was until the run takes the window over; the loading side gets
 // its turn first; the first frame and the first menu frame are logged once each.
 TEST(WindowOpeningRenderTest, OpensBesideTheLoadingAndLogsTheFirstFrames) {
     const bool available = burltest::WindowAvailable();
-    engine::Screen::Reset();
+    OneRun one;
     const int loadingWidth = engine::Screen::width(), loadingHeight = engine::Screen::height();
-    engine::Engine e;
-    e.scene().CreateObject("Camera")->AddComponent<engine::Camera>();
-
-    auto log = std::make_shared<engine::CaptureLogSink>();
-    engine::Log::AddSink(log);
     burl::WindowRun run;
     run.opening = burl::StartOpeningWindow();
     ASSERT_NE(run.opening, nullptr);
@@ -51,9 +62,8 @@ TEST(WindowOpeningRenderTest, OpensBesideTheLoadingAndLogsTheFirstFrames) {
     };
     run.showsMenu = [] { return engine::Time::frameCount() >= 3; };
     run.shouldStop = [] { return engine::Time::frameCount() >= 5; };
-    const int result = burl::RunInWindow(e, run);
+    const int result = burl::RunInWindow(one.game, run);
     run.opening.reset();
-    engine::Log::RemoveSink(log);
 
     EXPECT_EQ(whileOpeningCalls, 1);
     if (!available) {
@@ -62,7 +72,7 @@ TEST(WindowOpeningRenderTest, OpensBesideTheLoadingAndLogsTheFirstFrames) {
         return;
     }
     std::string said;
-    for (const auto& line : log->Lines()) said += line.text + "\n";
+    for (const auto& line : one.log->Lines()) said += line.text + "\n";
     ASSERT_EQ(result, burl::kWindowRunDone) << said;
     EXPECT_EQ(engine::Time::frameCount(), 5);
     EXPECT_EQ(engine::Screen::width(), 540) << "the window's drawable size, once taken over";
@@ -70,7 +80,7 @@ TEST(WindowOpeningRenderTest, OpensBesideTheLoadingAndLogsTheFirstFrames) {
     const std::regex firstFrame(R"(First frame presented \d+ ms after launch)");
     const std::regex menu(R"(Menu shown \d+ ms after launch)");
     int firstAt = -1, menuAt = -1, firsts = 0, menus = 0, index = 0;
-    for (const auto& line : log->Lines()) {
+    for (const auto& line : one.log->Lines()) {
         if (std::regex_match(line.text, firstFrame)) {
             ++firsts;
             firstAt = index;
@@ -84,7 +94,6 @@ TEST(WindowOpeningRenderTest, OpensBesideTheLoadingAndLogsTheFirstFrames) {
     EXPECT_EQ(firsts, 1);
     EXPECT_EQ(menus, 1);
     EXPECT_LT(firstAt, menuAt);
-    engine::Screen::Reset();
 }
 
 // Once SDL's video is up, the game's first frames run while the window's
@@ -93,9 +102,7 @@ TEST(WindowOpeningRenderTest, OpensBesideTheLoadingAndLogsTheFirstFrames) {
 // there; what waits for the first screens runs once, after the menu frame.
 TEST(WindowOpeningRenderTest, FirstFramesRunAheadOfTheWindowPacedLikeShownOnes) {
     if (!burltest::WindowAvailable()) GTEST_SKIP() << "no window";
-    engine::Screen::Reset();
-    engine::Engine e;
-    e.scene().CreateObject("Camera")->AddComponent<engine::Camera>();
+    OneRun one;
     std::vector<float> aheadDt;
     std::vector<int> aheadFrames;
     int firstShownFrame = -1, afterFirstCalls = 0;
@@ -113,9 +120,8 @@ TEST(WindowOpeningRenderTest, FirstFramesRunAheadOfTheWindowPacedLikeShownOnes) 
     };
     run.showsMenu = [] { return true; };  // the first frame shown is the menu
     run.shouldStop = [&] { return firstShownFrame > 0 && engine::Time::frameCount() >= firstShownFrame + 2; };
-    ASSERT_EQ(burl::RunInWindow(e, run), burl::kWindowRunDone);
+    ASSERT_EQ(burl::RunInWindow(one.game, run), burl::kWindowRunDone);
     run.opening.reset();
-    engine::Screen::Reset();
     EXPECT_EQ(afterFirstCalls, 1);
     if (aheadFrames.empty()) GTEST_SKIP() << "the window was ready before a frame could run ahead of it";
     for (std::size_t i = 0; i < aheadFrames.size(); ++i) EXPECT_EQ(aheadFrames[i], static_cast<int>(i) + 1);
@@ -128,24 +134,18 @@ TEST(WindowOpeningRenderTest, FirstFramesRunAheadOfTheWindowPacedLikeShownOnes) 
 // is: one frame asked for is one frame run, and it is presented.
 TEST(WindowOpeningRenderTest, ARunThatEndsAheadOfTheWindowShowsItsLastFrame) {
     if (!burltest::WindowAvailable()) GTEST_SKIP() << "no window";
-    engine::Screen::Reset();
-    engine::Engine e;
-    e.scene().CreateObject("Camera")->AddComponent<engine::Camera>();
-    auto log = std::make_shared<engine::CaptureLogSink>();
-    engine::Log::AddSink(log);
+    OneRun one;
     burl::WindowRun run;
     run.opening = burl::StartOpeningWindow();
     int ahead = 0;
     run.betweenFramesAhead = [&](const std::function<bool()>&) { ++ahead; };
     run.shouldStop = [] { return engine::Time::frameCount() >= 1; };
-    ASSERT_EQ(burl::RunInWindow(e, run), burl::kWindowRunDone);
+    ASSERT_EQ(burl::RunInWindow(one.game, run), burl::kWindowRunDone);
     run.opening.reset();
-    engine::Log::RemoveSink(log);
-    engine::Screen::Reset();
     EXPECT_EQ(engine::Time::frameCount(), 1);
     EXPECT_EQ(ahead, 0) << "the last frame ahead has no pictures' turn after it";
     int presented = 0;
-    for (const auto& line : log->Lines())
+    for (const auto& line : one.log->Lines())
         if (line.text.rfind("First frame presented ", 0) == 0) ++presented;
     EXPECT_EQ(presented, 1);
 }
