@@ -153,42 +153,25 @@ Vec2 WebCanvas::ClientToScreen(double clientX, double clientY) const {
     return {static_cast<float>(x), static_cast<float>(height_ - y)};
 }
 
-int WebCanvas::FingerFor(long id, bool create) {
-    auto it = fingers_.find(id);
-    if (it != fingers_.end()) return it->second;
-    if (!create) return -1;
-    // The lowest free id from 1: finger 0 is the mouse.
-    int finger = 1;
-    for (;;) {
-        bool taken = false;
-        for (const auto& entry : fingers_)
-            if (entry.second == finger) taken = true;
-        if (!taken) break;
-        ++finger;
-    }
-    fingers_.emplace(id, finger);
-    return finger;
-}
-
 void WebCanvas::OnTouch(int type, int count, const long* ids, const double* xs, const double* ys, const int* changed) {
     if (!engine_ || engine_->IsPaused()) return;
     if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
         Input::CancelAllTouches();
-        fingers_.clear();
+        fingers_.Clear();
         return;
     }
     for (int i = 0; i < count; ++i) {
         if (!changed[i]) continue;
         const Vec2 p = ClientToScreen(xs[i], ys[i]);
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-            Input::QueuePress(p, FingerFor(ids[i], true));
+            Input::QueuePress(p, fingers_.For(ids[i], true));
         } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-            const int finger = FingerFor(ids[i], false);
+            const int finger = fingers_.For(ids[i], false);
             if (finger >= 0) Input::QueueMove(p, finger);
         } else {
-            const int finger = FingerFor(ids[i], false);
+            const int finger = fingers_.For(ids[i], false);
             if (finger >= 0) Input::QueueRelease(p, finger);
-            fingers_.erase(ids[i]);
+            fingers_.Lift(ids[i]);
         }
     }
 }
@@ -253,7 +236,7 @@ void WebCanvas::OnVisibility(bool hidden) {
     if (hidden) {
         Input::CancelAllTouches();
         mouseHeld_ = false;
-        fingers_.clear();
+        fingers_.Clear();
         engine_->SetPaused(true);
         // A hidden page may be closed without another word: what is stored must be on disk now.
         Prefs::Save();

@@ -14,9 +14,9 @@
 //   - the page becoming hidden (another tab, the phone's home button) pauses
 //     the engine, cancels the fingers and flushes the preferences; showing it
 //     again resumes; leaving the page flushes the preferences.
-#include <map>
 #include <string>
 
+#include "platform/input/FingerIds.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/MathTypes.h"
 
@@ -65,7 +65,6 @@ public:
     void OnLeave();
 
 private:
-    int FingerFor(long id, bool create);
 
     std::string selector_;
     std::string error_;
@@ -76,7 +75,7 @@ private:
     double cssWidth_ = 0.0, cssHeight_ = 0.0, ratio_ = 0.0;
     bool mouseHeld_ = false;
     bool exposed_ = false;
-    std::map<long, int> fingers_;  // browser touch id -> engine finger id
+    FingerIds fingers_;  // browser touch ids
 };
 
 }  // namespace engine

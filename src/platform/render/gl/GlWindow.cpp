@@ -117,7 +117,7 @@ bool GlWindow::OpenWith(const GlWindowOptions& options, bool preferEgl) {
     focused_ = true;
     minimised_ = false;
     mouseHeld_ = false;
-    fingers_.clear();
+    fingers_.Clear();
     if (options.setScreenSize) UpdateScreenSize();
     return true;
 }
@@ -208,30 +208,13 @@ KeyCode GlWindow::TranslateKey(int key) {
     }
 }
 
-int GlWindow::FingerFor(long long sdlFinger, bool create) {
-    auto it = fingers_.find(sdlFinger);
-    if (it != fingers_.end()) return it->second;
-    if (!create) return -1;
-    // The lowest free id from 1: finger 0 is the mouse.
-    int id = 1;
-    for (;;) {
-        bool taken = false;
-        for (const auto& [key, used] : fingers_)
-            if (used == id) taken = true;
-        if (!taken) break;
-        ++id;
-    }
-    fingers_.emplace(sdlFinger, id);
-    return id;
-}
-
 void GlWindow::UpdatePause(Engine& engine) {
     const bool paused = !focused_ || minimised_;
     if (paused == engine.IsPaused()) return;
     if (paused) {
         Input::CancelAllTouches();
         mouseHeld_ = false;
-        fingers_.clear();
+        fingers_.Clear();
     }
     engine.SetPaused(paused);
 }
@@ -308,14 +291,14 @@ void GlWindow::HandleEvent(const SDL_Event& event, Engine& engine) {
                          (1.0f - event.tfinger.y) * static_cast<float>(Screen::height()));
             const long long key = static_cast<long long>(event.tfinger.fingerId);
             if (event.type == SDL_FINGERDOWN) {
-                Input::QueuePress(p, FingerFor(key, true));
+                Input::QueuePress(p, fingers_.For(key, true));
             } else if (event.type == SDL_FINGERMOTION) {
-                int id = FingerFor(key, false);
+                int id = fingers_.For(key, false);
                 if (id >= 0) Input::QueueMove(p, id);
             } else {
-                int id = FingerFor(key, false);
+                int id = fingers_.For(key, false);
                 if (id >= 0) Input::QueueRelease(p, id);
-                fingers_.erase(key);
+                fingers_.Lift(key);
             }
             break;
         }

@@ -12,9 +12,9 @@
 //   - losing focus or being minimised pauses the engine (touches held at that
 //     moment are cancelled); getting both back resumes it.
 #include <functional>
-#include <map>
 #include <string>
 
+#include "platform/input/FingerIds.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/MathTypes.h"
 
@@ -107,7 +107,6 @@ private:
     void SetMinimised(bool minimised, Engine& engine);
     void UpdatePause(Engine& engine);
     bool OpenWith(const GlWindowOptions& options, bool egl);
-    int FingerFor(long long sdlFinger, bool create);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -117,7 +116,7 @@ private:
     bool minimised_ = false;
     bool mouseHeld_ = false;
     bool exposed_ = false;
-    std::map<long long, int> fingers_;  // SDL finger id -> engine finger id
+    FingerIds fingers_;  // SDL finger ids
     std::string error_;
     std::string contextVersion_;
     std::string videoDriver_;
