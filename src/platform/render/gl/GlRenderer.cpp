@@ -210,7 +210,7 @@ GlRenderer::GlRenderer()
 
 GlRenderer::~GlRenderer() = default;
 
-bool GlRenderer::Initialize(std::string fontPath) {
+bool GlRenderer::Initialize() {
     ready_ = false;
     world_ = std::make_unique<GlProgram>();
     if (!world_->Build(kWorldVertex, kWorldFragment) || !immediate_->Initialize(error_)) {
@@ -222,12 +222,6 @@ bool GlRenderer::Initialize(std::string fontPath) {
     glUniform1i(world_->Uniform("uMain"), 0);
     glUniform1i(world_->Uniform("uBackground"), 1);
     glUniform1i(world_->Uniform("uDetail"), 2);
-    if (!fontPath.empty()) {
-        canvas_.reset();
-        text_ = std::make_unique<GlTextCache>(fontPath);
-        canvas_ = std::make_unique<GlCanvasRenderer>(*immediate_, *textures_, *text_);
-        canvas_->SetSpriteLookup(sprites_);
-    }
     glFrontFace(GL_CW);
     ready_ = true;
     return true;

@@ -63,7 +63,7 @@ public:
 
     // Compiles the programs; needs the GL context current. False (with the
     // reason in error() and the log) when the driver refuses them.
-    bool Initialize(std::string fontPath = {});
+    bool Initialize();
     // Rasterises the labels the scene's canvases would draw now, without GL:
     // callable before Initialize, on a thread other than the one initialising,
     // as long as it is the only one drawing labels (SDL_ttf is not shared).
