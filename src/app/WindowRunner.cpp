@@ -93,18 +93,19 @@ std::string WholeMilliseconds(double ms) { return std::to_string(static_cast<lon
 // Only a head start: SDL loads whatever it needs again, and a driver that is
 // not there costs nothing. Mesa looks for its drivers in LIBGL_DRIVERS_PATH,
 // else in dri/ beside itself; its drivers are one file under many names
-// (swrast, iris, radeonsi...), so one of them brings all of it in.
+// (swrast, iris, radeonsi...), so one of them brings all of it in. The window
+// takes EGL first, so Mesa's EGL library is the one brought in beside it.
 void PreloadGlDriver() {
 #ifdef __linux__
-    void* glx = dlopen("libGLX_mesa.so.0", RTLD_LAZY | RTLD_LOCAL);
-    if (!glx) return;
+    void* vendor = dlopen("libEGL_mesa.so.0", RTLD_LAZY | RTLD_LOCAL);
+    if (!vendor) return;
     std::string folder;
     if (const char* paths = std::getenv("LIBGL_DRIVERS_PATH"); paths && *paths) {
         folder = paths;
         folder = folder.substr(0, folder.find(':'));
     } else {
         link_map* map = nullptr;
-        if (dlinfo(glx, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) return;
+        if (dlinfo(vendor, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) return;
         folder = map->l_name;
         const auto slash = folder.rfind('/');
         if (slash == std::string::npos) return;
