@@ -225,6 +225,7 @@ struct WebGame {
     engine::WebCanvas canvas;
     engine::GlRenderer renderer;
     double lastFrame = 0.0;
+    bool drawn = false;  // whether this frame's render drew (an unchanged one does not)
     bool firstFrameShown = false;
     // Frames stepped and drawn, and the rates over the last whole second.
     long long steps = 0, draws = 0;
@@ -243,12 +244,10 @@ void Frame(void* user) {
     dt = std::clamp(dt, 0.0, kMaxFrameTime);
     g.canvas.UpdateSize();
     if (g.canvas.TakeExposed()) g.renderer.ForceNextFrame();
-    bool drawn = false;
-    g.engine->SetRenderHook([&](engine::Scene& scene) {
-        drawn = g.renderer.Render(scene, g.canvas.drawableWidth(), g.canvas.drawableHeight());
-    });
+    g.drawn = false;
     g.engine->Step(dt);
     ++g.steps;
+    const bool drawn = g.drawn;
     if (drawn) ++g.draws;
     if (drawn && !g.firstFrameShown) {
         g.firstFrameShown = true;
@@ -341,6 +340,9 @@ int RunBurlWeb(int, char**) {
         AddDebugOptionAssignments(s, g->opt.debugOptions, false);
     });
     engine::SceneManager::LoadScene(0);
+    g->engine->SetRenderHook([g](engine::Scene& scene) {
+        g->drawn = g->renderer.Render(scene, g->canvas.drawableWidth(), g->canvas.drawableHeight());
+    });
     g->canvas.Attach(*g->engine);
     engine::Log::Info(std::string("Burl ") + BURL_VERSION + " in the browser");
     // The browser's animation frames drive the loop; main returns and the page lives on.
