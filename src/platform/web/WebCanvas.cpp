@@ -67,19 +67,28 @@ const char* OnBeforeUnload(int, const void*, void* user) {
 WebCanvas::WebCanvas(std::string selector) : selector_(std::move(selector)) {}
 
 WebCanvas::~WebCanvas() {
-    const char* target = selector_.c_str();
-    emscripten_set_touchstart_callback(target, nullptr, true, nullptr);
-    emscripten_set_touchmove_callback(target, nullptr, true, nullptr);
-    emscripten_set_touchend_callback(target, nullptr, true, nullptr);
-    emscripten_set_touchcancel_callback(target, nullptr, true, nullptr);
-    emscripten_set_mousedown_callback(target, nullptr, true, nullptr);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, true, nullptr);
-    emscripten_set_beforeunload_callback(nullptr, nullptr);
+    Listen(false);
     if (context_) emscripten_webgl_destroy_context(context_);
+}
+
+void WebCanvas::Listen(bool on) {
+    const char* target = selector_.c_str();
+    void* self = on ? this : nullptr;
+    const em_touch_callback_func touch = on ? OnTouchEvent : nullptr;
+    const em_mouse_callback_func mouse = on ? OnMouseEvent : nullptr;
+    const em_key_callback_func key = on ? OnKeyEvent : nullptr;
+    emscripten_set_touchstart_callback(target, self, true, touch);
+    emscripten_set_touchmove_callback(target, self, true, touch);
+    emscripten_set_touchend_callback(target, self, true, touch);
+    emscripten_set_touchcancel_callback(target, self, true, touch);
+    emscripten_set_mousedown_callback(target, self, true, mouse);
+    // Moves and the release count wherever the held mouse goes.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, true, mouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, true, mouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, true, key);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, true, key);
+    emscripten_set_visibilitychange_callback(self, true, on ? OnVisibilityEvent : nullptr);
+    emscripten_set_beforeunload_callback(self, on ? OnBeforeUnload : nullptr);
 }
 
 bool WebCanvas::Open() {
@@ -110,19 +119,7 @@ bool WebCanvas::Open() {
 
 void WebCanvas::Attach(Engine& engine) {
     engine_ = &engine;
-    const char* target = selector_.c_str();
-    emscripten_set_touchstart_callback(target, this, true, OnTouchEvent);
-    emscripten_set_touchmove_callback(target, this, true, OnTouchEvent);
-    emscripten_set_touchend_callback(target, this, true, OnTouchEvent);
-    emscripten_set_touchcancel_callback(target, this, true, OnTouchEvent);
-    emscripten_set_mousedown_callback(target, this, true, OnMouseEvent);
-    // Moves and the release count wherever the held mouse goes.
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnMouseEvent);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnMouseEvent);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnKeyEvent);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnKeyEvent);
-    emscripten_set_visibilitychange_callback(this, true, OnVisibilityEvent);
-    emscripten_set_beforeunload_callback(this, OnBeforeUnload);
+    Listen(true);
 }
 
 void WebCanvas::UpdateSize() {

@@ -65,6 +65,8 @@ public:
     void OnLeave();
 
 private:
+    // Hands the page's input and lifecycle events to this canvas, or takes them back.
+    void Listen(bool on);
 
     std::string selector_;
     std::string error_;
