@@ -7,6 +7,17 @@
 
 namespace burl {
 
+// A window's size in screen coordinates (headless: the screen's size in pixels).
+struct WindowSize {
+    int width = 540;
+    int height = 960;
+};
+
+// "540x960" (or "540X960"): each side a whole number within [kMinWindowSide, kMaxWindowSide].
+inline constexpr int kMinWindowSide = 120;
+inline constexpr int kMaxWindowSide = 4096;
+std::optional<WindowSize> ParseWindowSize(const std::string& text);
+
 struct AppOptions {
     bool headless = false;
     bool autoplay = false;
@@ -19,6 +30,7 @@ struct AppOptions {
     std::string logLevel = "info";
     std::string screenshot;                // with a window: write the last frame here as PNG
     std::string screenshotDir;             // a PNG per game state and topmost panel, and one at the end
+    std::optional<WindowSize> window;      // none: 540 x 960 with a window, 1080 x 1920 headless
     std::string remoteConfig;              // empty: the bundled file; "none"; a path; an http(s) URL
     std::string analyticsUrl;              // empty: events go to analytics.jsonl; else the collector's http(s) URL
     std::string consent = "accept";        // headless answer to the consent window: accept, decline or wait

@@ -60,6 +60,24 @@ engine::LogType ParseLogLevel(const std::string& level) {
 
 }  // namespace
 
+std::optional<WindowSize> ParseWindowSize(const std::string& text) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    auto side = [](const std::string& digits) -> std::optional<int> {
+        if (digits.empty() || digits.size() > 5) return std::nullopt;
+        int v = 0;
+        for (char c : digits) {
+            if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+            v = v * 10 + (c - '0');
+        }
+        if (v < kMinWindowSide || v > kMaxWindowSide) return std::nullopt;
+        return v;
+    };
+    const auto w = side(text.substr(0, x)), h = side(text.substr(x + 1));
+    if (!w || !h) return std::nullopt;
+    return WindowSize{*w, *h};
+}
+
 int RunBurl(int argc, char** argv) {
     CLI::App app{"Burl - scrape, cut, paint and sell wooden pieces", "burl"};
     app.set_version_flag("--version", std::string("burl ") + BURL_VERSION);
@@ -114,6 +132,17 @@ int RunBurl(int argc, char** argv) {
             },
             "TAG"));
 
+    std::string windowText;
+    app.add_option("--window", windowText,
+                   "Window size WxH in screen coordinates, e.g. 540x1170 (default 540x960); headless and off-screen "
+                   "runs draw at this size too")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return ParseWindowSize(text) ? std::string()
+                                             : "must be WIDTHxHEIGHT, each side " + std::to_string(kMinWindowSide) +
+                                                   ".." + std::to_string(kMaxWindowSide);
+            },
+            "WxH"));
     app.add_option("--screenshot", opt.screenshot, "With a window: write the last frame to this PNG file");
     app.add_option("--ads", opt.ads, "Headless: watch rewarded videos to the end, skip them, or nofill (none ever loads)")
         ->check(CLI::IsMember({"watch", "skip", "nofill"}))
@@ -144,6 +173,8 @@ int RunBurl(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
+
+    if (!windowText.empty()) opt.window = ParseWindowSize(windowText);
 
     if (debugOptions->parsed()) {
         opt.listDebugOptions = true;

@@ -70,7 +70,8 @@ int RunGame(const AppOptions& opt) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     // The window opens beside the loading below: it takes longer than all of it.
-    std::shared_ptr<WindowOpening> opening = opt.headless ? nullptr : StartOpeningWindow();
+    const int windowWidth = opt.window ? opt.window->width : 0, windowHeight = opt.window ? opt.window->height : 0;
+    std::shared_ptr<WindowOpening> opening = opt.headless ? nullptr : StartOpeningWindow(windowWidth, windowHeight);
 
     std::uint64_t seed = opt.seed ? *opt.seed
                                   : static_cast<std::uint64_t>(
@@ -130,7 +131,11 @@ int RunGame(const AppOptions& opt) {
     AdServices adServices(opt);
 
     // A window's game loads at the window's size (the screen otherwise starts at a phone's).
-    if (int w = 0, h = 0; OpeningWindowSize(opening.get(), w, h)) engine::Screen::SetSize(w, h);
+    // A headless run asked for a size plays on a screen of that many pixels.
+    if (int w = 0, h = 0; OpeningWindowSize(opening.get(), w, h))
+        engine::Screen::SetSize(w, h);
+    else if (opt.window)
+        engine::Screen::SetSize(opt.window->width, opt.window->height);
     engine::Engine engine(clock);
     engine::SceneManager::ClearBuilders();
     engine::SceneManager::RegisterBuilder(0, [&services, &opt](engine::Scene& s) {
@@ -188,6 +193,8 @@ int RunGame(const AppOptions& opt) {
         run.screenshotDir = opt.screenshotDir;
         run.simulatedClock = manualClock.get();
         run.fixedDt = dt;
+        run.width = windowWidth;
+        run.height = windowHeight;
         int rc = RunInWindow(engine, run);
         if (rc == kWindowUnavailable) {
             engine::Log::Warning("Nothing to draw with; running headless without screenshots.");

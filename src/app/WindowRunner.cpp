@@ -225,9 +225,13 @@ bool OpeningWindowSize(const WindowOpening* opening, int& width, int& height) {
     return true;
 }
 
-std::shared_ptr<WindowOpening> StartOpeningWindow() {
+std::shared_ptr<WindowOpening> StartOpeningWindow(int width, int height) {
     engine::GlWindow::PrepareProcess();  // the threads below are the first ones
     engine::GlWindowOptions options;
+    if (width > 0 && height > 0) {
+        options.width = width;
+        options.height = height;
+    }
     options.allowOffscreen = OffscreenRequested();
     options.vsync = true;
     return std::make_shared<WindowOpening>(options);
@@ -256,6 +260,10 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
     } else {
         ownWindow = std::make_unique<engine::GlWindow>();
         engine::GlWindowOptions options;
+        if (run.width > 0 && run.height > 0) {
+            options.width = run.width;
+            options.height = run.height;
+        }
         options.allowOffscreen = simulated || OffscreenRequested();
         options.vsync = !simulated;
         if (!ownWindow->Open(options)) {
@@ -372,7 +380,7 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
 
 #else
 
-std::shared_ptr<WindowOpening> StartOpeningWindow() { return nullptr; }
+std::shared_ptr<WindowOpening> StartOpeningWindow(int, int) { return nullptr; }
 
 bool OpeningWindowSize(const WindowOpening*, int&, int&) { return false; }
 

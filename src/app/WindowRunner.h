@@ -24,7 +24,8 @@ class WindowOpening;
 // longer than the whole of the game's loading, so the two overlap. Nothing else
 // may touch SDL video until RunInWindow has taken the window over. Null in a
 // build without a window.
-std::shared_ptr<WindowOpening> StartOpeningWindow();
+// Sides of 0 keep the default size (540 x 960).
+std::shared_ptr<WindowOpening> StartOpeningWindow(int width = 0, int height = 0);
 // The size the window being opened asks for, in screen coordinates: the drawable
 // size it will have unless the display scales it, so what the game should load
 // at (layouts and text then need no second pass when the window arrives).
@@ -39,6 +40,9 @@ struct WindowRun {
     // fast as the driver goes, window events ignored, SDL's offscreen driver welcome.
     engine::ManualClock* simulatedClock = nullptr;
     double fixedDt = 1.0 / 60.0;  // seconds, simulated runs only
+    // The size of a window RunInWindow opens itself, in screen coordinates; 0: 540 x 960.
+    int width = 0;
+    int height = 0;
     // A window already on its way (live runs only); empty: RunInWindow opens one.
     std::shared_ptr<WindowOpening> opening;
     // Runs once on the calling thread while `opening` finishes, before the
@@ -61,7 +65,7 @@ struct WindowRun {
     std::function<bool()> showsMenu;
 };
 
-// Opens the window (540 x 960, resizable), draws every frame of `engine` into
+// Opens the window (540 x 960 unless `run` asks otherwise, resizable), draws every frame of `engine` into
 // it and steps the engine with the measured frame time (at most 0.1 s, so a
 // stall does not fling things across the screen) until the engine is asked to
 // quit (window closed) or `shouldStop` returns true after a frame. The render
