@@ -14,12 +14,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageShape.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ScrollSnap.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
 #include "ui/StorePanel.h"
 
 using engine::Color;
@@ -51,7 +53,6 @@ struct StoreLayout {
     static constexpr Place tabs{kTop, {0.0f, -160.0f}, {920.0f, 120.0f}};
     static constexpr Vec2 tab{290.0f, 120.0f};
     static constexpr float woodTabX = -305.0f, sprayTabX = 0.0f, brushTabX = 305.0f;
-    static constexpr Place tabMark{kBottom, {0.0f, 0.0f}, {290.0f, 12.0f}};
     static constexpr int tabFontSize = 48;
     // A store is a pager of pages; the catalogues are sized for three items a page.
     static constexpr float storeWidth = 920.0f, storeHeight = 900.0f, paginationHeight = 60.0f;
@@ -95,16 +96,24 @@ public:
     }
 };
 
+// A tab: sunk into the card while another is chosen, raised in the accent
+// colour while it is the chosen one (its toggle's graphic is the raised face).
 engine::Toggle* Tab(Scene& scene, RectTransform* tabs, const std::string& name, float x, const std::string& title) {
     // The tab's holder is the object moved to the front when the tab is chosen.
     auto* holder = Box(scene, name, tabs, kMiddle, {x, 0.0f}, L::tab);
     auto* rt = Stretched(scene, "Toggle", holder);
     auto* image = rt->gameObject()->AddComponent<Image>();
-    image->SetColor(kButton);
+    image->SetColor(Color::Clear());  // takes the press; the pictures below show the tab
     auto* toggle = rt->gameObject()->AddComponent<engine::Toggle>();
     toggle->SetTargetGraphic(image);
-    auto* mark = Box(scene, "On", rt, L::tabMark);
-    toggle->SetGraphic(Picture(mark->gameObject(), kInk));
+    auto* back = Stretched(scene, "Back", rt);
+    Picture(back->gameObject(), uiwidgets::kTabBack);
+    uiwidgets::Shaped(back->gameObject(), engine::UiShape::Pill);
+    auto* mark = Stretched(scene, "On", rt);
+    auto* face = Picture(mark->gameObject(), uiwidgets::kAccent);
+    auto* look = uiwidgets::Shaped(mark->gameObject(), engine::UiShape::Button);
+    look->liftContent = false;
+    toggle->SetGraphic(face);
     auto* tab = rt->gameObject()->AddComponent<StoreTabItem>();
     tab->toggle = toggle;
     tab->image = image;
@@ -121,6 +130,7 @@ GameObject* MakeStoreScroll(Scene& scene, engine::Transform* parent) {
     o->SetActive(false);  // woken once its references are set
     auto* view = Box(scene, "View", store, kTop, {0.0f, 0.0f}, {L::storeWidth, L::storeHeight});
     view->gameObject()->AddComponent<Image>()->SetColor(uiwidgets::kPage);
+    uiwidgets::Shaped(view->gameObject(), engine::UiShape::Pill, 24.0f);
     view->gameObject()->AddComponent<engine::RectMask2D>();
     auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
     scroll->SetVertical(false);
@@ -166,12 +176,14 @@ GameObject* MakeStoreItem(Scene& scene, engine::Transform* parent) {
     o->SetActive(false);
     auto* background = o->AddComponent<Image>();
     background->SetColor(Color::White().WithAlpha(L::itemAlpha));
+    uiwidgets::Shaped(o, engine::UiShape::Card);
     auto* item = o->AddComponent<StoreItem>();
     auto* button = o->AddComponent<engine::Button>();
     button->SetTargetGraphic(background);
     item->button = button;
     auto* search = Stretched(scene, "Searching", cell);
     item->searchingImage = Picture(search->gameObject(), uiwidgets::kAccent.WithAlpha(L::searchAlpha));
+    uiwidgets::Shaped(search->gameObject(), engine::UiShape::Card);
     auto* picture = Box(scene, "Picture", cell, L::itemPicture);
     item->itemImage = Picture(picture->gameObject(), Color::White());
     item->itemImage->SetPreserveAspect(true);
@@ -193,6 +205,7 @@ GameObject* MakePaginationDot(Scene& scene, engine::Transform* parent) {
     dot->SetSizeDelta(L::dot);
     auto* toggle = dot->gameObject()->AddComponent<engine::Toggle>();
     toggle->SetGraphic(Picture(dot->gameObject(), kInk));
+    uiwidgets::Shaped(dot->gameObject(), engine::UiShape::Pill);
     return dot->gameObject();
 }
 
@@ -203,6 +216,9 @@ void BuildTabs(Scene& scene, StorePanel* panel, RectTransform* card) {
     panel->sprayTabButton = Tab(scene, tabs, "SprayTab", L::sprayTabX, "Sprays");
     panel->brushTabButton = Tab(scene, tabs, "BrushTab", L::brushTabX, "Brushes");
     panel->woodTabButton->SetIsOnWithoutNotify(true);
+    // One tab is chosen at a time: choosing one lets the others go.
+    auto* group = tabs->gameObject()->AddComponent<engine::ToggleGroup>();
+    for (auto* tab : {panel->woodTabButton, panel->sprayTabButton, panel->brushTabButton}) tab->SetGroup(group);
 }
 
 void BuildStores(Scene& scene, StorePanel* panel, RectTransform* card) {
@@ -216,12 +232,20 @@ void BuildStores(Scene& scene, StorePanel* panel, RectTransform* card) {
     panel->paginationDotTemplate = MakePaginationDot;
 }
 
-// A button in a holder of its own: the holder is what shows and hides; the button's words are read back.
+// A button in a holder of its own: the holder is what shows and hides; the
+// button's words are read back. The store greys the words itself when the
+// button cannot be used, in the button's disabled colour.
 engine::Button* HeldButton(Scene& scene, const std::string& holderName, RectTransform* card, const Place& place,
-                           GameObject** holder, engine::Text** words) {
+                           GameObject** holder, engine::Text** words, const char* icon) {
     auto* rt = Box(scene, holderName, card, place);
     *holder = rt->gameObject();
     auto* button = MakeButton(scene, "Button", rt, kMiddle, {0.0f, 0.0f}, place.size, "", L::offerFontSize);
+    button->GetComponent<engine::ImageShape>()->greyWords = false;
+    engine::ColorBlock colours = button->colors();
+    colours.normalColor = kInk;
+    colours.disabledColor = uiwidgets::kInkDisabled;
+    button->SetColors(colours);
+    uiwidgets::ButtonIcon(scene, button, icon);
     *words = button->gameObject()->GetComponentInChildren<engine::Text>(true);
     return button;
 }
@@ -238,9 +262,10 @@ void BuildStoreButtons(Scene& scene, StorePanel* panel, RectTransform* card) {
     panel->premiumBadge = badge->gameObject();
 
     panel->unlockRandomButton = HeldButton(scene, "UnlockButton", card, L::unlock, &panel->unlockRandomButtonParent,
-                                           &panel->unlockButtonText);
+                                           &panel->unlockButtonText, GamePictures::kCoin);
     panel->rewardCurrencyButton = HeldButton(scene, "FreeCoinsButton", card, L::freeCoins,
-                                             &panel->rewardCurrencyButtonParent, &panel->rewardCurrencyButtonText);
+                                             &panel->rewardCurrencyButtonParent, &panel->rewardCurrencyButtonText,
+                                             GamePictures::kIconVideo);
 
     panel->closeButton = MakeButton(scene, "CloseButton", card, L::close, "Close");
     uiwidgets::ButtonIcon(scene, panel->closeButton, GamePictures::kIconClose);
@@ -252,7 +277,7 @@ void BuildStorePanel(Scene& scene, StorePanel* panel) {
     if (!panel) return;
     auto* rt = RectOf(panel);
     auto* card = Box(scene, "Card", rt, L::card);
-    Picture(card->gameObject(), kButton);  // opaque: the menu's buttons stay hidden
+    uiwidgets::Card(card->gameObject(), kButton);  // opaque: the menu's buttons stay hidden
     auto* title = Box(scene, "Title", card, L::title);
     Label(scene, title, "Store", L::titleFontSize);
     BuildTabs(scene, panel, card);

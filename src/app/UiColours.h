@@ -24,5 +24,7 @@ inline constexpr engine::Color kQuestion{1.0f, 0.93f, 0.75f, 1.0f};   // the mar
 inline constexpr engine::Color kGreen{0.36f, 0.72f, 0.33f, 1.0f};     // yes, on
 inline constexpr engine::Color kRed{0.86f, 0.33f, 0.25f, 1.0f};       // no
 inline constexpr engine::Color kTick{0.3f, 0.7f, 0.3f, 1.0f};         // a full palette
+inline constexpr engine::Color kInkDisabled{0.33f, 0.29f, 0.25f, 1.0f};  // words on a button that cannot be used
+inline constexpr engine::Color kTabBack{0.84f, 0.67f, 0.38f, 1.0f};   // a store tab not chosen, sunk into the card
 
 }  // namespace uiwidgets

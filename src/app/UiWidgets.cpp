@@ -4,6 +4,7 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageShape.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilders.h"
@@ -77,11 +78,26 @@ engine::Text* Caption(engine::Scene& scene, RectTransform* parent, const std::st
     return TextOn(Centred(scene, name, parent, at, size)->gameObject(), text, fontSize, c);
 }
 
+engine::ImageShape* Shaped(engine::GameObject* o, engine::UiShape shape, float radius) {
+    if (!o->GetComponent<engine::Image>()) o->AddComponent<engine::Image>();
+    auto* look = o->AddComponent<engine::ImageShape>();
+    look->shape = shape;
+    look->radius = radius;
+    return look;
+}
+
+engine::Image* Card(engine::GameObject* o, engine::Color colour, float radius) {
+    auto* image = Picture(o, colour);
+    Shaped(o, engine::UiShape::Card, radius);
+    return image;
+}
+
 engine::Button* MakeButton(engine::Scene& scene, const std::string& name, RectTransform* parent, engine::Vec2 anchor,
                            engine::Vec2 at, engine::Vec2 size, const std::string& text, int fontSize) {
     auto* rt = Box(scene, name, parent, anchor, at, size);
     rt->gameObject()->AddComponent<engine::Image>()->SetColor(kButton);
     auto* button = rt->gameObject()->AddComponent<engine::Button>();
+    Shaped(rt->gameObject(), engine::UiShape::Button);
     Label(scene, rt, text, fontSize);
     return button;
 }

@@ -7,12 +7,14 @@
 
 #include "app/UiColours.h"
 #include "platform/math/MathTypes.h"
+#include "platform/render/UiPictures.h"
 
 namespace engine {
 class Button;
 class Component;
 class GameObject;
 class Image;
+class ImageShape;
 class RectTransform;
 class Scene;
 class Text;
@@ -63,7 +65,14 @@ engine::Text* Label(engine::Scene& scene, engine::RectTransform* parent, const s
 // Words in a centred box of their own, named `name`.
 engine::Text* Caption(engine::Scene& scene, engine::RectTransform* parent, const std::string& name, engine::Vec2 at,
                       engine::Vec2 size, const std::string& text, int fontSize, engine::Color c);
-// A light-wood button with its words across it.
+// Draws the image on `o` as a widget picture of `shape` in the image's colour,
+// at the box's pixel size (a negative radius: the shape's own share of the height).
+engine::ImageShape* Shaped(engine::GameObject* o, engine::UiShape shape, float radius = -1.0f);
+// A card: a shaded, rounded picture of `colour` on `o` with a soft shadow.
+engine::Image* Card(engine::GameObject* o, engine::Color colour, float radius = -1.0f);
+
+// A light-wood button with its words across it: rounded and shaded, it sinks
+// and darkens while pressed and goes grey while it cannot be used.
 engine::Button* MakeButton(engine::Scene& scene, const std::string& name, engine::RectTransform* parent,
                            engine::Vec2 anchor, engine::Vec2 at, engine::Vec2 size, const std::string& text,
                            int fontSize = 56);

@@ -5,6 +5,7 @@
 
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
+#include "platform/render/UiPictures.h"
 
 namespace {
 struct Library {
@@ -47,7 +48,8 @@ std::shared_ptr<engine::Texture2D> GameSprites::FindShared(const std::string& na
     auto it = lib.named.find(name);
     if (it != lib.named.end()) return it->second;
     auto maker = lib.makers.find(name);
-    if (maker == lib.makers.end()) return nullptr;
+    // Widget pictures carry their size in their name and are drawn by their own library.
+    if (maker == lib.makers.end()) return engine::UiPictures::Find(name);
     // The maker leaves the table before it runs, so a maker that looks itself up cannot recurse.
     Maker make = std::move(maker->second);
     lib.makers.erase(maker);

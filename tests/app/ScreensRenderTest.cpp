@@ -35,10 +35,11 @@ TEST(ScreensRenderTest, TheOrderCardShowsOverTheMenu) {
     Picture shot;
     ASSERT_TRUE(Shoot(g, Shot("order"), shot));
     EXPECT_EQ(shot.w, engine::Screen::width());
-    // Paper (0.99, 0.93, 0.80) round the card's words, the accept button's green and the refusal's red below.
+    // Paper (0.99, 0.93, 0.80) round the card's words, the accept button's green and the refusal's red below
+    // (the buttons are shaded: lighter at the top, darker at the bottom, so their colour is matched loosely).
     EXPECT_GT(shot.Share(0.1f, 0.5f, 0.9f, 0.58f, 252, 237, 204), 0.5);
-    EXPECT_GT(shot.Share(0.3f, 0.6f, 0.7f, 0.7f, 92, 184, 84), 0.3);
-    EXPECT_GT(shot.Share(0.35f, 0.72f, 0.65f, 0.8f, 219, 84, 64), 0.2);
+    EXPECT_GT(shot.Share(0.3f, 0.6f, 0.7f, 0.7f, 92, 184, 84, 40), 0.3);
+    EXPECT_GT(shot.Share(0.35f, 0.72f, 0.65f, 0.8f, 219, 84, 64, 40), 0.2);
     engine::Screen::Reset();
 }
 

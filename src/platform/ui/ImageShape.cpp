@@ -1,0 +1,139 @@
+#include "platform/ui/ImageShape.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+
+namespace engine {
+namespace {
+
+// Corners as a share of the box's height when no radius is given.
+float AutoRadius(UiShape shape, float height) {
+    switch (shape) {
+        case UiShape::Button: return height * 0.26f;
+        case UiShape::Card: return std::min(48.0f, height * 0.2f);
+        case UiShape::Pill: return height * 0.5f;
+        case UiShape::Sign: return height * 0.14f;
+        case UiShape::Wood: return 0.0f;
+    }
+    return 0.0f;
+}
+
+std::uint8_t Byte(float v) { return UnitToByte(v); }
+
+// Words on a grey button: grey, dark enough to read on its face.
+Color Greyed(const Color& c) {
+    const float grey = 0.30f * c.r + 0.59f * c.g + 0.11f * c.b;
+    const float v = grey < 0.5f ? 0.30f : 0.97f;
+    return {v + (c.r - v) * 0.2f, v + (c.g - v) * 0.2f, v + (c.b - v) * 0.2f, c.a};
+}
+
+}  // namespace
+
+void ImageShape::SetSelectable(Selectable* s) {
+    selectable_ = WeakRef<Selectable>(s);
+    selectableSet_ = true;
+}
+
+void ImageShape::Awake() {
+    image_ = GetComponent<Image>();
+    if (!selectableSet_) selectable_ = WeakRef<Selectable>(GetComponent<Selectable>());
+    TakeColour();
+}
+
+UiState ImageShape::CurrentState() const {
+    const Selectable* s = selectable_.get();
+    if (!s || shape != UiShape::Button) return UiState::Normal;
+    if (!s->IsInteractable()) return UiState::Disabled;
+    return s->IsPressed() ? UiState::Pressed : UiState::Normal;
+}
+
+void ImageShape::TakeColour() {
+    if (!image_) return;
+    const Color c = image_->color();
+    if (c.r == 1.0f && c.g == 1.0f && c.b == 1.0f) return;  // ours, or white from the start
+    base_ = {c.r, c.g, c.b, 1.0f};
+    image_->SetColor(Color::White().WithAlpha(c.a));
+}
+
+std::string ImageShape::PictureName() const {
+    auto* rt = GetComponent<RectTransform>();
+    Canvas* canvas = canvas_ ? canvas_ : (gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr);
+    if (!rt || !canvas) return {};
+    Canvas* root = canvas->rootCanvas();
+    const float scale = (root ? root->scaleFactor() : 1.0f) * resolution;
+    const Vec2 size = rt->rect().size();
+    UiPictureSpec spec;
+    spec.shape = shape;
+    spec.width = static_cast<int>(std::lround(size.x * scale));
+    spec.height = static_cast<int>(std::lround(size.y * scale));
+    if (spec.width < 2 || spec.height < 2) return {};
+    spec.width = std::min(spec.width, UiPictures::kMaxSide);
+    spec.height = std::min(spec.height, UiPictures::kMaxSide);
+    const float r = radius >= 0.0f ? radius : AutoRadius(shape, size.y);
+    spec.radius = static_cast<int>(std::lround(r * scale));
+    spec.state = state_;
+    spec.colour = {Byte(base_.r), Byte(base_.g), Byte(base_.b), 255};
+    return UiPictures::Name(spec);
+}
+
+void ImageShape::LateUpdate() {
+    if (!image_) return;
+    TakeColour();
+    // A picture nobody sees is not worth a name (hidden panels stay at alpha 0).
+    if (!(image_->EffectiveAlpha() > 0.0f)) return;
+    if (!canvas_) canvas_ = gameObject()->GetComponentInParent<Canvas>();
+    state_ = CurrentState();
+    std::string name = PictureName();
+    if (name.empty()) return;
+    if (name != image_->sprite()) image_->SetSprite(std::move(name));
+    if (shape != UiShape::Button) return;
+    if (liftContent) {
+        Canvas* root = canvas_ ? canvas_->rootCanvas() : nullptr;
+        const float scale = root ? root->scaleFactor() : 1.0f;
+        auto* rt = GetComponent<RectTransform>();
+        const int height = rt ? static_cast<int>(std::lround(rt->rect().height * scale * resolution)) : 0;
+        if (scale > 0.0f && height > 1) Lift(UiPictures::FaceLift(height, state_) / (resolution * scale));
+    }
+    if (greyWords) GreyWords(state_ == UiState::Disabled);
+}
+
+void ImageShape::Lift(float units) {
+    if (std::fabs(units - lifted_) < 0.01f) return;
+    const float by = units - lifted_;
+    lifted_ = units;
+    Transform& t = gameObject()->transform();
+    for (int i = 0; i < t.childCount(); ++i)
+        if (auto* child = t.GetChild(i)->gameObject()->GetComponent<RectTransform>()) {
+            Vec2 at = child->anchoredPosition();
+            child->SetAnchoredPosition({at.x, at.y + by});
+        }
+}
+
+void ImageShape::GreyWords(bool grey) {
+    if (!wordsFound_) {
+        wordsFound_ = true;
+        for (Text* t : gameObject()->GetComponentsInChildren<Text>(true))
+            words_.push_back({WeakRef<Text>(t), t->color(), t->color(), false});
+    }
+    for (Words& w : words_) {
+        Text* t = w.text.get();
+        if (!t) continue;
+        // Words given a colour of their own since keep it as the colour to come back to.
+        if (!(t->color() == w.shown)) {
+            w.original = t->color();
+            w.grey = false;
+        }
+        if (grey == w.grey) continue;
+        w.grey = grey;
+        t->SetColor(grey ? Greyed(w.original) : w.original);
+        w.shown = t->color();
+    }
+}
+
+}  // namespace engine
