@@ -358,7 +358,9 @@ void BuildUiSceneParts(Scene& scene) {
     auto* canvasRect = RectTransform::CreateObject(scene, "Canvas");
     GameObject* canvasObject = canvasRect->gameObject();
     canvasObject->SetActive(false);
-    canvasObject->AddComponent<engine::Canvas>();
+    // Every portrait shape from a 3:4 tablet to a 9:21 phone holds the whole
+    // 1080 x 1920 layout; the spare room goes between the edges and the middle.
+    canvasObject->AddComponent<engine::Canvas>()->SetExpand(true);
     auto* ui = canvasObject->AddComponent<UIManager>();
     ui->gameManager = game;
 

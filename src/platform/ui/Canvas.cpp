@@ -34,6 +34,12 @@ void Canvas::SetMatchWidthOrHeight(float match) {
     Refresh();
 }
 
+void Canvas::SetExpand(bool on) {
+    expand_ = on;
+    Transform::NoteSceneChange();
+    Refresh();
+}
+
 bool Canvas::isRootCanvas() const { return gameObject() && ParentCanvas(this) == nullptr; }
 
 Canvas* Canvas::rootCanvas() {
@@ -58,7 +64,7 @@ void Canvas::Refresh() {
     float sh = static_cast<float>(Screen::height());
     float logW = std::log2(sw / referenceResolution_.x);
     float logH = std::log2(sh / referenceResolution_.y);
-    scale_ = std::exp2(logW + (logH - logW) * match_);
+    scale_ = expand_ ? std::exp2(std::min(logW, logH)) : std::exp2(logW + (logH - logW) * match_);
     RectTransform* box = RectTransform::Ensure(gameObject());
     box->SetPivot(Vec2(0.5f));
     box->SetSizeDelta(Vec2(sw, sh) / scale_);

@@ -2,6 +2,9 @@
 // The root of a screen UI. Its box is laid out in canvas units: the reference
 // size (1080 x 1920) scaled to the screen by matching its width, its height or
 // a blend of the two, so a 1080-wide layout keeps its proportions on any phone.
+// Expanding instead scales by whichever side is shorter for the reference
+// shape, so the canvas always holds the whole 1080 x 1920 box: taller on a
+// slim phone, wider on a tablet, never smaller than the layout was made for.
 // The root object is placed so that world units under it are screen pixels
 // (origin bottom-left); hit tests and effects that fly between widgets work in
 // those pixels directly.
@@ -24,6 +27,9 @@ public:
     // 0 = match the screen's width, 1 = its height, between = a logarithmic blend.
     float matchWidthOrHeight() const { return match_; }
     void SetMatchWidthOrHeight(float match);  // clamped to 0..1
+    // True: ignore the match and keep the whole reference box on the screen.
+    bool expand() const { return expand_; }
+    void SetExpand(bool on);
 
     // Higher orders draw on top and take presses first.
     int sortingOrder() const { return sortingOrder_; }
@@ -60,6 +66,7 @@ public:
 private:
     Vec2 referenceResolution_{1080.0f, 1920.0f};
     float match_ = 0.0f;
+    bool expand_ = false;
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;
     float scale_ = 1.0f;

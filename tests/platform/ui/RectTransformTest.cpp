@@ -112,6 +112,15 @@ TEST_F(RectTransformTest, CanvasScalesToTheScreenByWidthOrHeight) {
     EXPECT_NEAR(canvas->size().x, 864, 1e-3f);
     EXPECT_NEAR(canvas->size().y, 1920, 1e-3f);
     ExpectRect(full->ScreenRect(), {0, 0, 1080, 2400});
+
+    // Expanding keeps the whole reference box: taller on a slim phone, wider on a tablet.
+    canvas->SetExpand(true);
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f);
+    EXPECT_EQ(canvas->size(), Vec2(1080, 2400));
+    engine::Screen::SetSize(720, 960);
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
+    EXPECT_EQ(canvas->size(), Vec2(1440, 1920));
+    ExpectRect(top->CanvasRect(), {670, 1820, 100, 100});
 }
 
 TEST_F(RectTransformTest, CanvasGroupsMultiplyAlphaAndAndTheirFlags) {
