@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/services/RewardedVideoOverlay.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 using adstest::AdsGame;
@@ -59,4 +60,43 @@ TEST(RewardedVideoOverlayScenario, ClosingEarlyPaysNothingAndWaitingPays) {
     EXPECT_EQ(watched.got, std::vector<bool>{true});
     EXPECT_EQ(Overlay(a), nullptr);
     EXPECT_TRUE(a.LogHas("*************REWARDED VIDEO CLICKED**********"));
+}
+
+TEST(RewardedVideoOverlayScenario, TheBarFillsAndAnEarlyCloseSaysNoRewardForAMoment) {
+    AdsGame a;
+    PlayOnScreen(a, 4.0);
+    ASSERT_TRUE(a.WaitLoaded());
+    auto* facade = a.g().h().scene().FindObjectOfType<PellamSDK::Ads::AdManager>(true);
+    auto notice = [&]() -> engine::Text* {
+        auto* o = a.g().h().scene().Find("RewardedVideoNotice/Notice/Text");
+        return o ? o->GetComponent<engine::Text>() : nullptr;
+    };
+
+    Answers early;
+    facade->ShowRewarded("StoreFreeGold", early.Callback());
+    a.g().StepSeconds(1.0);
+    auto* bar = a.g().h().Find("RewardedVideoOverlay/Progress/Fill")->GetComponent<engine::Image>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NEAR(bar->fillAmount(), 0.25f, 0.03f);  // a quarter of the 4 s video
+    a.g().StepSeconds(1.0);
+    EXPECT_NEAR(bar->fillAmount(), 0.5f, 0.03f);
+    EXPECT_EQ(notice(), nullptr);  // nothing to say while it plays
+    ASSERT_TRUE(a.g().h().Press("RewardedVideoOverlay/CloseButton"));
+    a.g().StepFrames(2);
+    EXPECT_EQ(early.got, std::vector<bool>{false});
+    ASSERT_NE(notice(), nullptr);
+    EXPECT_EQ(notice()->text(), engine::RewardedVideoOverlay::kClosedEarly);
+    a.g().StepSeconds(1.0);
+    EXPECT_NE(notice(), nullptr);  // long enough to read
+    a.g().StepSeconds(engine::RewardedVideoNotice::kShownSeconds);
+    EXPECT_EQ(notice(), nullptr);  // and gone by itself
+
+    // A video watched to the end says nothing of the kind.
+    ASSERT_TRUE(a.WaitLoaded());
+    a.AdvanceClockSinceLastRequest(5000);
+    Answers watched;
+    facade->ShowRewarded("StoreFreeGold", watched.Callback());
+    a.g().StepSeconds(4.5);
+    EXPECT_EQ(watched.got, std::vector<bool>{true});
+    EXPECT_EQ(notice(), nullptr);
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The simulated network's rewarded video in the window: a full-screen panel on
-// top of everything with the network's name, a countdown and a close button.
-// Closing before the countdown ends earns nothing; when it runs out the reward
-// is earned and the video closes by itself. Presses never reach the game below.
+// The simulated network's rewarded video in the window: an ad card on top of
+// everything, with the network's name over the video, a bar that fills as the
+// video plays, a countdown to the reward and a close button. Closing before
+// the countdown ends earns nothing, and a short notice says so after the card
+// goes; when it runs out the reward is earned and the video closes by itself.
+// Presses never reach the game below while the card is up.
 #include <functional>
 #include <string>
 
@@ -10,6 +12,7 @@
 
 namespace engine {
 
+class Image;
 class Scene;
 class Text;
 
@@ -20,6 +23,9 @@ public:
     // Tapping the picture counts as a click on the ad.
     static RewardedVideoOverlay* Show(Scene& scene, const std::string& networkName, double seconds,
                                       std::function<void(bool watched, bool clicked)> finished);
+
+    // What the notice after an early close says.
+    static constexpr const char* kClosedEarly = "No reward: the video was closed early";
 
     double remainingSeconds() const { return remaining_; }
     // What the close button does.
@@ -34,9 +40,25 @@ private:
     void Finish(bool watched);
 
     double remaining_ = 0.0;
+    double length_ = 0.0;
     Text* countdown_ = nullptr;
+    Image* progress_ = nullptr;
     bool clicked_ = false;
     std::function<void(bool, bool)> finished_;
+};
+
+// The few words shown over the game for a moment after a video closed early;
+// they take no presses and fade away by themselves.
+class RewardedVideoNotice : public Component {
+public:
+    static constexpr double kShownSeconds = 2.5;
+    static constexpr double kFadeSeconds = 0.4;
+
+    static RewardedVideoNotice* Show(Scene& scene, const std::string& words);
+    void Update() override;
+
+private:
+    double shown_ = 0.0;
 };
 
 }  // namespace engine
