@@ -14,6 +14,8 @@
 #include "game/GameData.h"
 #include "game/GameManager.h"
 #include "game/GamePictures.h"
+#include "game/LevelData.h"
+#include "game/LevelManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageShape.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/ButtonAnim.h"
@@ -57,6 +60,7 @@ using uiwidgets::kAccent;
 using uiwidgets::kButton;
 using uiwidgets::kInk;
 using uiwidgets::kOverlay;
+const Color kGlowSoft = uiwidgets::kGlow.WithAlpha(0.45f);
 using uiwidgets::Label;
 using uiwidgets::MakeButton;
 using uiwidgets::Picture;
@@ -73,6 +77,13 @@ namespace {
 struct MenuLayout {
     static constexpr Place logo{kTop, {0.0f, -340.0f}, {800.0f, 260.0f}};
     static constexpr int logoFontSize = 160;
+    static constexpr float logoOutline = 7.0f;              // the lettering's dark edge
+    static constexpr Vec2 logoShadow{8.0f, -12.0f};         // and its shadow on the sign
+    // The piece to come, on a shelf in the middle of the first menu.
+    static constexpr Place stand{kMiddle, {0.0f, 60.0f}, {700.0f, 480.0f}};
+    static constexpr Place standGlow{kMiddle, {0.0f, 40.0f}, {440.0f, 440.0f}};
+    static constexpr Place standPiece{kBottom, {0.0f, 60.0f}, {300.0f, 300.0f}};
+    static constexpr Place shelf{kBottom, {0.0f, 0.0f}, {560.0f, 70.0f}};
     static constexpr Place premium{kTop, {0.0f, -660.0f}, {640.0f, 110.0f}};
     static constexpr int premiumFontSize = 64;
     static constexpr Place stars{kMiddle, {0.0f, 0.0f}, {1080.0f, 1080.0f}};
@@ -190,13 +201,62 @@ UnlockImageScript* Badge(Scene& scene, const std::string& name, RectTransform* p
     return badge;
 }
 
-// The menu's splash: background, logo, premium label and the star effect.
-void BuildMenuSplash(Scene& scene, MenuPanel* menu, RectTransform* menuRect) {
+// The picture of the piece the next level makes, on the menu's shelf.
+// (Looked up every frame the first menu shows: the level can change under it while loading.)
+class NextPieceOnShelf : public engine::Component {
+public:
+    GameManager* game = nullptr;
+    Image* picture = nullptr;
+    void LateUpdate() override {
+        LevelManager* levels = game ? game->levelManager : nullptr;
+        const LevelData* level = levels ? levels->CalculateCurrentLevelData(true) : nullptr;
+        if (!picture) return;
+        picture->SetEnabled(level && !level->orderImg.empty());
+        if (level && picture->sprite() != level->orderImg) picture->SetSprite(level->orderImg);
+    }
+};
+
+// The game's name on a wooden sign: light lettering with a dark edge and a shadow.
+RectTransform* Logo(Scene& scene, RectTransform* parent) {
+    using L = MenuLayout;
+    auto* rt = Box(scene, "Logo", parent, L::logo);
+    Picture(rt->gameObject(), uiwidgets::kSign);
+    uiwidgets::Shaped(rt->gameObject(), engine::UiShape::Sign);
+    auto words = [&](const char* name, Vec2 at, Color colour) {
+        auto* box = Stretched(scene, name, rt);
+        box->SetAnchoredPosition(at);
+        Label(scene, box, "Burl", L::logoFontSize, colour);
+    };
+    words("Shadow", L::logoShadow, uiwidgets::kShadow);
+    const float o = L::logoOutline;
+    for (Vec2 at : {Vec2{-o, 0.0f}, Vec2{o, 0.0f}, Vec2{0.0f, -o}, Vec2{0.0f, o}, Vec2{-o, -o} * 0.7f,
+                    Vec2{o, -o} * 0.7f, Vec2{-o, o} * 0.7f, Vec2{o, o} * 0.7f})
+        words("Edge", at, kInk);
+    words("Letters", {0.0f, 0.0f}, uiwidgets::kLogoLetters);
+    return rt;
+}
+
+// The menu's splash: the workshop wall with the piece to come on its shelf,
+// the logo, the premium label and the star effect.
+void BuildMenuSplash(Scene& scene, MenuPanel* menu, RectTransform* menuRect, GameManager* game) {
     using L = MenuLayout;
     auto* splash = Stretched(scene, "Background", menuRect);
     Picture(splash->gameObject(), kOverlay);
+    auto* wall = uiwidgets::Shaped(splash->gameObject(), engine::UiShape::Wood);
+    wall->resolution = 0.5f;  // soft light and grain: half the pixels draw it as well
+    auto* stand = Box(scene, "Stand", splash, L::stand);
+    auto* glow = Box(scene, "Glow", stand, L::standGlow);
+    Picture(glow->gameObject(), kGlowSoft, GamePictures::kSunburst);
+    auto* piece = Box(scene, "Piece", stand, L::standPiece);
+    auto* shown = piece->gameObject()->AddComponent<NextPieceOnShelf>();
+    shown->game = game;
+    shown->picture = Picture(piece->gameObject(), uiwidgets::kLamplight);  // warmed by the workshop's lamp
+    shown->picture->SetPreserveAspect(true);
+    auto* shelf = Box(scene, "Shelf", stand, L::shelf);
+    Picture(shelf->gameObject(), uiwidgets::kSign);
+    uiwidgets::Shaped(shelf->gameObject(), engine::UiShape::Sign);
     menu->backgroundImage = splash->gameObject();
-    menu->logoImage = Banner(scene, "Logo", menuRect, L::logo, "Burl", L::logoFontSize)->gameObject();
+    menu->logoImage = Logo(scene, menuRect)->gameObject();
     auto* premium = Banner(scene, "PremiumLabel", menuRect, L::premium, "Premium level", L::premiumFontSize);
     premium->gameObject()->SetActive(false);
     menu->premiumLevelLabel = premium->gameObject();
@@ -239,7 +299,7 @@ void BuildMenuButtons(Scene& scene, MenuPanel* menu, RectTransform* menuRect, UI
 void BuildMenu(Scene& scene, RectTransform* canvas, UIManager* ui, GameManager* game) {
     auto* menu = MakePanel<MenuPanel>(scene, "MenuPanel", canvas);
     auto* menuRect = RectOf(menu);
-    BuildMenuSplash(scene, menu, menuRect);
+    BuildMenuSplash(scene, menu, menuRect, game);
     BuildMenuButtons(scene, menu, menuRect, ui);
     ui->menuPanel = menu;
     menu->gameManager = game;
