@@ -61,10 +61,14 @@ struct PaintLayout {
     static constexpr float separatorAlpha = 0.5f;
     static constexpr Vec2 canRow{100.0f, 260.0f};
     static constexpr float canRowAlpha = 0.5f, canRowSpacing = 6.0f, canRowPadding = 6.0f;
-    static constexpr Vec2 can{80.0f, 220.0f};
-    static constexpr Place canSelected{kBottom, {0.0f, -6.0f}, {80.0f, 12.0f}};
-    static constexpr Place canEmptyIcon{kMiddle, {0.0f, 40.0f}, {80.0f, 50.0f}};
-    static constexpr float canEmptyIconAlpha = 0.9f;
+    static constexpr Vec2 can{GamePictures::kPaintCanSize.x, GamePictures::kPaintCanSize.y};
+    static constexpr Place canDye{kLeftBottom,
+                                  {GamePictures::kPaintCanDyeAt.x, GamePictures::kPaintCanDyeAt.y},
+                                  {GamePictures::kPaintCanDyeSize.x, GamePictures::kPaintCanDyeSize.y}};
+    static constexpr Place canSelected{kMiddle, {0.0f, 0.0f},
+                                       {GamePictures::kPaintCanRingSize.x, GamePictures::kPaintCanRingSize.y}};
+    static constexpr Place canEmptyIcon{kMiddle, {0.0f, 40.0f},
+                                        {GamePictures::kEmptyTagSize.x, GamePictures::kEmptyTagSize.y}};
     static constexpr int canEmptyFontSize = 24;
     static constexpr Place canRefill{kBottom, {0.0f, 20.0f}, {80.0f, 70.0f}};
     static constexpr int canRefillFontSize = 24;
@@ -167,24 +171,31 @@ GameObject* MakeCanRow(Scene& scene, engine::Transform* parent) {
     return row->gameObject();
 }
 
+// A spray can of the strip: glass body and dye in the colour, the gloss over
+// them, the ring round it while selected (the can rises then), and the
+// "Empty" tag and refill button once it is dry.
 GameObject* MakeColorPickButton(Scene& scene, engine::Transform* parent) {
     auto* can = RectTransform::CreateObject(scene, "Can", RectOf(parent));
     can->SetSizeDelta(P::can);
     GameObject* o = can->gameObject();
     o->SetActive(false);  // woken once its references are set
     auto* button = o->AddComponent<ColorPickButton>();
-    auto* body = Stretched(scene, "EmptyBody", can);
+    auto* lifted = Stretched(scene, "Lifted", can);
+    button->liftedPart = lifted;
+    auto* selected = Box(scene, "Selected", lifted, P::canSelected);
+    Picture(selected->gameObject(), Color::White(), GamePictures::kPaintCanRing);
+    button->selectionIndicator = selected->gameObject();
+    auto* body = Stretched(scene, "EmptyBody", lifted);
     button->sprayCanEmptyBody = body->gameObject()->AddComponent<Image>();  // takes the press for the toggle
-    auto* dye = Stretched(scene, "ColoredBody", can);
-    button->sprayCanColoredBody = Picture(dye->gameObject(), Color::White());
+    button->sprayCanEmptyBody->SetSprite(GamePictures::kPaintCanBody);
+    auto* dye = Box(scene, "ColoredBody", lifted, P::canDye);
+    button->sprayCanColoredBody = Picture(dye->gameObject(), Color::White(), GamePictures::kPaintCanDye);
     button->sprayCanColoredBody->SetType(engine::ImageType::Filled);
     button->sprayCanColoredBody->SetFillMethod(engine::FillMethod::Vertical);
-    auto* selected = Box(scene, "Selected", can, P::canSelected);
-    Picture(selected->gameObject(), kInk);
-    button->selectionIndicator = selected->gameObject();
+    Picture(Stretched(scene, "Gloss", lifted)->gameObject(), Color::White(), GamePictures::kPaintCanGloss);
     auto* empty = Box(scene, "EmptyIcon", can, P::canEmptyIcon);
-    Picture(empty->gameObject(), Color::White().WithAlpha(P::canEmptyIconAlpha));
-    Label(scene, empty, "Empty", P::canEmptyFontSize);
+    Picture(empty->gameObject(), Color::White(), GamePictures::kEmptyTag);
+    Label(scene, empty, "Empty", P::canEmptyFontSize, Color::White());
     button->emptyCanIcon = empty->gameObject();
     button->colorShopButton = MakeButton(scene, "RefillButton", can, P::canRefill, "Refill", P::canRefillFontSize);
     auto* toggle = o->AddComponent<engine::Toggle>();

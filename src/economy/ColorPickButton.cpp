@@ -7,6 +7,7 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 
 void ColorPickButton::Awake() {
@@ -19,7 +20,12 @@ void ColorPickButton::Awake() {
         shopHandle_ = colorShopButton->onClick.Subscribe([self] {
             if (auto* me = self.get()) me->OnEmptySprayCanClicked.Invoke(me);
         });
-    if (selectionIndicator) selectionIndicator->SetActive(toggle && toggle->isOn());
+    ShowSelected(toggle && toggle->isOn());
+}
+
+void ColorPickButton::ShowSelected(bool on) {
+    if (selectionIndicator) selectionIndicator->SetActive(on);
+    if (liftedPart) liftedPart->SetAnchoredPosition({liftedPart->anchoredPosition().x, on ? kLift : 0.0f});
 }
 
 void ColorPickButton::OnDestroy() { emptyCanTween.Kill(); }
@@ -56,6 +62,6 @@ void ColorPickButton::StartPulse() {
 }
 
 void ColorPickButton::OnToggle(bool isOn) {
-    if (selectionIndicator) selectionIndicator->SetActive(isOn);
+    ShowSelected(isOn);
     OnValueChanged.Invoke(isOn, this, paletteIndex_, colorIndex_);
 }

@@ -11,6 +11,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Image;
+class RectTransform;
 class Toggle;
 }  // namespace engine
 
@@ -18,6 +19,7 @@ class ColorPickButton : public engine::Component {
 public:
     static constexpr float kDyeAlpha = 0.8f;
     static constexpr float kPulseUp = 1.25f, kPulseDown = 0.9f, kPulseStep = 0.6f;  // scale, scale, seconds
+    static constexpr float kLift = 14.0f;  // canvas units the selected can rises above its row
 
     // Scene references (set by the template before the object wakes; any may be null).
     engine::Toggle* toggle = nullptr;
@@ -25,6 +27,7 @@ public:
     engine::Image* sprayCanColoredBody = nullptr;  // the dye: fill = fullness
     engine::Image* sprayCanEmptyBody = nullptr;
     engine::GameObject* selectionIndicator = nullptr;  // shown while the toggle is on
+    engine::RectTransform* liftedPart = nullptr;       // the can's pictures, raised while the toggle is on
     engine::GameObject* emptyCanIcon = nullptr;
     engine::Tween emptyCanTween;                   // the icon's pulse
 
@@ -46,6 +49,7 @@ public:
 
 private:
     void OnToggle(bool isOn);
+    void ShowSelected(bool on);
     void StartPulse();
 
     int paletteIndex_ = 0;

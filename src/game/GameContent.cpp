@@ -1,6 +1,7 @@
 #include "game/GameContent.h"
 
 #include <cmath>
+#include <iterator>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -268,15 +269,12 @@ void GameContent::LoadCatalogue(const std::string& name) {
         if (auto it = j.find("hardness"); it != j.end() && it->is_number()) hardness = it->get<float>();
         brush.texture = StampPicture(64, "brush_" + id, hardness);
         brush.storeSprite = "store_brush_" + id;
-        GameSprites::RegisterMaker(brush.storeSprite, [name = brush.storeSprite, stamp = brush.texture] {
-            auto icon = VectorPicture::Make(64, 64, name, {0.93f, 0.93f, 0.9f, 1});
-            for (int y = 0; y < 64; ++y)
-                for (int x = 0; x < 64; ++x) {
-                    float a = stamp->GetPixel(x, y).a;
-                    Color c = icon->GetPixel(x, y);
-                    icon->SetPixel(x, y, Color::Lerp(c, {0.2f, 0.2f, 0.25f, 1}, a));
-                }
-            return icon;
+        // Each brush gets a handle of its own colour; its tip shows the stamp's softness.
+        static const Color kHandles[] = {{0.30f, 0.52f, 0.82f, 1}, {0.86f, 0.36f, 0.30f, 1}, {0.34f, 0.66f, 0.40f, 1},
+                                         {0.62f, 0.40f, 0.74f, 1}, {0.93f, 0.66f, 0.22f, 1}, {0.26f, 0.62f, 0.66f, 1}};
+        const Color handle = kHandles[static_cast<unsigned>(brush.id) % std::size(kHandles)];
+        GameSprites::RegisterMaker(brush.storeSprite, [name = brush.storeSprite, handle, hardness] {
+            return GamePictures::Brush(name, handle, hardness, GamePictures::ShownPixels(GamePictures::kItemShownUnits));
         });
     });
 
@@ -286,7 +284,7 @@ void GameContent::LoadCatalogue(const std::string& name) {
         Color cap = ReadColorOr(j, "cap", {0.9f, 0.9f, 0.9f, 1});
         can.storeSprite = "store_spray_" + id;
         GameSprites::RegisterMaker(can.storeSprite, [name = can.storeSprite, body, cap] {
-            return GamePictures::SprayCan(name, body, cap, 64);
+            return GamePictures::SprayCan(name, body, cap, GamePictures::ShownPixels(GamePictures::kItemShownUnits));
         });
         auto bodyMesh = engine::BoxMesh("SprayCanBody_" + id, {0.06f, 0.16f, 0.06f});
         auto capMesh = engine::BoxMesh("SprayCanCap_" + id, {0.03f, 0.03f, 0.03f});

@@ -11,6 +11,7 @@
 #include "platform/render/Texture2D.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Screen.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 
@@ -362,25 +363,205 @@ std::shared_ptr<engine::Texture2D> DrawKey(const std::string& name) {
     return k.Done();
 }
 
+// Light from the upper left: a soft highlight down the left of a round body
+// and a shade down its right, in strips that fade toward the middle.
+void RoundShading(Canvas& k, Vec2 lo, Vec2 hi, float r, float highlight, float shade) {
+    const float w = hi.x - lo.x;
+    for (int i = 0; i < 4; ++i) {
+        const float f = static_cast<float>(i) / 4.0f;
+        Polygon left = RoundRect({lo.x + w * (0.08f + 0.03f * f), lo.y + r * 0.6f},
+                                 {lo.x + w * (0.3f - 0.04f * f), hi.y - r * 0.6f}, w * 0.1f);
+        k.Fill(left, kWhite.WithAlpha(highlight * 0.3f));
+        Polygon right = RoundRect({hi.x - w * (0.3f - 0.05f * f), lo.y}, {hi.x, hi.y}, r);
+        k.Fill(right, Color{0.1f, 0.05f, 0.02f, shade * 0.3f});
+    }
+}
+
 std::shared_ptr<engine::Texture2D> DrawSprayCan(const std::string& name, const Color& body, const Color& cap, int size) {
     Canvas k(name, size);
-    k.Fill(Ellipse({0.5f, 0.1f}, 0.22f, 0.04f), Color{0.2f, 0.1f, 0.04f, 0.25f});
-    Polygon can = RoundRect({0.3f, 0.1f}, {0.7f, 0.66f}, 0.05f);
-    Polygon shoulder = Arc({0.5f, 0.64f}, 0.2f, 0.08f, 0.0f, kPi, 16);
-    k.Fill(std::vector<Polygon>{can}, Shade(body, 0.8f));
-    k.Fill(shoulder, Shade(body, 0.8f));
-    k.Fill(RoundRect({0.32f, 0.12f}, {0.68f, 0.64f}, 0.04f), body);
-    k.Fill(VectorPicture::Rect({0.32f, 0.3f}, {0.68f, 0.48f}), kCream);
-    k.Fill(VectorPicture::Circle({0.42f, 0.39f}, 0.045f, 16), Color{0.25f, 0.6f, 0.85f, 1});
-    k.Fill(VectorPicture::Circle({0.5f, 0.39f}, 0.045f, 16), Color{0.98f, 0.8f, 0.25f, 1});
-    k.Fill(VectorPicture::Circle({0.58f, 0.39f}, 0.045f, 16), Color{0.4f, 0.75f, 0.35f, 1});
-    k.Fill(VectorPicture::Rect({0.36f, 0.14f}, {0.4f, 0.62f}), kWhite.WithAlpha(0.3f));
-    k.Fill(RoundRect({0.41f, 0.7f}, {0.59f, 0.82f}, 0.03f), Shade(cap, 0.85f));
-    k.Fill(RoundRect({0.42f, 0.71f}, {0.58f, 0.81f}, 0.03f), cap);
-    k.Fill(VectorPicture::Rect({0.47f, 0.82f}, {0.55f, 0.87f}), Color{0.5f, 0.5f, 0.5f, 1});
+    const float line = 0.012f;
+    k.Fill(Ellipse({0.5f, 0.1f}, 0.24f, 0.045f), Color{0.2f, 0.1f, 0.04f, 0.3f});
+    // The can: body and domed shoulder, an ink outline round both.
+    const Vec2 lo{0.3f, 0.1f}, hi{0.7f, 0.64f};
+    Polygon can = RoundRect(lo, hi, 0.05f);
+    Polygon shoulder = Arc({0.5f, 0.62f}, 0.2f, 0.1f, 0.0f, kPi, 20);
+    k.Fill(std::vector<Polygon>{can}, Shade(body, 0.62f));
+    k.Fill(shoulder, Shade(body, 0.62f));
+    k.Fill(RoundRect(lo + Vec2(line), hi - Vec2(line, 0.0f), 0.045f), body);
+    k.Fill(Arc({0.5f, 0.62f}, 0.2f - line, 0.1f - line, 0.0f, kPi, 20), Shade(body, 1.08f));
+    RoundShading(k, lo + Vec2(line), hi - Vec2(line, 0.0f), 0.045f, 0.9f, 0.55f);
+    // The label: cream, with the three dots of colour the can sprays.
+    k.Fill(VectorPicture::Rect({lo.x + line, 0.29f}, {hi.x - line, 0.47f}), kCream);
+    k.Fill(VectorPicture::Rect({lo.x + line, 0.29f}, {hi.x - line, 0.3f}), Shade(body, 0.7f));
+    k.Fill(VectorPicture::Rect({lo.x + line, 0.46f}, {hi.x - line, 0.47f}), Shade(body, 0.7f));
+    const Color dots[] = {{0.25f, 0.6f, 0.85f, 1}, {0.98f, 0.8f, 0.25f, 1}, {0.4f, 0.75f, 0.35f, 1}};
+    for (int i = 0; i < 3; ++i) k.Fill(VectorPicture::Circle({0.42f + 0.08f * i, 0.38f}, 0.035f, 20), dots[i]);
+    k.Fill(VectorPicture::Rect({hi.x - 0.1f, 0.29f}, {hi.x - line, 0.47f}), Color{0.1f, 0.05f, 0.02f, 0.12f});
+    // A bright glint at the top left of the shoulder and a ring at the base.
+    k.Fill(Ellipse({0.4f, 0.66f}, 0.05f, 0.022f, 20), kWhite.WithAlpha(0.6f));
+    k.Fill(VectorPicture::Rect({lo.x, 0.1f}, {hi.x, 0.125f}), Shade(body, 0.55f));
+    // The cap, a metal neck under it and the nozzle.
+    k.Fill(VectorPicture::Rect({0.44f, 0.69f}, {0.56f, 0.73f}), Color{0.55f, 0.55f, 0.58f, 1});
+    k.Fill(RoundRect({0.4f, 0.72f}, {0.6f, 0.84f}, 0.035f), Shade(cap, 0.6f));
+    k.Fill(RoundRect({0.41f, 0.73f}, {0.59f, 0.83f}, 0.03f), cap);
+    RoundShading(k, {0.41f, 0.73f}, {0.59f, 0.83f}, 0.03f, 0.8f, 0.5f);
+    k.Fill(RoundRect({0.46f, 0.83f}, {0.56f, 0.89f}, 0.015f), Color{0.35f, 0.35f, 0.38f, 1});
+    k.Fill(VectorPicture::Rect({0.56f, 0.855f}, {0.6f, 0.875f}), Color{0.25f, 0.25f, 0.28f, 1});
     // A puff of paint from the nozzle.
-    const Vec2 mist[] = {{0.66f, 0.88f}, {0.74f, 0.9f}, {0.8f, 0.85f}, {0.72f, 0.82f}, {0.84f, 0.93f}, {0.88f, 0.8f}};
-    for (int i = 0; i < 6; ++i) k.Fill(VectorPicture::Circle(mist[i], 0.02f + 0.008f * (i % 3), 12), body.WithAlpha(0.7f));
+    const Vec2 mist[] = {{0.66f, 0.88f}, {0.74f, 0.9f}, {0.8f, 0.85f}, {0.72f, 0.83f}, {0.84f, 0.93f}, {0.88f, 0.8f}};
+    for (int i = 0; i < 6; ++i) {
+        const float r = 0.02f + 0.008f * (i % 3);
+        k.Fill(VectorPicture::Circle(mist[i], r, 16), Shade(body, 0.8f).WithAlpha(0.75f));
+        k.Fill(VectorPicture::Circle(mist[i] + Vec2(-r * 0.3f, r * 0.3f), r * 0.45f, 12), kWhite.WithAlpha(0.35f));
+    }
+    return k.Done();
+}
+
+// A flat paintbrush lying at a slant: a lacquered handle, a metal ferrule and
+// bristles whose tip fades the softer the brush.
+std::shared_ptr<engine::Texture2D> DrawBrush(const std::string& name, const Color& handle, float hardness, int size) {
+    Canvas k(name, size);
+    const Vec2 c{0.5f, 0.5f};
+    const float turn = -kPi * 0.25f;
+    hardness = std::clamp(hardness, 0.0f, 1.0f);
+    auto put = [&](const Polygon& p, const Color& col) { k.Fill(Turn(p, c, turn), col); };
+    // Shadow under the whole brush.
+    k.Fill(Turn(RoundRect({0.44f, 0.02f}, {0.6f, 0.95f}, 0.07f), c + Vec2(0.03f, -0.04f), turn),
+           Color{0.2f, 0.1f, 0.04f, 0.2f});
+    // The handle: dark edge, lacquer, a long highlight, a hole for hanging.
+    put(RoundRect({0.445f, 0.02f}, {0.555f, 0.55f}, 0.055f), Shade(handle, 0.6f));
+    put(RoundRect({0.455f, 0.03f}, {0.545f, 0.54f}, 0.045f), handle);
+    put(RoundRect({0.465f, 0.08f}, {0.485f, 0.5f}, 0.01f), kWhite.WithAlpha(0.45f));
+    put(RoundRect({0.515f, 0.05f}, {0.545f, 0.52f}, 0.015f), Color{0.1f, 0.05f, 0.02f, 0.2f});
+    put(VectorPicture::Circle({0.5f, 0.1f}, 0.018f, 16), Shade(handle, 0.45f));
+    // The ferrule: a metal sleeve with two crimps.
+    const Color metal{0.72f, 0.74f, 0.78f, 1.0f};
+    put(RoundRect({0.405f, 0.53f}, {0.595f, 0.69f}, 0.02f), Shade(metal, 0.6f));
+    put(RoundRect({0.415f, 0.54f}, {0.585f, 0.68f}, 0.015f), metal);
+    put(VectorPicture::Rect({0.425f, 0.55f}, {0.455f, 0.67f}), kWhite.WithAlpha(0.6f));
+    put(VectorPicture::Rect({0.545f, 0.55f}, {0.585f, 0.67f}), Color{0.1f, 0.1f, 0.15f, 0.25f});
+    for (float y : {0.575f, 0.645f}) put(VectorPicture::Rect({0.415f, y}, {0.585f, y + 0.012f}), Shade(metal, 0.7f));
+    // The bristles, wood-brown at the root, dipped in paint at the tip.
+    const Color hair{0.72f, 0.55f, 0.35f, 1.0f};
+    const Color paint{0.92f, 0.36f, 0.24f, 1.0f};
+    Polygon bristles{{0.41f, 0.69f}, {0.59f, 0.69f}, {0.61f, 0.8f}, {0.57f, 0.92f}, {0.5f, 0.98f}, {0.43f, 0.92f}, {0.39f, 0.8f}};
+    put(bristles, Shade(hair, 0.7f));
+    Polygon inner{{0.42f, 0.7f}, {0.58f, 0.7f}, {0.595f, 0.8f}, {0.56f, 0.91f}, {0.5f, 0.96f}, {0.44f, 0.91f}, {0.405f, 0.8f}};
+    put(inner, hair);
+    // The paint climbs the tip: a hard brush holds it in a crisp band, a soft one in a wide blur.
+    const float from = 0.84f - 0.08f * (1.0f - hardness);
+    const int steps = hardness > 0.7f ? 1 : 4;
+    for (int i = 0; i < steps; ++i) {
+        const float y = from + (0.86f - from) * i / std::max(1, steps - 1) * (steps > 1 ? 1.0f : 0.0f);
+        Polygon tip{{0.405f, y - 0.02f}, {0.595f, y - 0.02f}, {0.57f, 0.9f}, {0.5f, 0.965f}, {0.43f, 0.9f}};
+        put(tip, paint.WithAlpha(steps > 1 ? 0.4f : 1.0f));
+    }
+    for (float x : {0.46f, 0.5f, 0.54f}) put(Polygon{{x - 0.004f, 0.71f}, {x + 0.004f, 0.71f}, {x + 0.002f, 0.9f}, {x - 0.002f, 0.9f}}, Shade(hair, 0.6f).WithAlpha(0.6f));
+    put(Ellipse({0.45f, 0.78f}, 0.012f, 0.05f, 12), kWhite.WithAlpha(0.35f));
+    return k.Done();
+}
+
+// ---- the paint strip's can ----
+
+// Lengths on a can picture are in canvas units of the strip; the picture is one can-width across.
+constexpr float kCanW = GamePictures::kPaintCanSize.x;
+float CanU(float units) { return units / kCanW; }
+
+Polygon CanBody(float top) {
+    return RoundRect({CanU(6.0f), CanU(4.0f)}, {CanU(74.0f), top - CanU(50.0f)}, CanU(14.0f));
+}
+Polygon CanShoulder(float top) {
+    return Arc({0.5f, top - CanU(54.0f)}, CanU(34.0f), CanU(14.0f), 0.0f, kPi, 20);
+}
+
+// White, tinted by the colour: a faint glass inside a solid rim, so the can
+// still shows its colour when there is no dye left in it.
+std::shared_ptr<engine::Texture2D> DrawPaintCanBody(const std::string& name, int w, int h) {
+    Canvas k(name, w, h);
+    const float top = k.Top();
+    // The glass: faint, a little clearer down the middle.
+    k.Fill(std::vector<Polygon>{CanBody(top)}, kWhite.WithAlpha(0.3f));
+    k.Fill(CanShoulder(top), kWhite.WithAlpha(0.3f));
+    k.Fill(RoundRect({CanU(30.0f), CanU(14.0f)}, {CanU(50.0f), top - CanU(60.0f)}, CanU(8.0f)), kWhite.WithAlpha(0.15f));
+    // The rim, solid, in the colour.
+    k.Line(CanBody(top), CanU(7.0f), kWhite, true);
+    k.Line(CanShoulder(top), CanU(7.0f), kWhite);
+    return k.Done();
+}
+
+// White, tinted by the colour; a Filled image cuts it at the dye level.
+std::shared_ptr<engine::Texture2D> DrawPaintCanDye(const std::string& name, int w, int h) {
+    Canvas k(name, w, h);
+    const float top = k.Top();
+    k.Fill(RoundRect({0.0f, 0.0f}, {1.0f, top}, 0.2f), kWhite);
+    // Round in the hand: lighter down the left, deeper on the right.
+    k.Fill(RoundRect({0.66f, 0.0f}, {1.0f, top}, 0.2f), Color{0.78f, 0.78f, 0.78f, 0.6f});
+    k.Fill(RoundRect({0.84f, 0.0f}, {1.0f, top}, 0.16f), Color{0.7f, 0.7f, 0.7f, 0.6f});
+    k.Fill(RoundRect({0.1f, 0.08f}, {0.3f, top - 0.08f}, 0.1f), Color{1.0f, 1.0f, 1.0f, 1.0f});
+    return k.Done();
+}
+
+// Untinted, over the glass and the dye: the ink outline, the glass's shine and
+// shade, the metal base ring, the neck, the cap and the nozzle.
+std::shared_ptr<engine::Texture2D> DrawPaintCanGloss(const std::string& name, int w, int h) {
+    Canvas k(name, w, h);
+    const float top = k.Top();
+    const Color ink = kInk.WithAlpha(0.8f);
+    const float lo = CanU(4.0f), hi = top - CanU(50.0f);
+    // Shade down the right, a long shine down the left, a glint.
+    k.Fill(RoundRect({CanU(56.0f), lo + CanU(4.0f)}, {CanU(70.0f), hi - CanU(4.0f)}, CanU(7.0f)),
+           Color{0.05f, 0.02f, 0.0f, 0.18f});
+    k.Fill(RoundRect({CanU(15.0f), lo + CanU(22.0f)}, {CanU(22.0f), hi - CanU(12.0f)}, CanU(3.5f)),
+           kWhite.WithAlpha(0.55f));
+    k.Fill(VectorPicture::Circle({CanU(19.0f), hi - CanU(5.0f)}, CanU(3.5f), 12), kWhite.WithAlpha(0.7f));
+    // The base ring.
+    const Color metal{0.7f, 0.72f, 0.76f, 1.0f};
+    k.Fill(RoundRect({CanU(6.0f), lo}, {CanU(74.0f), lo + CanU(10.0f)}, CanU(5.0f)), Shade(metal, 0.8f));
+    k.Fill(VectorPicture::Rect({CanU(10.0f), lo + CanU(5.0f)}, {CanU(70.0f), lo + CanU(7.0f)}), kWhite.WithAlpha(0.5f));
+    // The outline round body and shoulder.
+    k.Line(CanBody(top), CanU(3.0f), ink, true);
+    k.Line(CanShoulder(top), CanU(3.0f), ink);
+    // The neck, the cap, the nozzle with its spout.
+    k.Fill(VectorPicture::Rect({CanU(28.0f), top - CanU(44.0f)}, {CanU(52.0f), top - CanU(36.0f)}), Shade(metal, 0.7f));
+    const Vec2 capLo{CanU(22.0f), top - CanU(38.0f)}, capHi{CanU(58.0f), top - CanU(14.0f)};
+    k.Fill(RoundRect(capLo, capHi, CanU(6.0f)), ink);
+    k.Fill(RoundRect(capLo + Vec2(CanU(2.5f)), capHi - Vec2(CanU(2.5f)), CanU(4.5f)), metal);
+    k.Fill(RoundRect({capHi.x - CanU(12.0f), capLo.y + CanU(2.5f)}, capHi - Vec2(CanU(2.5f)), CanU(4.0f)),
+           Color{0.1f, 0.1f, 0.15f, 0.25f});
+    k.Fill(RoundRect(capLo + Vec2(CanU(5.0f), CanU(5.0f)), {capLo.x + CanU(10.0f), capHi.y - CanU(5.0f)}, CanU(2.5f)),
+           kWhite.WithAlpha(0.7f));
+    k.Fill(RoundRect({CanU(33.0f), top - CanU(15.0f)}, {CanU(47.0f), top - CanU(4.0f)}, CanU(3.0f)), ink);
+    k.Fill(VectorPicture::Rect({CanU(46.0f), top - CanU(12.0f)}, {CanU(56.0f), top - CanU(7.0f)}), ink);
+    return k.Done();
+}
+
+// The selected can's mark: a warm glow round the can and a soft shadow where it stood.
+std::shared_ptr<engine::Texture2D> DrawPaintCanRing(const std::string& name, int w, int h) {
+    Canvas k(name, w, h);
+    const float top = k.Top();
+    const float u = 1.0f / GamePictures::kPaintCanRingSize.x;  // picture units per canvas unit
+    const float mx = (GamePictures::kPaintCanRingSize.x - kCanW) * 0.5f * u;
+    k.Fill(Ellipse({0.5f, u * 10.0f}, 0.36f, u * 8.0f, 32), Color{0.1f, 0.05f, 0.02f, 0.35f});
+    for (int i = 0; i < 4; ++i) {
+        const float grow = u * (2.0f + 2.5f * i);
+        k.Line(RoundRect({mx - grow, mx - grow}, {1.0f - mx + grow, top - mx + grow}, u * 16.0f + grow),
+               u * 3.0f, kGoldLight.WithAlpha(0.5f - 0.11f * i), true);
+    }
+    k.Line(RoundRect({mx, mx}, {1.0f - mx, top - mx}, u * 16.0f), u * 5.0f, kWhite, true);
+    k.Line(RoundRect({mx - u * 3.0f, mx - u * 3.0f}, {1.0f - mx + u * 3.0f, top - mx + u * 3.0f}, u * 19.0f),
+           u * 2.0f, kGoldDark, true);
+    return k.Done();
+}
+
+// A red pill with a lighter top and a darker rim.
+std::shared_ptr<engine::Texture2D> DrawEmptyTag(const std::string& name, int w, int h) {
+    Canvas k(name, w, h);
+    const float top = k.Top();
+    const Color red{0.86f, 0.26f, 0.22f, 1.0f};
+    k.Fill(RoundRect({0.02f, 0.0f}, {0.98f, top - 0.03f}, top), Color{0.2f, 0.05f, 0.02f, 0.3f});
+    k.Fill(RoundRect({0.02f, 0.03f}, {0.98f, top}, top), Shade(red, 0.7f));
+    k.Fill(RoundRect({0.05f, 0.06f}, {0.95f, top - 0.03f}, top), red);
+    k.Fill(RoundRect({0.12f, top * 0.55f}, {0.88f, top - 0.08f}, top), kWhite.WithAlpha(0.2f));
     return k.Done();
 }
 
@@ -556,6 +737,14 @@ std::shared_ptr<engine::Texture2D> DrawWoodSilhouette(const std::string& name) {
 }
 
 using Drawer = std::function<std::shared_ptr<engine::Texture2D>(const std::string&)>;
+using SizedDrawer = std::function<std::shared_ptr<engine::Texture2D>(const std::string&, int, int)>;
+
+// A picture drawn at the pixels its box covers on this screen.
+Drawer AtShownSize(GamePictures::Vec2Units units, SizedDrawer draw) {
+    return [units, draw = std::move(draw)](const std::string& name) {
+        return draw(name, GamePictures::ShownPixels(units.x), GamePictures::ShownPixels(units.y));
+    };
+}
 
 const std::map<std::string, Drawer>& Drawers() {
     static const std::map<std::string, Drawer> drawers = [] {
@@ -571,7 +760,8 @@ const std::map<std::string, Drawer>& Drawers() {
         d[GamePictures::kChestOpen] = [](const std::string& n) { return DrawChest(n, 2); };
         d[GamePictures::kCoinHeap] = DrawCoinHeap;
         d[GamePictures::kSprayPrize] = [](const std::string& n) {
-            return DrawSprayCan(n, {0.93f, 0.36f, 0.22f, 1.0f}, {0.92f, 0.92f, 0.90f, 1.0f}, GamePictures::kSize);
+            return DrawSprayCan(n, {0.93f, 0.36f, 0.22f, 1.0f}, {0.92f, 0.92f, 0.90f, 1.0f},
+                                GamePictures::ShownPixels(GamePictures::kItemShownUnits));
         };
         d[GamePictures::kSparkle] = DrawSparkle;
         d[GamePictures::kSunburst] = DrawSunburst;
@@ -589,6 +779,11 @@ const std::map<std::string, Drawer>& Drawers() {
         d[GamePictures::kBrushSilhouette] = DrawBrushSilhouette;
         d[GamePictures::kSpraySilhouette] = DrawSpraySilhouette;
         d[GamePictures::kWoodSilhouette] = DrawWoodSilhouette;
+        d[GamePictures::kPaintCanBody] = AtShownSize(GamePictures::kPaintCanSize, DrawPaintCanBody);
+        d[GamePictures::kPaintCanDye] = AtShownSize(GamePictures::kPaintCanDyeSize, DrawPaintCanDye);
+        d[GamePictures::kPaintCanGloss] = AtShownSize(GamePictures::kPaintCanSize, DrawPaintCanGloss);
+        d[GamePictures::kPaintCanRing] = AtShownSize(GamePictures::kPaintCanRingSize, DrawPaintCanRing);
+        d[GamePictures::kEmptyTag] = AtShownSize(GamePictures::kEmptyTagSize, DrawEmptyTag);
         return d;
     }();
     return drawers;
@@ -616,6 +811,28 @@ std::shared_ptr<engine::Texture2D> GamePictures::Draw(const std::string& name) {
 std::shared_ptr<engine::Texture2D> GamePictures::SprayCan(const std::string& name, const engine::Color& body,
                                                           const engine::Color& cap, int size) {
     return DrawSprayCan(name, body, cap, size);
+}
+
+namespace {
+float g_pixelsPerUnit = 0.0f;  // 0: follow the screen
+constexpr float kLayoutWidth = 1080.0f;
+}  // namespace
+
+float GamePictures::PixelsPerUnit() {
+    if (g_pixelsPerUnit > 0.0f) return g_pixelsPerUnit;
+    return static_cast<float>(engine::Screen::width()) / kLayoutWidth;
+}
+
+void GamePictures::SetPixelsPerUnit(float pixels) { g_pixelsPerUnit = pixels > 0.0f ? pixels : 0.0f; }
+
+int GamePictures::ShownPixels(float units) {
+    const float px = std::ceil(units * PixelsPerUnit());
+    return px > 4.0f ? static_cast<int>(std::min(px, 2048.0f)) : 4;
+}
+
+std::shared_ptr<engine::Texture2D> GamePictures::Brush(const std::string& name, const engine::Color& handle,
+                                                       float hardness, int size) {
+    return DrawBrush(name, handle, hardness, size);
 }
 
 void GamePictures::RegisterAll() {

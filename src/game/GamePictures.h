@@ -20,6 +20,17 @@ class Texture2D;
 class GamePictures {
 public:
     static constexpr int kSize = 128;  // pixels a side
+    struct Vec2Units {
+        float x, y;
+    };
+
+    // Screen pixels per canvas unit of the screens' layout (1080 units across).
+    // Pictures that know the size they are shown at are drawn at it, so they
+    // stay crisp on any screen. Follows the screen's width unless set (0 follows again).
+    static float PixelsPerUnit();
+    static void SetPixelsPerUnit(float pixels);
+    // Pixels a picture needs to cover `units` canvas units on this screen (at least 4).
+    static int ShownPixels(float units);
 
     // Sprite names the screens use.
     static constexpr const char* kChestClosed = "ChestClosed";
@@ -45,6 +56,26 @@ public:
     static constexpr const char* kSpraySilhouette = "SpraySilhouette";
     static constexpr const char* kWoodSilhouette = "WoodSilhouette";
 
+    // The paint strip's spray can, in layers the can button stacks: the glass
+    // body (white, tinted by the colour: faint inside, so an empty can reads
+    // empty), the dye (white, tinted, cut by its fill), the gloss on top
+    // (cap, outline, shine and shade, untinted), and the ring that marks the
+    // selected can. Drawn at the size the strip shows them.
+    static constexpr const char* kPaintCanBody = "PaintCanBody";
+    static constexpr const char* kPaintCanDye = "PaintCanDye";
+    static constexpr const char* kPaintCanGloss = "PaintCanGloss";
+    static constexpr const char* kPaintCanRing = "PaintCanRing";
+    static constexpr const char* kEmptyTag = "EmptyTag";  // a red pill behind the can's "Empty"
+    // The paint can's size in canvas units, and the box of its dye inside it
+    // (from its bottom-left corner), as the strip lays them out.
+    static constexpr Vec2Units kPaintCanSize{80.0f, 220.0f};
+    static constexpr Vec2Units kPaintCanDyeAt{14.0f, 14.0f}, kPaintCanDyeSize{52.0f, 138.0f};
+    static constexpr Vec2Units kPaintCanRingSize{104.0f, 244.0f};
+    static constexpr Vec2Units kEmptyTagSize{80.0f, 50.0f};
+    // The largest box an item's picture is shown in (the chest room's prize,
+    // the offer card's unlock); smaller boxes show it scaled down.
+    static constexpr float kItemShownUnits = 360.0f;
+
     // The two sets of customers: "Client1".."Client4" and "NewClient1".."NewClient4".
     static std::vector<std::string> Clients();
     static std::vector<std::string> NewClients();
@@ -67,4 +98,7 @@ public:
     // A spray can in the given colours (the store's cans and the prize can).
     static std::shared_ptr<engine::Texture2D> SprayCan(const std::string& name, const engine::Color& body,
                                                        const engine::Color& cap, int size = kSize);
+    // A paintbrush whose bristles are as soft as the brush paints (hardness 0..1).
+    static std::shared_ptr<engine::Texture2D> Brush(const std::string& name, const engine::Color& handle,
+                                                    float hardness, int size = kSize);
 };

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Screen.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/render/RenderTexture.h"
@@ -47,19 +48,48 @@ double OpaqueShare(const engine::Texture2D& t) {
     return opaque / double(t.width() * t.height());
 }
 
+// The pictures drawn at the size their box covers on the screen, by the box's canvas units.
+const std::map<std::string, GamePictures::Vec2Units>& ShownAtTheirSize() {
+    static const std::map<std::string, GamePictures::Vec2Units> sizes = {
+        {GamePictures::kPaintCanBody, GamePictures::kPaintCanSize},
+        {GamePictures::kPaintCanGloss, GamePictures::kPaintCanSize},
+        {GamePictures::kPaintCanDye, GamePictures::kPaintCanDyeSize},
+        {GamePictures::kPaintCanRing, GamePictures::kPaintCanRingSize},
+        {GamePictures::kEmptyTag, GamePictures::kEmptyTagSize},
+        {GamePictures::kSprayPrize, {GamePictures::kItemShownUnits, GamePictures::kItemShownUnits}},
+    };
+    return sizes;
+}
+
 TEST(GamePictures, EveryPictureIsDrawnAndShowsSomething) {
     for (const auto& name : GamePictures::Names()) {
         auto picture = GamePictures::Draw(name);
         ASSERT_TRUE(picture) << name;
         EXPECT_EQ(picture->name(), name);
-        EXPECT_EQ(picture->width(), GamePictures::kSize);
+        if (!ShownAtTheirSize().count(name)) EXPECT_EQ(picture->width(), GamePictures::kSize) << name;
         EXPECT_GT(OpaqueShare(*picture), 0.05) << name;
-        // The sunburst is a white glow that the screens tint; everything else has shading.
-        if (name != GamePictures::kSunburst) {
+        // The sunburst and the can's glass are white the screens tint; everything else has shading.
+        if (name != GamePictures::kSunburst && name != GamePictures::kPaintCanBody) {
             EXPECT_GE(DistinctColours(*picture), 2) << name << " is one flat colour";
         }
     }
     EXPECT_EQ(GamePictures::Draw("NoSuchPicture"), nullptr);
+}
+
+// On a 540-wide screen a box of 80 canvas units covers 40 pixels; a 1080-wide one, 80.
+TEST(GamePictures, PicturesOfKnownSizeAreDrawnAtTheScreensPixels) {
+    for (float pixelsPerUnit : {0.5f, 1.0f, 1.333f}) {
+        GamePictures::SetPixelsPerUnit(pixelsPerUnit);
+        for (const auto& [name, units] : ShownAtTheirSize()) {
+            auto picture = GamePictures::Draw(name);
+            ASSERT_TRUE(picture) << name;
+            EXPECT_EQ(picture->width(), static_cast<int>(std::ceil(units.x * pixelsPerUnit))) << name;
+            EXPECT_EQ(picture->height(), static_cast<int>(std::ceil(units.y * pixelsPerUnit))) << name;
+        }
+    }
+    GamePictures::SetPixelsPerUnit(0.0f);  // follows the screen again
+    EXPECT_FLOAT_EQ(GamePictures::PixelsPerUnit(), engine::Screen::width() / 1080.0f);
+    EXPECT_EQ(GamePictures::ShownPixels(1.0f), 4) << "never smaller than a few pixels";
 }
 
 TEST(GamePictures, CustomersAreDetailedFacesAndNoTwoAlike) {
