@@ -1,7 +1,12 @@
 #include "app/StageSceneParts.h"
 
 #include <cstddef>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
 #include <iterator>
 #include <memory>
 #include <tuple>
@@ -90,10 +95,23 @@ struct StageLayout {
     static constexpr EffectLook sparks{{1.0f, 0.9f, 0.4f, 1.0f}, 0.8f, 0.006f, 0.4f, 60.0f, 1.0f};
     static constexpr EffectLook smoke{{0.4f, 0.4f, 0.4f, 0.5f}, 0.15f, 0.04f, 1.2f, 15.0f, -0.05f};
     static constexpr Vec3 cutButton{0.0f, 0.12f, -2.0f};
-    static constexpr Vec3 cutButtonCollider{0.22f, 0.1f, 0.22f};
-    static constexpr PartLook buttonUp{{0.2f, 0.06f, 0.2f}, {0.85f, 0.15f, 0.15f, 1.0f}};
-    static constexpr Vec3 buttonDownAt{0.0f, -0.02f, 0.0f};
-    static constexpr PartLook buttonDown{{0.2f, 0.03f, 0.2f}, {0.6f, 0.1f, 0.1f, 1.0f}};
+    static constexpr Vec3 cutButtonCollider{0.26f, 0.1f, 0.26f};
+    // The hold-to-cut button: a round red cap in a dark bevelled collar. Held,
+    // the cap sinks into the collar and glows, with a halo on the table round it.
+    static constexpr int buttonSegments = 48;
+    static constexpr Vec2 buttonCollar[] = {{0.13f, -0.045f}, {0.13f, -0.01f}, {0.118f, 0.002f},
+                                            {0.104f, 0.002f}, {0.1f, -0.006f}, {0.0f, -0.006f}};
+    static constexpr Vec2 buttonCap[] = {{0.094f, -0.01f}, {0.094f, 0.028f}, {0.088f, 0.038f}, {0.076f, 0.043f},
+                                         {0.05f, 0.046f},  {0.025f, 0.047f}, {0.0f, 0.047f}};
+    static constexpr float buttonSink = 0.026f;  // how far the held cap goes down
+    static constexpr Color collarColor{0.2f, 0.2f, 0.23f, 1.0f};
+    static constexpr Color collarEdge{0.55f, 0.56f, 0.6f, 1.0f};  // the bevel catches the light
+    static constexpr Color capColor{0.92f, 0.18f, 0.15f, 1.0f};
+    static constexpr Color capShine{1.0f, 0.62f, 0.55f, 1.0f};
+    static constexpr Color heldCapColor{1.0f, 0.3f, 0.16f, 1.0f};
+    static constexpr Color heldCapCore{1.0f, 0.86f, 0.55f, 1.0f};
+    static constexpr float haloInner = 0.125f, haloOuter = 0.3f, haloY = -0.04f;
+    static constexpr Color haloColor{1.0f, 0.45f, 0.15f, 0.75f};
     static constexpr float burntLineWidth = 0.006f;
     static constexpr Color burntLine{0.15f, 0.08f, 0.04f, 1.0f};
     static constexpr Color printedLine{0.1f, 0.1f, 0.1f, 1.0f};
@@ -292,16 +310,113 @@ void BuildScrapeStage(Scene& scene, ScrapeManager* scrape, WakeList& wake) {
     wake.push_back(layer);
 }
 
-// The table's hold-to-cut button: up and pressed looks.
+// Adds a triangle wound so that its front faces `outward`.
+void AddFacing(std::vector<std::uint32_t>& tris, const std::vector<Vec3>& v, std::uint32_t a, std::uint32_t b,
+               std::uint32_t c, Vec3 outward) {
+    if (glm::dot(glm::cross(v[b] - v[a], v[c] - v[a]), outward) < 0.0f) std::swap(b, c);
+    tris.insert(tris.end(), {a, b, c});
+}
+
+// A round part turned on a lathe. The profile runs from the outer bottom edge
+// up and in to the middle of the top, as (radius, height) pairs; each band
+// between two profile points is one slope, smooth round the axis. `shade`
+// colours every vertex from its position and its outward normal.
+std::shared_ptr<Mesh> LatheMesh(const std::string& name, const Vec2* profile, std::size_t count, int segments,
+                                const std::function<Color(Vec3, Vec3)>& shade) {
+    std::vector<Vec3> v, n;
+    std::vector<Vec2> uv;
+    std::vector<Color> colors;
+    std::vector<std::uint32_t> tris;
+    constexpr float kTurn = 6.28318531f;
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        const Vec2 p0 = profile[i], p1 = profile[i + 1];
+        const Vec2 d = glm::normalize(p1 - p0);
+        const Vec2 out{d.y, -d.x};  // up the side faces outward, inward along the top faces up
+        const auto base = static_cast<std::uint32_t>(v.size());
+        for (int j = 0; j <= segments; ++j) {
+            const float a = kTurn * static_cast<float>(j) / static_cast<float>(segments);
+            const float c = std::cos(a), sn = std::sin(a);
+            const Vec3 normal{out.x * c, out.y, out.x * sn};
+            for (Vec2 p : {p0, p1}) {
+                const Vec3 at{p.x * c, p.y, p.x * sn};
+                v.push_back(at);
+                n.push_back(normal);
+                uv.push_back({static_cast<float>(j) / static_cast<float>(segments), p == p0 ? 0.0f : 1.0f});
+                colors.push_back(shade(at, normal));
+            }
+        }
+        for (int j = 0; j < segments; ++j) {
+            const std::uint32_t a0 = base + 2 * j, a1 = a0 + 1, b0 = a0 + 2, b1 = a0 + 3;
+            const Vec3 facing = n[a0] + n[b0];
+            AddFacing(tris, v, a0, b0, a1, facing);
+            AddFacing(tris, v, a1, b0, b1, facing);
+        }
+    }
+    auto mesh = std::make_shared<Mesh>(name);
+    mesh->SetVertices(std::move(v));
+    mesh->SetNormals(std::move(n));
+    mesh->SetUVs(std::move(uv));
+    mesh->SetColors(std::move(colors));
+    mesh->SetTriangles(std::move(tris));
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+// A flat ring facing up whose colour fades out toward its outer edge.
+std::shared_ptr<Mesh> HaloMesh(const std::string& name, float inner, float outer, float y, Color c, int segments) {
+    const Vec2 ring[] = {{outer, y}, {inner, y}};
+    return LatheMesh(name, ring, 2, segments, [inner, outer, c](Vec3 p, Vec3) {
+        const float r = std::sqrt(p.x * p.x + p.z * p.z);
+        const float k = 1.0f - std::clamp((r - inner) / (outer - inner), 0.0f, 1.0f);
+        return c.WithAlpha(c.a * k * k);
+    });
+}
+
+Color Mix(Color a, Color b, float k) {
+    k = std::clamp(k, 0.0f, 1.0f);
+    return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, a.a + (b.a - a.a) * k};
+}
+
+// The table's hold-to-cut button: the collar, and the cap up (normal) or sunk and glowing (pressed).
 PhysicalButton* BuildCutButton(Scene& scene, GameObject* buttonObject) {
     buttonObject->transform().SetLocalPosition(L::cutButton);
     buttonObject->AddComponent<engine::BoxCollider>(Vec3(0.0f), L::cutButtonCollider);
     auto* button = buttonObject->AddComponent<PhysicalButton>();
+    const auto white = Solid("CutButton", Color::White());
+    // The collar: dark, its bevelled lip lighter where it faces up.
+    auto* collar = scene.CreateObject("Collar", &buttonObject->transform());
+    AddMesh(collar,
+            LatheMesh("CutButtonCollar", L::buttonCollar, std::size(L::buttonCollar), L::buttonSegments,
+                      [](Vec3 p, Vec3 n) {
+                          const bool lip = n.y > 0.2f && n.y < 0.95f && p.y > -0.005f;
+                          return lip ? L::collarEdge : L::collarColor;
+                      }),
+            white);
+    // Up: a glossy cap, a highlight toward the light on its crown.
     auto* normal = scene.CreateObject("Normal", &buttonObject->transform());
-    AddPart(normal, "ButtonUp", L::buttonUp);
+    AddMesh(normal,
+            LatheMesh("CutButtonCap", L::buttonCap, std::size(L::buttonCap), L::buttonSegments,
+                      [](Vec3 p, Vec3 n) {
+                          if (n.y < 0.5f) return L::capColor;
+                          const float d = glm::length(Vec2(p.x + 0.03f, p.z - 0.03f));
+                          return Mix(L::capShine, L::capColor, d / 0.06f);
+                      }),
+            white);
+    // Held: the same cap sunk into the collar, lit from inside, and a glow on the table.
     auto* pressed = scene.CreateObject("Pressed", &buttonObject->transform());
-    pressed->transform().SetLocalPosition(L::buttonDownAt);
-    AddPart(pressed, "ButtonDown", L::buttonDown);
+    std::vector<Vec2> sunk(std::begin(L::buttonCap), std::end(L::buttonCap));
+    for (auto& p : sunk) p.y -= L::buttonSink;
+    AddMesh(pressed,
+            LatheMesh("CutButtonCapHeld", sunk.data(), sunk.size(), L::buttonSegments,
+                      [](Vec3 p, Vec3) {
+                          const float r = std::sqrt(p.x * p.x + p.z * p.z);
+                          return Mix(L::heldCapCore, L::heldCapColor, r / 0.09f);
+                      }),
+            Solid("CutButtonHeld", Color::White(), "Unlit/Color"));
+    auto* halo = scene.CreateObject("Glow", &pressed->transform());
+    AddMesh(halo, HaloMesh("CutButtonGlow", L::haloInner, L::haloOuter, L::haloY, L::haloColor, L::buttonSegments),
+            Solid("CutButtonGlow", Color::White(), "Unlit/Transparent"))
+        ->SetCastShadows(false);
     button->normalState = normal;
     button->pressedState = pressed;
     return button;
