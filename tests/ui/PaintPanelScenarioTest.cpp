@@ -6,6 +6,7 @@
 #include "economy/ColorPickPalette.h"
 #include "economy/PaletteRefill.h"
 #include "game/GameData.h"
+#include "game/GamePictures.h"
 #include "game/LevelData.h"
 #include "game/LevelManager.h"
 #include "platform/core/GameObject.h"
@@ -154,12 +155,26 @@ TEST_F(PaintPanelScenario, TheSelectedCanShowsTheDyeLeftWhileSpraying) {
     CloseShop();
     WaitForStencil(0);
     ASSERT_TRUE(g->h().Press(CanPath(0, 1)));
-    d->SprayHold(0.3);
-    EXPECT_LT(Fullness(0, 1), 0.9f);
-    EXPECT_FLOAT_EQ(Can(0, 1)->sprayCanColoredBody->fillAmount(), Fullness(0, 1));
+    // The dye shows as the can's dye picture, filled from the bottom up.
+    engine::Image* dye = Can(0, 1)->sprayCanColoredBody;
+    EXPECT_EQ(dye->sprite(), GamePictures::kPaintCanDye);
+    EXPECT_EQ(dye->type(), engine::ImageType::Filled);
+    EXPECT_EQ(dye->fillMethod(), engine::FillMethod::Vertical);
+    EXPECT_EQ(dye->fillOrigin(), static_cast<int>(engine::OriginVertical::Bottom));
+    // Spraying in short bursts: after each the level shown is the dye left.
+    float before = Fullness(0, 1);
+    for (int burst = 0; burst < 4; ++burst) {
+        d->SprayHold(0.15);
+        EXPECT_LT(Fullness(0, 1), before) << burst;
+        before = Fullness(0, 1);
+        EXPECT_FLOAT_EQ(dye->fillAmount(), Fullness(0, 1)) << burst;
+        EXPECT_FALSE(Can(0, 1)->IsEmpty()) << burst;
+    }
     EXPECT_FLOAT_EQ(Can(0, 0)->sprayCanColoredBody->fillAmount(), 1.0f);  // the others keep theirs
     d->SprayHold(1.0);  // dry: the can shows it
+    EXPECT_FLOAT_EQ(dye->fillAmount(), 0.0f);
     EXPECT_TRUE(Can(0, 1)->IsEmpty());
+    EXPECT_TRUE(Can(0, 1)->sprayCanEmptyBody->gameObject()->activeInHierarchy()) << "the empty glass stays";
     EXPECT_TRUE(Can(0, 1)->emptyCanTween.IsActive());
 }
 
