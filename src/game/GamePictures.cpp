@@ -479,10 +479,9 @@ Polygon CanShoulder(float top) {
 std::shared_ptr<engine::Texture2D> DrawPaintCanBody(const std::string& name, int w, int h) {
     Canvas k(name, w, h);
     const float top = k.Top();
-    // The glass: faint, a little clearer down the middle.
-    k.Fill(std::vector<Polygon>{CanBody(top)}, kWhite.WithAlpha(0.3f));
-    k.Fill(CanShoulder(top), kWhite.WithAlpha(0.3f));
-    k.Fill(RoundRect({CanU(30.0f), CanU(14.0f)}, {CanU(50.0f), top - CanU(60.0f)}, CanU(8.0f)), kWhite.WithAlpha(0.15f));
+    // The glass: only a breath of the colour.
+    k.Fill(std::vector<Polygon>{CanBody(top)}, kWhite.WithAlpha(0.12f));
+    k.Fill(CanShoulder(top), kWhite.WithAlpha(0.12f));
     // The rim, solid, in the colour.
     k.Line(CanBody(top), CanU(7.0f), kWhite, true);
     k.Line(CanShoulder(top), CanU(7.0f), kWhite);
