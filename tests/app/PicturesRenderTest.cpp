@@ -23,6 +23,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/Texture2D.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/GlWindow.h"
 #include "platform/render/gl/Screenshot.h"
@@ -281,39 +282,86 @@ struct Placement {
     int matched = 0;
 };
 
+// Whether a row scrolled out of a list's view clips the screen point away.
+bool ClippedAt(const engine::Image* image, int x, int y) {
+    for (engine::Transform* t = image->gameObject()->transform().parent(); t; t = t->parent()) {
+        if (!t->gameObject()->GetComponent<engine::RectMask2D>()) continue;
+        engine::Vec3 view[4];
+        t->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners(view);
+        if (x < view[0].x || y < view[0].y || x >= view[2].x || y >= view[2].y) return true;
+    }
+    return false;
+}
+
+bool Shows(const engine::Image* image) {
+    return image->enabled() && image->gameObject()->activeInHierarchy() && image->color().a > 0.0f;
+}
+
+// A picture's colour at a screen point: where its texel is opaque and nothing drawn after it
+// covers the point, the screen shows the texel times the image's tint there.
+bool PictureColourAt(const std::vector<engine::Image*>& images, std::size_t i, const engine::Vec3 (&corners)[4], int x,
+                     int y, Color32& colour) {
+    const engine::Image* image = images[i];
+    const engine::Texture2D* picture = GameSprites::Find(image->sprite());
+    if (!picture || image->type() != engine::ImageType::Simple || image->preserveAspect()) return false;
+    const float u = (x + 0.5f - corners[0].x) / (corners[2].x - corners[0].x);
+    const float v = (y + 0.5f - corners[0].y) / (corners[2].y - corners[0].y);
+    const auto texel = picture->GetPixel(std::clamp(static_cast<int>(u * picture->width()), 0, picture->width() - 1),
+                                         std::clamp(static_cast<int>(v * picture->height()), 0, picture->height() - 1));
+    if (texel.a < 0.99f) return false;
+    for (std::size_t j = i + 1; j < images.size(); ++j) {
+        if (!Shows(images[j])) continue;
+        engine::Vec3 over[4];
+        images[j]->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners(over);
+        if (x >= over[0].x - 1 && y >= over[0].y - 1 && x <= over[2].x + 1 && y <= over[2].y + 1) return false;
+    }
+    const engine::Color tint = image->color();
+    colour = Color32::FromColor({texel.r * tint.r, texel.g * tint.g, texel.b * tint.b, 1.0f});
+    return true;
+}
+
 Placement PanelInPlace(engine::GameObject* panel, const std::vector<std::uint8_t>& rgba, int w, int h) {
     Placement out;
-    for (auto* image : panel->GetComponentsInChildren<engine::Image>()) {
-        if (!image->enabled() || !image->gameObject()->activeInHierarchy() || !image->sprite().empty() ||
-            image->color().a < 0.99f || engine::CanvasGroup::Resolve(image->gameObject()).alpha < 0.99f)
+    const auto images = panel->GetComponentsInChildren<engine::Image>();
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        engine::Image* image = images[i];
+        if (!image->enabled() || !image->gameObject()->activeInHierarchy() || image->color().a < 0.99f ||
+            engine::CanvasGroup::Resolve(image->gameObject()).alpha < 0.99f)
             continue;
         // A button that cannot be pressed is drawn tinted, and a child picture may cover the
         // corner (the video button's waiting circle): neither shows the image's own colour.
         if (auto* selectable = image->gameObject()->GetComponent<engine::Selectable>();
             selectable && !selectable->interactable())
             continue;
-        bool covered = false;
-        for (auto* inner : image->gameObject()->GetComponentsInChildren<engine::Image>())
-            covered = covered || (inner != image && inner->enabled() && inner->gameObject()->activeInHierarchy() &&
-                                  inner->color().a > 0.0f);
-        if (covered) continue;
         engine::Vec3 corners[4];
         image->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
         if (corners[2].x - corners[0].x < 40 || corners[2].y - corners[0].y < 40) continue;
-        const int x = static_cast<int>(corners[0].x) + 8, y = static_cast<int>(corners[0].y) + 8;
-        if (x < 0 || y < 0 || x >= w || y >= h) continue;
-        // A row scrolled out of a list's view is clipped away: nothing of it is drawn there.
-        bool clipped = false;
-        for (engine::Transform* t = image->gameObject()->transform().parent(); t && !clipped; t = t->parent()) {
-            if (!t->gameObject()->GetComponent<engine::RectMask2D>()) continue;
-            engine::Vec3 view[4];
-            t->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners(view);
-            clipped = x < view[0].x || y < view[0].y || x >= view[2].x || y >= view[2].y;
+        Color32 want{};
+        int x = -1, y = -1;
+        if (image->sprite().empty()) {
+            bool covered = false;
+            for (auto* inner : image->gameObject()->GetComponentsInChildren<engine::Image>())
+                covered = covered || (inner != image && Shows(inner));
+            if (covered) continue;
+            x = static_cast<int>(corners[0].x) + 8;
+            y = static_cast<int>(corners[0].y) + 8;
+            want = Color32::FromColor(image->color());
+        } else {
+            // A picture: the first of a grid of points inside it where it shows its own colour.
+            bool found = false;
+            for (int gy = 1; gy < 6 && !found; ++gy)
+                for (int gx = 1; gx < 6 && !found; ++gx) {
+                    x = static_cast<int>(corners[0].x + (corners[2].x - corners[0].x) * gx / 6.0f);
+                    y = static_cast<int>(corners[0].y + (corners[2].y - corners[0].y) * gy / 6.0f);
+                    found = x >= 0 && y >= 0 && x < w && y < h && !ClippedAt(image, x, y) &&
+                            PictureColourAt(images, i, corners, x, y, want);
+                }
+            if (!found) continue;
         }
-        if (clipped) continue;
+        if (x < 0 || y < 0 || x >= w || y >= h || ClippedAt(image, x, y)) continue;
         const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
         ++out.sampled;
-        out.matched += ColourDistance({p[0], p[1], p[2], 255}, Color32::FromColor(image->color())) <= 30;
+        out.matched += ColourDistance({p[0], p[1], p[2], 255}, want) <= 30;
     }
     return out;
 }
