@@ -236,6 +236,22 @@ RectTransform* Logo(Scene& scene, RectTransform* parent) {
     return rt;
 }
 
+// The menu's premium badge: a gold pill with a twinkle at each end, words in ink. It only tells
+// what the next level is, so it is drawn unlike the buttons and takes no press.
+RectTransform* PremiumBadge(Scene& scene, RectTransform* menuRect) {
+    using L = MenuLayout;
+    auto* rt = Box(scene, "PremiumLabel", menuRect, L::premium);
+    Picture(rt->gameObject(), uiwidgets::kKey);
+    uiwidgets::Shaped(rt->gameObject(), engine::UiShape::Pill);
+    const float side = L::premium.size.y * 0.7f, inset = L::premium.size.y * 0.35f;
+    Picture(Box(scene, "SparkleLeft", rt, kLeft, {inset, 0.0f}, {side, side})->gameObject(), Color::White(),
+            GamePictures::kSparkle);
+    Picture(Box(scene, "SparkleRight", rt, kRight, {-inset, 0.0f}, {side, side})->gameObject(), Color::White(),
+            GamePictures::kSparkle);
+    Label(scene, rt, "Premium level", L::premiumFontSize, kInk);
+    return rt;
+}
+
 // The menu's splash: the workshop wall with the piece to come on its shelf,
 // the logo, the premium label and the star effect.
 void BuildMenuSplash(Scene& scene, MenuPanel* menu, RectTransform* menuRect, GameManager* game) {
@@ -257,7 +273,7 @@ void BuildMenuSplash(Scene& scene, MenuPanel* menu, RectTransform* menuRect, Gam
     uiwidgets::Shaped(shelf->gameObject(), engine::UiShape::Sign);
     menu->backgroundImage = splash->gameObject();
     menu->logoImage = Logo(scene, menuRect)->gameObject();
-    auto* premium = Banner(scene, "PremiumLabel", menuRect, L::premium, "Premium level", L::premiumFontSize);
+    auto* premium = PremiumBadge(scene, menuRect);
     premium->gameObject()->SetActive(false);
     menu->premiumLevelLabel = premium->gameObject();
     auto* stars = Box(scene, "Stars", menuRect, L::stars);
@@ -287,7 +303,7 @@ void BuildMenuButtons(Scene& scene, MenuPanel* menu, RectTransform* menuRect, UI
     menu->settingsButton =
         MakeButton(scene, "SettingsButton", menuRect, L::settings, "Settings", L::settingsFontSize);
     uiwidgets::ButtonIcon(scene, menu->settingsButton, GamePictures::kIconSettings);
-    ui->restartGameButton = MakeButton(scene, "RestartButton", menuRect, L::restart, "Restart", L::restartFontSize);
+    ui->restartGameButton = MakeButton(scene, "RestartButton", menuRect, L::restart, "Skip level", L::restartFontSize);
     auto* popup = Stretched(scene, "SettingsPopup", menuRect);
     menu->settingsPopup = popup->gameObject()->AddComponent<SettingsPopup>();
     BuildSettingsPopup(scene, menu->settingsPopup);
