@@ -188,6 +188,7 @@ void BuildOfferCard(Scene& scene, OfferPanel* panel, RectTransform* root) {
     panel->nextOfferBtn = ButtonAt(scene, "NextButton", card, L::next, "Next");
     uiwidgets::ButtonIcon(scene, panel->nextOfferBtn, GamePictures::kIconNext);
     panel->bestOfferBtn = ButtonAt(scene, "BestOfferButton", card, L::bestOffer, "Best offer");
+    panel->bestOfferPriceTxt = panel->bestOfferBtn->gameObject()->GetComponentInChildren<Text>(true);
     panel->bestOfferBtn->gameObject()->SetActive(false);
 }
 

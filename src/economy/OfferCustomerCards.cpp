@@ -7,6 +7,7 @@
 #include "game/FirebaseController.h"
 #include "game/OrderChallenge.h"
 #include "platform/core/Log.h"
+#include "economy/OfferSale.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -166,6 +167,9 @@ void OfferCustomerCards::SetValues() {
     if (p.currentOfferCount + 1 == p.totalOfferCount) {
         SetActive(p.nextOfferBtn, false);
         SetActive(p.bestOfferBtn, true);
+        // The button says what it sells for: the price is drawn as it appears.
+        p.bestOfferPrice = OfferSale::BestOffer(p.offers) + engine::Random::Range(100, 150);
+        SetText(p.bestOfferPriceTxt, "Best offer\n" + std::to_string(p.bestOfferPrice));
     }
 
     if (!p.isShown) {

@@ -130,6 +130,7 @@ void OfferPanel::OnHidePanel() {
     // A sale that ended in the chest room never reached FinishGameplay.
     orderImageCount = 0;
     SetActive(bestOfferBtn, false);
+    bestOfferPrice = 0;
     SetActive(nextOfferBtn, true);
     if (sprayUnlockedTxt) sprayUnlockedTxt->SetEnabled(false);
     for (auto* card : {offerbackground, soldbackground, orderbackground}) {

@@ -55,6 +55,7 @@ public:
     engine::Button* acceptBtn = nullptr;
     engine::Button* nextOfferBtn = nullptr;
     engine::Button* bestOfferBtn = nullptr;
+    engine::Text* bestOfferPriceTxt = nullptr;  // the best-offer button's words, with its price
     engine::Text* offerPriceTxt = nullptr;
     engine::Text* offerPriceFeedbackTxt = nullptr;
     engine::GameObject* categorizedFeedbackObject = nullptr;
@@ -137,6 +138,7 @@ public:
     bool setProgress = false;
     bool resetFillAmount = false;
     bool bestOfferButtonClicked = false;
+    int bestOfferPrice = 0;  // what the best-offer button sells for, drawn when it appears (0: not yet)
     bool chestState = false;
     std::vector<std::string> lowComments, midComments, highComments;
 

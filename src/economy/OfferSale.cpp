@@ -56,7 +56,9 @@ void OfferSale::Accept() {
 
 void OfferSale::AcceptBestOffer() {
     panel_.bestOfferButtonClicked = true;
-    panel_.currentOffer = BestOffer(panel_.offers) + engine::Random::Range(100, 150);
+    // The price shown on the button; drawn here only when the button was never shown.
+    if (panel_.bestOfferPrice <= 0) panel_.bestOfferPrice = BestOffer(panel_.offers) + engine::Random::Range(100, 150);
+    panel_.currentOffer = panel_.bestOfferPrice;
     Accept();
 }
 

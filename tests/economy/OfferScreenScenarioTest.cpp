@@ -129,11 +129,16 @@ TEST_F(OfferScreenScenario, LastCustomerGetsTheBestOfferButtonWhichSellsAboveThe
 
     const auto& offers = g->offers()->offers;
     const int best = *std::max_element(offers.begin(), offers.end());
+    // The button shows what it sells for, and sells for exactly that.
+    const std::string label = TextAt("OfferCard/BestOfferButton/Text");
+    ASSERT_EQ(label.rfind("Best offer\n", 0), 0u) << label;
+    const int shown = std::stoi(label.substr(std::string("Best offer\n").size()));
+    EXPECT_GE(shown, best + 100);
+    EXPECT_LT(shown, best + 150);
     ASSERT_TRUE(Press("OfferCard/BestOfferButton"));
     EXPECT_TRUE(panel->bestOfferButtonClicked);
     const int sold = panel->currentOffer;
-    EXPECT_GE(sold, best + 100);
-    EXPECT_LT(sold, best + 150);
+    EXPECT_EQ(sold, shown);
     EXPECT_EQ(TextAt("SoldCard/Price"), std::to_string(sold));
     g->StepSeconds(5.1);
     EXPECT_FALSE(panel->bestOfferButtonClicked);  // cleared when the buttons have popped
