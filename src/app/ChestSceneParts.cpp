@@ -65,6 +65,8 @@ struct ChestRoomLayout {
     // The key badge.
     static constexpr Vec2 keyBadge{0.0f, -540.0f}, keyBadgeSize{720.0f, 130.0f};
     static constexpr int keyFontSize = 56;
+    static constexpr Vec2 noKeyHint{0.0f, 15.0f}, noKeyHintSize{940.0f, 110.0f};  // between the prize and the chests
+    static constexpr int noKeyHintFontSize = 48;
     static constexpr Place keyIcon{{0.0f, 0.5f}, {10.0f, 0.0f}, {120.0f, 120.0f}};
     // The card at the bottom: the key (video) group, then the way out.
     static constexpr Place card{{0.5f, 0.0f}, {0.0f, 90.0f}, {1000.0f, 420.0f}};
@@ -190,6 +192,15 @@ void BuildKeyBadge(Scene& scene, ChestRoomPanel* panel, RectTransform* root) {
     key->gameObject()->SetActive(false);
 }
 
+// Said for a moment when a chest is tapped without a key.
+void BuildNoKeyHint(Scene& scene, ChestRoomPanel* panel, RectTransform* root) {
+    auto* hint = Centred(scene, "NoKeyHint", root, L::noKeyHint, L::noKeyHintSize);
+    uiwidgets::Card(hint->gameObject(), uiwidgets::kPaper);
+    uiwidgets::Label(scene, hint, "No key: watch a video to get one", L::noKeyHintFontSize);
+    panel->noKeyHint = hint->gameObject();
+    hint->gameObject()->SetActive(false);
+}
+
 // The card: child 0 the key (video) group, child 1 the way out.
 void BuildButtonsCard(Scene& scene, ChestRoomPanel* panel, RectTransform* root) {
     auto* card = Box(scene, "Card", root, L::card);
@@ -225,5 +236,6 @@ void BuildChestRoomPanel(Scene& scene, ChestRoomPanel* panel) {
     auto* row = Centred(scene, "Chests", root, L::row, L::rowSize);
     for (int i = 0; i < L::chestCount; ++i) MakeChest(scene, row, i);  // the panel finds them on its first frame
     BuildKeyBadge(scene, panel, root);
+    BuildNoKeyHint(scene, panel, root);
     BuildButtonsCard(scene, panel, root);
 }

@@ -133,6 +133,7 @@ void ChestRoomPanel::Initialize() {
     KillPending();
     HideButtonGroups();
     SetActive(keyAvailableObject, false);
+    ShowNoKeyHint(false);
     SetActive(rewardedButton, true);
     for (ChestSlot* slot : chestSlots) slot->ResetChest();
     openedChestCount = 0;
@@ -201,9 +202,20 @@ void ChestRoomPanel::AskForKey(int retapIndex) {
 }
 
 void ChestRoomPanel::GrantKey() {
+    ShowNoKeyHint(false);
     HideButtonGroups();
     SetActive(keyAvailableObject, true);
     availableChestOpening = true;
+}
+
+void ChestRoomPanel::ShowNoKeyHint(bool on) {
+    noKeyHintHide_.Kill();
+    SetActive(noKeyHint, on);
+    if (!on || !noKeyHint) return;
+    engine::WeakRef<ChestRoomPanel> self(this);
+    noKeyHintHide_ = TweenManager::DelayedCall(kNoKeyHintStay, [self] {
+                         if (auto* p = self.get()) SetActive(p->noKeyHint, false);
+                     }, true).WithGuard(LifeToken());
 }
 
 void ChestRoomPanel::ChestSlot_OnClickedChest(int index) {
@@ -215,8 +227,11 @@ void ChestRoomPanel::ChestSlot_OnClickedChest(int index) {
     if (!availableChestOpening) {
         if (FirebaseController::KeylessChestClickOpensRewardedVideo)
             AskForKey(index);
-        else
+        else {
+            // The chest stays shut: say where a key comes from, and point at the button that gives one.
+            ShowNoKeyHint(true);
             AnimateRewardedButton();
+        }
         return;
     }
     availableChestOpening = false;

@@ -35,6 +35,7 @@ public:
     static constexpr float kExitReturnDelay = 1.0f;          // after an opening, unscaled
     static constexpr float kExitLabelFade = 1.0f;
     static constexpr float kStarStagger = 0.8f;
+    static constexpr float kNoKeyHintStay = 2.5f;            // unscaled
 
     // Scene references (set by the scene builder; any may be null).
     engine::GameObject* keyAvailableObject = nullptr;  // the key badge
@@ -43,6 +44,7 @@ public:
     engine::Image* rewardedButtonShine = nullptr;  // the rewarded button's shine
     engine::Button* exitButton = nullptr;
     engine::Text* exitButtonText = nullptr;
+    engine::GameObject* noKeyHint = nullptr;  // says how to get a key, for a moment after a keyless tap
     engine::Image* bestRewardImage = nullptr;  // the prize on display
     std::string goldSprite;                    // its picture when no spray can is left
     std::vector<LittleStarTween*> stars;
@@ -84,6 +86,7 @@ private:
     void showPanelBtns();
     void HideButtonGroups();
     void GrantKey();
+    void ShowNoKeyHint(bool on);
     void AskForKey(int retapIndex);
     void PlayRewardedShine();
     void StartDecoration();
@@ -97,6 +100,7 @@ private:
     engine::Vec3 startPos_{0.0f};
     engine::Tween attentionTween_, attentionDelay_;
     engine::Tween exitGrowDelay_, exitReturnDelay_;
+    engine::Tween noKeyHintHide_;
     engine::Tween backgroundTurn_;
     std::vector<engine::Tween> starStarts_;
     engine::RoutineHandle shineRoutine_;

@@ -98,11 +98,17 @@ TEST_F(ChestRoomScenario, ThreeKeysForVideosOpenThreeChestsThenExitEndsTheLevel)
     EXPECT_FALSE(Active("KeyBadge"));
     EXPECT_EQ(ExitLabel(), "No, Thanks.");
 
-    // Without a key a chest stays shut.
+    // Without a key a chest stays shut, and the room says where a key comes from for a moment.
+    EXPECT_FALSE(Active("NoKeyHint"));
     ASSERT_TRUE(Press("Chests/Chest1/ChestButton"));
+    EXPECT_TRUE(Active("NoKeyHint"));
+    EXPECT_EQ(g->h().Find(std::string(kRoom) + "NoKeyHint/Text")->GetComponent<engine::Text>()->text(),
+              "No key: watch a video to get one");
     g->StepSeconds(kOpening);
     EXPECT_EQ(room->openedChestCount, 0);
     EXPECT_TRUE(Active("Chests/Chest1/ChestButton"));
+    g->StepSeconds(ChestRoomPanel::kNoKeyHintStay - kOpening + 0.1);
+    EXPECT_FALSE(Active("NoKeyHint"));
 
     int coins = g->data().Currency;
     for (int i = 0; i < 2; ++i) {
