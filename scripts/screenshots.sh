@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Regenerates docs/screenshots/ and the README's gallery from one seeded autoplay run.
+# Regenerates docs/screenshots/ and the README's gallery from seeded autoplay runs,
+# one at each screen shape of the gallery: 9:16 (540x960) and a tall 9:19.5 phone
+# (540x1170), so a layout that only works on one shape shows in the README.
 #
-# The run writes a PNG at every change of game state and topmost panel
+# Each run writes a PNG at every change of game state and topmost panel
 # (burl --screenshot-dir); this script keeps the first shot of each screen of
 # the gallery, picked by the state and panel in its file name. A screen that
 # this build does not reach (or does not have yet) is skipped with a message,
@@ -14,7 +16,7 @@ cd "$(dirname "$0")/.."
 SECONDS_TO_PLAY="${1:-330}"
 SEED=7
 OUT=docs/screenshots
-BURL=./build/default/burl
+BURL="${BURL:-./build/default/burl}"
 
 if [ ! -x "$BURL" ]; then
   bash scripts/build.sh default
@@ -23,14 +25,22 @@ fi
 RUN_DIR="$(mktemp -d)"
 trap 'rm -rf "$RUN_DIR"' EXIT
 
-run=("$BURL" --headless --autoplay --seed "$SEED" --seconds "$SECONDS_TO_PLAY"
-     --data-dir "$RUN_DIR/data" --screenshot-dir "$RUN_DIR/shots" --log-level warning)
-# Without a display: Xvfb when it is there, otherwise burl draws through EGL without any window system.
-if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"
-else
-  "${run[@]}"
-fi
+# shape name | window size | caption suffix
+shapes=(
+  "|540x960|"
+  "-tall|540x1170| (9:19.5)"
+)
+
+play() {  # $1 window size, $2 folder of the run
+  local run=("$BURL" --headless --autoplay --seed "$SEED" --seconds "$SECONDS_TO_PLAY" --window "$1"
+             --data-dir "$2/data" --screenshot-dir "$2/shots" --log-level warning)
+  # Without a display: Xvfb when it is there, otherwise burl draws through EGL without any window system.
+  if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}" >/dev/null
+  else
+    "${run[@]}" >/dev/null
+  fi
+}
 
 mkdir -p "$OUT"
 # name | caption | pattern of the shot's "State_Panel" part (extended regex, first match wins)
@@ -49,35 +59,42 @@ gallery=(
   "consent|Consent window|_[A-Za-z]*Consent[A-Za-z]*$"
 )
 
-table_images=""
-table_captions=""
+table_rows=""
 kept=0
-for entry in "${gallery[@]}"; do
-  IFS='|' read -r name caption pattern <<<"$entry"
-  shot=""
-  for file in "$RUN_DIR"/shots/*.png; do
-    base="$(basename "$file" .png)"
-    key="${base#*_}"          # drop the frame number
-    case "$key" in end_*) continue ;; esac
-    if [[ "$key" =~ $pattern ]]; then shot="$file"; break; fi
+for shape in "${shapes[@]}"; do
+  IFS='|' read -r suffix size caption_suffix <<<"$shape"
+  play "$size" "$RUN_DIR/run$suffix"
+  table_images=""
+  table_captions=""
+  for entry in "${gallery[@]}"; do
+    IFS='|' read -r name caption pattern <<<"$entry"
+    caption="$caption$caption_suffix"
+    shot=""
+    for file in "$RUN_DIR/run$suffix"/shots/*.png; do
+      base="$(basename "$file" .png)"
+      key="${base#*_}"          # drop the frame number
+      case "$key" in end_*) continue ;; esac
+      if [[ "$key" =~ $pattern ]]; then shot="$file"; break; fi
+    done
+    if [ -z "$shot" ]; then
+      echo "screenshots: no shot of \"$caption\" in this run (that screen is not in this build or was not reached); skipped"
+      rm -f "$OUT/$name$suffix.png"
+      continue
+    fi
+    cp "$shot" "$OUT/$name$suffix.png"
+    echo "screenshots: $caption <- $(basename "$shot")"
+    table_images+="<td><img src=\"docs/screenshots/$name$suffix.png\" width=\"180\" alt=\"$caption\"></td>"
+    table_captions+="<td align=\"center\">$caption</td>"
+    kept=$((kept + 1))
   done
-  if [ -z "$shot" ]; then
-    echo "screenshots: no shot of \"$caption\" in this run (that screen is not in this build or was not reached); skipped"
-    rm -f "$OUT/$name.png"
-    continue
-  fi
-  cp "$shot" "$OUT/$name.png"
-  echo "screenshots: $caption <- $(basename "$shot")"
-  table_images+="<td><img src=\"docs/screenshots/$name.png\" width=\"180\" alt=\"$caption\"></td>"
-  table_captions+="<td align=\"center\">$caption</td>"
-  kept=$((kept + 1))
+  table_rows+="<tr>$table_images</tr><tr>$table_captions</tr>"
 done
 
 # The README's gallery lies between two markers; everything else in the file stays as it is.
 gallery_file="$RUN_DIR/gallery.md"
 {
   echo "<!-- gallery: made by scripts/screenshots.sh; do not edit by hand -->"
-  echo "<table><tr>$table_images</tr><tr>$table_captions</tr></table>"
+  echo "<table>$table_rows</table>"
   echo "<!-- /gallery -->"
 } >"$gallery_file"
 if grep -q '^<!-- gallery' README.md; then
@@ -89,4 +106,4 @@ if grep -q '^<!-- gallery' README.md; then
 else
   echo "screenshots: README.md has no gallery markers; the gallery was not written into it" >&2
 fi
-echo "screenshots: $kept of ${#gallery[@]} screens in $OUT"
+echo "screenshots: $kept of $(( ${#gallery[@]} * ${#shapes[@]} )) screens in $OUT"
