@@ -67,7 +67,7 @@ TEST(ScreensRenderTest, TheSettingsPopupShowsItsCardAndSwitches) {
     EXPECT_GT(knobRight(shot), 0.6);
     EXPECT_LT(knobLeft(shot), 0.1);
     ASSERT_TRUE(g.h().Press("Canvas/MenuPanel/SettingsPopup/Container/Sound/Switch"));
-    g.StepFrames(2);
+    g.StepSeconds(0.3);  // the knob has slid over
     Picture off;
     ASSERT_TRUE(Shoot(g, Shot("settings_off"), off));
     EXPECT_GT(knobLeft(off), 0.6);
