@@ -391,6 +391,10 @@ void BuildOverlayScreens(Scene& scene, RectTransform* canvas, UIManager* ui, Gam
     });
     ui->settingsPanel = MakePanel<SettingsPanel>(scene, "SettingsPanel", canvas);
     BuildSettingsPanel(scene, ui->settingsPanel);
+    // The shops and the chest room fade in and out over what they open on.
+    for (BaseUIPanel* panel : std::initializer_list<BaseUIPanel*>{ui->colorShopPanel, ui->storePanel,
+                                                                   ui->chestRoomPanel, ui->settingsPanel})
+        uiwidgets::FadeWithPanel(panel);
 }
 
 // The coin counter, with the colour shop's button beside it.

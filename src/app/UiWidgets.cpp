@@ -1,5 +1,10 @@
 #include "app/UiWidgets.h"
 
+#include <algorithm>
+
+#include "game/BaseUIPanel.h"
+#include "platform/core/Time.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -105,6 +110,65 @@ engine::Button* MakeButton(engine::Scene& scene, const std::string& name, RectTr
 engine::Button* MakeButton(engine::Scene& scene, const std::string& name, RectTransform* parent, const Place& place,
                            const std::string& text, int fontSize) {
     return MakeButton(scene, name, parent, place.anchor, place.at, place.size, text, fontSize);
+}
+
+void PanelFade::Start() {
+    if (!panel) return;
+    engine::Transform& t = gameObject()->transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+        engine::GameObject* child = t.GetChild(i)->gameObject();
+        if (child->GetComponent<engine::CanvasGroup>()) continue;
+        auto* group = child->AddComponent<engine::CanvasGroup>();
+        group->SetIgnoreParentGroups(true);
+        parts_.push_back({engine::WeakRef<engine::CanvasGroup>(group),
+                          engine::WeakRef<engine::RectTransform>(child->GetComponent<RectTransform>())});
+    }
+    shown_ = panel->canvasGroup ? panel->canvasGroup->alpha() : 1.0f;
+    // Shown or hidden, presses follow the panel the moment it changes.
+    engine::WeakRef<PanelFade> self(this);
+    auto follow = [self] {
+        if (auto* me = self.get()) me->Follow(0.0f);
+    };
+    panel->OnPanelShown.Subscribe(follow);
+    panel->OnPanelHidden.Subscribe(follow);
+    Follow(0.0f);
+}
+
+void PanelFade::LateUpdate() { Follow(engine::Time::unscaledDeltaTime()); }
+
+void PanelFade::Follow(float dt) {
+    engine::CanvasGroup* main = panel ? panel->canvasGroup : nullptr;
+    if (!main) return;
+    const float target = main->alpha();
+    if (target > shown_) {
+        if (shown_ <= 0.0f) rising_ = true;
+        shown_ = std::min(target, shown_ + dt / kInSeconds);
+    } else if (target < shown_) {
+        rising_ = false;
+        shown_ = std::max(target, shown_ - dt / kOutSeconds);
+    }
+    if (shown_ >= target && rising_ && target > 0.0f && shown_ >= 1.0f) rising_ = false;
+    const float eased = 1.0f - (1.0f - shown_) * (1.0f - shown_);
+    const float down = rising_ ? kRise * (1.0f - eased) : 0.0f;
+    for (Part& part : parts_) {
+        engine::CanvasGroup* group = part.group.get();
+        if (!group) continue;
+        if (group->alpha() != shown_) group->SetAlpha(shown_);
+        if (group->interactable() != main->interactable()) group->SetInteractable(main->interactable());
+        if (group->blocksRaycasts() != main->blocksRaycasts()) group->SetBlocksRaycasts(main->blocksRaycasts());
+        if (auto* rt = part.rect.get(); rt && part.risen != down) {
+            const engine::Vec2 at = rt->anchoredPosition();
+            rt->SetAnchoredPosition({at.x, at.y + part.risen - down});
+            part.risen = down;
+        }
+    }
+}
+
+PanelFade* FadeWithPanel(BaseUIPanel* panel) {
+    if (!panel) return nullptr;
+    auto* fade = panel->gameObject()->AddComponent<PanelFade>();
+    fade->panel = panel;
+    return fade;
 }
 
 engine::Image* ButtonIcon(engine::Scene& scene, engine::Button* button, const std::string& sprite) {

@@ -4,13 +4,19 @@
 // The boxes and words are the engine's shared builders; these add the game's
 // look on top.
 #include <string>
+#include <vector>
 
 #include "app/UiColours.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/math/MathTypes.h"
 #include "platform/render/UiPictures.h"
 
+class BaseUIPanel;
+
 namespace engine {
 class Button;
+class CanvasGroup;
 class Component;
 class GameObject;
 class Image;
@@ -78,6 +84,39 @@ engine::Button* MakeButton(engine::Scene& scene, const std::string& name, engine
                            int fontSize = 56);
 engine::Button* MakeButton(engine::Scene& scene, const std::string& name, engine::RectTransform* parent,
                            const Place& place, const std::string& text, int fontSize = 56);
+
+// Fades a panel's screen in and out as the panel is shown and hidden. The
+// panel's own group still jumps (the game reads it), but each part of the
+// screen carries a group of its own that follows it: presses and taps go or
+// stop at once, the parts fade in over kInSeconds while rising into place,
+// and out over kOutSeconds.
+class PanelFade : public engine::Component {
+public:
+    static constexpr float kInSeconds = 0.2f, kOutSeconds = 0.15f;
+    static constexpr float kRise = 40.0f;  // canvas units the parts rise by as they fade in
+
+    BaseUIPanel* panel = nullptr;
+
+    // How far in the screen shows now: 0 hidden .. 1 shown.
+    float shown() const { return shown_; }
+
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    void Follow(float dt);
+
+    struct Part {
+        engine::WeakRef<engine::CanvasGroup> group;
+        engine::WeakRef<engine::RectTransform> rect;
+        float risen = 0.0f;  // canvas units it is moved down by now
+    };
+    std::vector<Part> parts_;
+    float shown_ = 0.0f;
+    bool rising_ = false;
+};
+// Gives a panel its fade (parts that already carry a group of their own keep it and do not fade).
+PanelFade* FadeWithPanel(BaseUIPanel* panel);
 
 // A picture at the left end of a button, inside it, as tall as most of the button.
 engine::Image* ButtonIcon(engine::Scene& scene, engine::Button* button, const std::string& sprite);
