@@ -200,6 +200,7 @@ void PaintManager::BringInLayer() {
 }
 
 void PaintManager::SetLayer(int index) {
+    stroke_.Lift();
     CurrentLayerIndex = index;
     engine::Texture2D* picture = nullptr;
     if (CurrentLevelInstance.levelData && index >= 0 && index < TotalLayerCount())
@@ -272,11 +273,18 @@ void PaintManager::StopParticles() {
 }
 
 void PaintManager::Update() {
-    if (!isGameplayActive_ || !CanPaint) return;
+    if (!isGameplayActive_ || !CanPaint) {
+        stroke_.Lift();
+        return;
+    }
     const float dt = engine::Time::deltaTime();
     float f = SelectedFullness();
 
-    if (auto touch = StageInput::TouchOnPlayField()) {
+    auto touch = StageInput::TouchOnPlayField();
+    // A different finger is a new line, never joined to the last one's end.
+    if (!touch || touch->fingerId != strokeFinger_) stroke_.Lift();
+    strokeFinger_ = touch ? touch->fingerId : -1;
+    if (touch) {
         auto ray = StageInput::ShiftedRay(*touch, sprayOffset);
         auto hit = ray ? engine::Physics::Raycast(*ray, 10.0f, _paintMask) : std::nullopt;
         if (hit && f > 0.0f) {
@@ -287,7 +295,13 @@ void PaintManager::Update() {
             MoveCanToward(hit->point, dt);
             engine::PaintableTexture* paintable = hit->collider->GetComponent<engine::PaintableTexture>();
             if (!paintable && layerRenderer) paintable = layerRenderer->GetComponent<engine::PaintableTexture>();
-            if (decalPainter && paintable) decalPainter->Stamp(*paintable, hit->textureCoord, hit->normal, 1.0f);
+            // Paint along the way from the last frame's point, so a quick
+            // swipe sprays a line, not a row of dots. Dye goes by the time
+            // spent spraying, however far the finger moved.
+            if (decalPainter && paintable)
+                stroke_.To(*decalPainter, *paintable, hit->textureCoord, hit->normal, 1.0f);
+            else
+                stroke_.Lift();
             PlayParticlesAt(hit->point);
             const BrushData* brush = gameData ? gameData->SelectedBrushData() : nullptr;
             f = std::max(0.0f, f - (brush ? brush->reduceColorAmount : 0.0f) * dt);
@@ -299,13 +313,17 @@ void PaintManager::Update() {
                 _lastHepticTime = now;
             }
             OnDyeConsuming.Invoke();
-        } else if (auto glide = ray ? engine::Physics::Raycast(*ray, 10.0f, _moveMask) : std::nullopt) {
-            MoveCanToward(glide->point, dt);
-            StopParticles();
-            if (f <= 0.0f && !check) {
-                OnDyeConsumed.Invoke(_selectedPaletteIndex, _selectedColorIndex);
-                check = true;
-                checkUI = false;
+        } else {
+            // Off the stencil (or dry) the line ends: spraying again starts a new one.
+            stroke_.Lift();
+            if (auto glide = ray ? engine::Physics::Raycast(*ray, 10.0f, _moveMask) : std::nullopt) {
+                MoveCanToward(glide->point, dt);
+                StopParticles();
+                if (f <= 0.0f && !check) {
+                    OnDyeConsumed.Invoke(_selectedPaletteIndex, _selectedColorIndex);
+                    check = true;
+                    checkUI = false;
+                }
             }
         }
     } else {
@@ -326,6 +344,7 @@ void PaintManager::Update() {
 }
 
 void PaintManager::ChangeColor(ColorPickButton* colorPickButton, int paletteIndex, int colorIndex) {
+    stroke_.Lift();
     _selectedColorPickButton = colorPickButton;
     _selectedPaletteIndex = paletteIndex;
     _selectedColorIndex = colorIndex;

@@ -12,6 +12,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/math/MathTypes.h"
+#include "platform/paint/BrushStroke.h"
 #include "platform/routine/Routine.h"
 
 namespace engine {
@@ -83,6 +84,9 @@ public:
     engine::RenderTexture* CanvasTexture() const { return _canvasRenderTexture.get(); }
     engine::RenderTexture* AnimatedLayerTexture() const { return _animatedLayerRenderTexture.get(); }
     engine::Vec3 SprayCanLocation() const { return _sprayCanLocation; }
+    // The finger's line of paint; it ends whenever the finger lands, lifts,
+    // leaves the stencil, runs dry, or the layer or colour changes.
+    const engine::BrushStroke& Stroke() const { return stroke_; }
 
     // Start-up: builds the selected can, sets the stamp from the tuning values
     // and follows the can and brush selections.
@@ -141,4 +145,6 @@ private:
     std::unique_ptr<engine::Material> alphaMaskInverted_;
     double _lastHepticTime = -1000.0;
     engine::EventHandle sprayCanHandle_, brushHandle_;
+    engine::BrushStroke stroke_;
+    int strokeFinger_ = -1;
 };

@@ -122,6 +122,7 @@ void ScrapeManager::ExecuteDelayedGameplayStart() {
 }
 
 void ScrapeManager::InitializePaint() {
+    stroke_.Lift();
     if (scrapedWoodParent) scrapedWoodParent->SetActive(true);
     if (!_paintableTexture) return;
     if (_paintableTexture->activated()) _paintableTexture->Deactivate();
@@ -134,11 +135,18 @@ void ScrapeManager::InitializePaint() {
 void ScrapeManager::Update() {
     // While the tool leaves, the player no longer steers it (it would be pulled
     // back to its rest point on screen before it is hidden).
-    if (!isGameplayActive_ || !_delayedGameplayStarted || _isFinishing) return;
+    if (!isGameplayActive_ || !_delayedGameplayStarted || _isFinishing) {
+        stroke_.Lift();
+        return;
+    }
     const float dt = engine::Time::deltaTime();
 
     auto touch = StageInput::TouchOnPlayField();
+    // A different finger is a new line, never joined to the last one's end.
+    if (!touch || touch->fingerId != strokeFinger_) stroke_.Lift();
+    strokeFinger_ = touch ? touch->fingerId : -1;
     if (!touch || paintPercentage_ >= kFinishShare) {
+        stroke_.Lift();
         if (scraper) {
             auto& t = scraper->transform();
             t.SetPosition(t.position() + (_scraperLocation - t.position()) * 0.1f);
@@ -151,11 +159,20 @@ void ScrapeManager::Update() {
             if (auto hit = engine::Physics::Raycast(*ray, 10.0f, _scrapeLayerMask)) {
                 engine::PaintableTexture* paintable = hit->collider->GetComponent<engine::PaintableTexture>();
                 if (!paintable) paintable = _paintableTexture;
-                if (decalPainter && paintable) decalPainter->Stamp(*paintable, hit->textureCoord, hit->normal, 1.0f);
+                // Marks along the way from the last frame's point, so a quick
+                // swipe scrapes a line, not a row of dots.
+                if (decalPainter && paintable)
+                    stroke_.To(*decalPainter, *paintable, hit->textureCoord, hit->normal, 1.0f);
+                else
+                    stroke_.Lift();
                 target = hit->point;
-            } else if (auto glide = engine::Physics::Raycast(*ray, 10.0f, _moveLayerMask)) {
-                target = glide->point;
+            } else {
+                // Off the bark the line ends: coming back on it starts a new one.
+                stroke_.Lift();
+                if (auto glide = engine::Physics::Raycast(*ray, 10.0f, _moveLayerMask)) target = glide->point;
             }
+        } else {
+            stroke_.Lift();
         }
         const Vec3 goal{target.x, woodMinY_, target.z};
         t.SetPosition(t.position() + (goal - t.position()) * engine::Mathf::Clamp(dt * 18.0f, 0.0f, 1.0f));

@@ -13,6 +13,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/math/MathTypes.h"
+#include "platform/paint/BrushStroke.h"
 #include "platform/routine/Routine.h"
 
 namespace engine {
@@ -70,6 +71,9 @@ public:
     engine::Vec3 ScraperLocation() const { return _scraperLocation; }
     engine::Vec3 OffScreenLocation() const { return offScreenLocation_; }
     engine::PaintableTexture* Paintable() const { return _paintableTexture; }
+    // The finger's line of scrape marks; it ends whenever the finger lands,
+    // lifts, or leaves the bark.
+    const engine::BrushStroke& Stroke() const { return stroke_; }
 
     GameData* gameData = nullptr;
     float levelTopY = 0.0f;              // height of the blank's top face at the last start
@@ -107,4 +111,6 @@ private:
     float _lastHepticTime = -1000.0f;
     bool _isFinishing = false;
     engine::EventHandle woodHandle_;
+    engine::BrushStroke stroke_;
+    int strokeFinger_ = -1;
 };
