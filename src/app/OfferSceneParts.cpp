@@ -35,7 +35,6 @@ using uiwidgets::kAccent;
 using uiwidgets::kBarBack;
 using uiwidgets::kInk;
 using uiwidgets::kOfferCard;
-using uiwidgets::kStar;
 using uiwidgets::Picture;
 using uiwidgets::RectOf;
 
@@ -85,7 +84,7 @@ struct OfferLayout {
     static constexpr int similarityFontSize = 48;
     static constexpr int starCount = 3;
     static constexpr float starY = -380.0f, starSpacing = 220.0f;
-    static constexpr Vec2 starSize{180.0f, 180.0f};
+    static constexpr Vec2 starSize{GamePictures::kStarSize.x, GamePictures::kStarSize.y};
     // The buttons of a sale.
     static constexpr Press twoX{{0.0f, -380.0f}, {560.0f, 170.0f}, 64};
     static constexpr Spot videoIcon{{220.0f, 0.0f}, {90.0f, 90.0f}};
@@ -222,8 +221,9 @@ void BuildOrderCard(Scene& scene, OfferPanel* panel, RectTransform* root) {
     for (int i = 0; i < L::starCount; ++i) {
         auto* star = Centred(scene, "Star" + std::to_string(i + 1), card, {(i - 1) * L::starSpacing, L::starY},
                              L::starSize);
-        Picture(star->gameObject(), kBarBack);
-        *fills[i] = Filled(scene, "Fill", star, {0.0f, 0.0f}, L::starSize, kStar, engine::FillMethod::Horizontal);
+        Picture(star->gameObject(), Color::White(), GamePictures::kStarSlot);
+        *fills[i] = Filled(scene, "Fill", star, {0.0f, 0.0f}, L::starSize, Color::White(), engine::FillMethod::Horizontal);
+        (*fills[i])->SetSprite(GamePictures::kStarGold);
         *parents[i] = star->gameObject();
     }
 }

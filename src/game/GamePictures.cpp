@@ -461,6 +461,50 @@ std::shared_ptr<engine::Texture2D> DrawBrush(const std::string& name, const Colo
     return k.Done();
 }
 
+// ---- an order's stars ----
+
+Polygon StarShape(Vec2 c, float outer, float inner) {
+    Polygon star;
+    for (int i = 0; i < 10; ++i) {
+        const float a = kPi * 0.5f + kPi * i / 5.0f;
+        star.push_back(c + Vec2(std::cos(a), std::sin(a)) * ((i % 2) ? inner : outer));
+    }
+    return star;
+}
+
+constexpr Vec2 kStarCentre{0.5f, 0.48f};
+constexpr float kStarOuter = 0.4f, kStarInner = 0.19f;
+
+// A wooden plate with a star pressed into it: the shadowed top edge of the
+// hollow and its lit lower edge make it read as a socket.
+std::shared_ptr<engine::Texture2D> DrawStarSlot(const std::string& name, int w, int h) {
+    Canvas k(name, w, h);
+    k.Fill(VectorPicture::Circle({0.5f, 0.47f}, 0.48f, 48), Color{0.2f, 0.1f, 0.04f, 0.25f});
+    k.Fill(VectorPicture::Circle({0.5f, 0.5f}, 0.48f, 48), kWoodDark);
+    k.Fill(VectorPicture::Circle({0.5f, 0.5f}, 0.45f, 48), Shade(kWood, 0.9f));
+    k.Fill(Ellipse({0.4f, 0.72f}, 0.18f, 0.07f), kWhite.WithAlpha(0.12f));
+    k.Fill(StarShape(kStarCentre + Vec2(0.0f, -0.015f), kStarOuter, kStarInner), Shade(kWoodLight, 1.05f));
+    k.Fill(StarShape(kStarCentre + Vec2(0.0f, 0.01f), kStarOuter * 0.98f, kStarInner * 0.98f), Shade(kWoodDark, 0.7f));
+    k.Fill(StarShape(kStarCentre, kStarOuter * 0.93f, kStarInner * 0.93f), Shade(kWoodDark, 0.85f));
+    return k.Done();
+}
+
+// The star won: gold with a darker rim, a lit upper half and a glint.
+std::shared_ptr<engine::Texture2D> DrawStarGold(const std::string& name, int w, int h) {
+    Canvas k(name, w, h);
+    k.Fill(StarShape(kStarCentre, kStarOuter, kStarInner), kGoldDark);
+    k.Fill(StarShape(kStarCentre + Vec2(0.0f, 0.005f), kStarOuter * 0.88f, kStarInner * 0.88f), kGold);
+    // The upper left faces of each point catch the light.
+    Polygon lit{kStarCentre};
+    for (int i = 0; i <= 5; ++i) {
+        const float a = kPi * 0.5f + kPi * i / 5.0f;
+        lit.push_back(kStarCentre + Vec2(std::cos(a), std::sin(a)) * ((i % 2) ? kStarInner : kStarOuter) * 0.86f);
+    }
+    k.Fill(lit, kGoldLight.WithAlpha(0.7f));
+    k.Fill(Ellipse({0.4f, 0.63f}, 0.06f, 0.03f, 16), kWhite.WithAlpha(0.8f));
+    return k.Done();
+}
+
 // ---- the paint strip's can ----
 
 // Lengths on a can picture are in canvas units of the strip; the picture is one can-width across.
@@ -783,6 +827,8 @@ const std::map<std::string, Drawer>& Drawers() {
         d[GamePictures::kPaintCanGloss] = AtShownSize(GamePictures::kPaintCanSize, DrawPaintCanGloss);
         d[GamePictures::kPaintCanRing] = AtShownSize(GamePictures::kPaintCanRingSize, DrawPaintCanRing);
         d[GamePictures::kEmptyTag] = AtShownSize(GamePictures::kEmptyTagSize, DrawEmptyTag);
+        d[GamePictures::kStarSlot] = AtShownSize(GamePictures::kStarSize, DrawStarSlot);
+        d[GamePictures::kStarGold] = AtShownSize(GamePictures::kStarSize, DrawStarGold);
         return d;
     }();
     return drawers;

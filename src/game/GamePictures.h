@@ -72,6 +72,11 @@ public:
     static constexpr Vec2Units kPaintCanDyeAt{14.0f, 14.0f}, kPaintCanDyeSize{52.0f, 138.0f};
     static constexpr Vec2Units kPaintCanRingSize{104.0f, 244.0f};
     static constexpr Vec2Units kEmptyTagSize{80.0f, 50.0f};
+    // An order's star: the socket it fills into (a round plate with a star
+    // pressed into it) and the golden star that fills it, the same shape.
+    static constexpr const char* kStarSlot = "StarSlot";
+    static constexpr const char* kStarGold = "StarGold";
+    static constexpr Vec2Units kStarSize{180.0f, 180.0f};
     // The largest box an item's picture is shown in (the chest room's prize,
     // the offer card's unlock); smaller boxes show it scaled down.
     static constexpr float kItemShownUnits = 360.0f;

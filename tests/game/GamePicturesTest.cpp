@@ -56,6 +56,8 @@ const std::map<std::string, GamePictures::Vec2Units>& ShownAtTheirSize() {
         {GamePictures::kPaintCanDye, GamePictures::kPaintCanDyeSize},
         {GamePictures::kPaintCanRing, GamePictures::kPaintCanRingSize},
         {GamePictures::kEmptyTag, GamePictures::kEmptyTagSize},
+        {GamePictures::kStarSlot, GamePictures::kStarSize},
+        {GamePictures::kStarGold, GamePictures::kStarSize},
         {GamePictures::kSprayPrize, {GamePictures::kItemShownUnits, GamePictures::kItemShownUnits}},
     };
     return sizes;
