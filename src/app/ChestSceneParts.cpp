@@ -63,11 +63,16 @@ struct ChestRoomLayout {
     static constexpr Vec2 shopReward{260.0f, 260.0f}, shopRewardImage{220.0f, 220.0f};
     static constexpr float burstDuration = 0.4f, burstLifetime = 0.8f;
     // The key badge.
-    static constexpr Vec2 keyBadge{0.0f, -540.0f}, keyBadgeSize{720.0f, 130.0f};
-    static constexpr int keyFontSize = 56;
+    static constexpr Vec2 keyBadge{0.0f, -540.0f}, keyBadgeSize{GamePictures::kKeyBadgeSize.x, GamePictures::kKeyBadgeSize.y};
+    static constexpr int keyFontSize = 46;
     static constexpr Vec2 noKeyHint{0.0f, 15.0f}, noKeyHintSize{940.0f, 110.0f};  // between the prize and the chests
     static constexpr int noKeyHintFontSize = 48;
-    static constexpr Place keyIcon{{0.0f, 0.5f}, {10.0f, 0.0f}, {120.0f, 120.0f}};
+    static constexpr Place keyIcon{{0.0f, 0.5f}, {10.0f, 0.0f}, {GamePictures::kKeySize.x, GamePictures::kKeySize.y}};
+    static constexpr Place keyLabel{{1.0f, 0.5f}, {-20.0f, 0.0f}, {570.0f, 130.0f}};  // clear of the icon
+    // On each closed chest: a padlock while no key is held; a glow behind it once one is.
+    static constexpr Vec2 chestPadlockAt{0.0f, -30.0f}, chestPadlock{90.0f, 90.0f};
+    static constexpr Vec2 chestReady{320.0f, 320.0f};
+    static constexpr float chestReadyAlpha = 0.7f;
     // The card at the bottom: the key (video) group, then the way out.
     static constexpr Place card{{0.5f, 0.0f}, {0.0f, 90.0f}, {1000.0f, 420.0f}};
     static constexpr float cardAlpha = 0.25f;
@@ -101,6 +106,25 @@ public:
 
 private:
     float openedAt_ = -1.0f;
+};
+
+// A closed chest says whether it can be opened: padlocked while the player
+// holds no key, glowing once a key is held.
+class ChestKeyLook : public engine::Component {
+public:
+    ChestRoomPanel* room = nullptr;
+    ChestSlot* slot = nullptr;
+    engine::GameObject* padlock = nullptr;
+    engine::GameObject* ready = nullptr;
+    void LateUpdate() override {
+        if (!room || !slot || !slot->chest) return;
+        // A chest on its way open has used its key: neither locked nor waiting.
+        const bool opening = slot->chestAnimator && slot->chestAnimator->CurrentState() == ChestAnimator::kOpen;
+        const bool closed = slot->chest->activeSelf() && !opening;
+        const bool key = room->availableChestOpening;
+        if (padlock && padlock->activeSelf() != (closed && !key)) padlock->SetActive(closed && !key);
+        if (ready && ready->activeSelf() != (closed && key)) ready->SetActive(closed && key);
+    }
 };
 
 engine::Text* Words(Scene& scene, RectTransform* parent, const std::string& name, const L::Words& w,
@@ -141,10 +165,20 @@ void BuildChestRewards(Scene& scene, ChestSlot* slot, RectTransform* rt) {
     slot->shopReward->SetActive(false);
 }
 
-ChestSlot* MakeChest(Scene& scene, RectTransform* row, int index) {
+ChestSlot* MakeChest(Scene& scene, ChestRoomPanel* panel, RectTransform* row, int index) {
     auto* rt = Centred(scene, "Chest" + std::to_string(index), row, {L::chestSpacing * (index - 1), 0.0f}, L::chest);
     auto* slot = rt->gameObject()->AddComponent<ChestSlot>();
+    auto* ready = Centred(scene, "Ready", rt, {0.0f, 0.0f}, L::chestReady);  // behind the chest
+    Picture(ready->gameObject(), kGlow.WithAlpha(L::chestReadyAlpha), GamePictures::kSunburst);
+    ready->gameObject()->SetActive(false);
     BuildChestButton(scene, slot, rt);
+    auto* padlock = Centred(scene, "Padlock", RectOf(slot->chestButton), L::chestPadlockAt, L::chestPadlock);
+    Picture(padlock->gameObject(), Color::White(), GamePictures::kPadlock);
+    auto* keyLook = rt->gameObject()->AddComponent<ChestKeyLook>();
+    keyLook->room = panel;
+    keyLook->slot = slot;
+    keyLook->padlock = padlock->gameObject();
+    keyLook->ready = ready->gameObject();
     BuildChestRewards(scene, slot, rt);
     {
         // A decoration must not shift the game's seeded random draws.
@@ -185,8 +219,8 @@ void BuildPrize(Scene& scene, ChestRoomPanel* panel, RectTransform* root) {
 // The key badge: a key is held, a chest waits to be tapped.
 void BuildKeyBadge(Scene& scene, ChestRoomPanel* panel, RectTransform* root) {
     auto* key = Centred(scene, "KeyBadge", root, L::keyBadge, L::keyBadgeSize);
-    Picture(key->gameObject(), kKey);
-    uiwidgets::Label(scene, key, "Key ready: tap a chest!", L::keyFontSize);
+    Picture(key->gameObject(), Color::White(), GamePictures::kKeyBadge);
+    uiwidgets::Label(scene, Box(scene, "Words", key, L::keyLabel), "Key ready: tap a chest!", L::keyFontSize);
     Picture(Box(scene, "KeyIcon", key, L::keyIcon)->gameObject(), Color::White(), GamePictures::kKey);
     panel->keyAvailableObject = key->gameObject();
     key->gameObject()->SetActive(false);
@@ -234,7 +268,7 @@ void BuildChestRoomPanel(Scene& scene, ChestRoomPanel* panel) {
 
     BuildPrize(scene, panel, root);
     auto* row = Centred(scene, "Chests", root, L::row, L::rowSize);
-    for (int i = 0; i < L::chestCount; ++i) MakeChest(scene, row, i);  // the panel finds them on its first frame
+    for (int i = 0; i < L::chestCount; ++i) MakeChest(scene, panel, row, i);  // the panel finds them on its first frame
     BuildKeyBadge(scene, panel, root);
     BuildNoKeyHint(scene, panel, root);
     BuildButtonsCard(scene, panel, root);

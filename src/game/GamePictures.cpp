@@ -338,8 +338,8 @@ std::shared_ptr<engine::Texture2D> DrawCoin(const std::string& name) {
     return k.Done();
 }
 
-std::shared_ptr<engine::Texture2D> DrawKey(const std::string& name) {
-    Canvas k(name);
+std::shared_ptr<engine::Texture2D> DrawKey(const std::string& name, int size) {
+    Canvas k(name, size);
     const Vec2 c{0.5f, 0.5f};
     const float turn = 0.6f;
     auto shapes = [&](float grow) {
@@ -355,11 +355,28 @@ std::shared_ptr<engine::Texture2D> DrawKey(const std::string& name) {
         out.push_back(Turn(VectorPicture::Rect({0.83f - grow, 0.37f - grow}, {0.89f + grow, 0.47f}), c, turn));
         return out;
     };
+    // An ink edge first, so the key stands out on gold as well as on wood.
+    k.Fill(shapes(0.045f), kInk.WithAlpha(0.85f));
+    for (const auto& b : bits(0.04f)) k.Fill(b, kInk.WithAlpha(0.85f));
     k.Fill(shapes(0.025f), kGoldDark);
     for (const auto& b : bits(0.02f)) k.Fill(b, kGoldDark);
     k.Fill(shapes(0.0f), kGold);
     for (const auto& b : bits(0.0f)) k.Fill(b, kGold);
     k.Fill(Turn(Ellipse({0.25f, 0.6f}, 0.05f, 0.025f), c, turn), kGoldLight);
+    // A line of light along the shaft and a shadow under the ring's hole.
+    k.Fill(Turn(VectorPicture::Rect({0.46f, 0.515f}, {0.88f, 0.53f}), c, turn), kGoldLight.WithAlpha(0.8f));
+    k.Line(Turn(Arc({0.3f, 0.5f}, 0.08f, 0.08f, kPi * 0.1f, kPi * 0.9f, 12), c, turn), 0.02f, kGoldDark);
+    return k.Done();
+}
+
+// The badge of a held key: a golden pill, lit along its top, with a darker rim.
+std::shared_ptr<engine::Texture2D> DrawKeyBadge(const std::string& name, int w, int h) {
+    Canvas k(name, w, h);
+    const float top = k.Top();
+    k.Fill(RoundRect({0.005f, 0.0f}, {0.995f, top - 0.01f}, top * 0.5f), Color{0.2f, 0.1f, 0.04f, 0.3f});
+    k.Fill(RoundRect({0.005f, 0.01f}, {0.995f, top}, top * 0.5f), kGoldDark);
+    k.Fill(RoundRect({0.012f, 0.02f}, {0.988f, top - 0.008f}, top * 0.45f), kGold);
+    k.Fill(RoundRect({0.04f, top * 0.55f}, {0.96f, top - 0.02f}, top * 0.2f), kGoldLight.WithAlpha(0.6f));
     return k.Done();
 }
 
@@ -809,7 +826,10 @@ const std::map<std::string, Drawer>& Drawers() {
         d[GamePictures::kSparkle] = DrawSparkle;
         d[GamePictures::kSunburst] = DrawSunburst;
         d[GamePictures::kCoin] = DrawCoin;
-        d[GamePictures::kKey] = DrawKey;
+        d[GamePictures::kKey] = [](const std::string& n) {
+            return DrawKey(n, GamePictures::ShownPixels(GamePictures::kKeySize.x));
+        };
+        d[GamePictures::kKeyBadge] = AtShownSize(GamePictures::kKeyBadgeSize, DrawKeyBadge);
         d[GamePictures::kIconSettings] = [](const std::string& n) { return DrawIcon(n, 0); };
         d[GamePictures::kIconClose] = [](const std::string& n) { return DrawIcon(n, 1); };
         d[GamePictures::kIconVideo] = [](const std::string& n) { return DrawIcon(n, 2); };

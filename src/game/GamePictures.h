@@ -72,6 +72,10 @@ public:
     static constexpr Vec2Units kPaintCanDyeAt{14.0f, 14.0f}, kPaintCanDyeSize{52.0f, 138.0f};
     static constexpr Vec2Units kPaintCanRingSize{104.0f, 244.0f};
     static constexpr Vec2Units kEmptyTagSize{80.0f, 50.0f};
+    // The chest room's key icon and the badge it sits on while a key is held.
+    static constexpr Vec2Units kKeySize{120.0f, 120.0f};
+    static constexpr const char* kKeyBadge = "KeyBadge";
+    static constexpr Vec2Units kKeyBadgeSize{720.0f, 130.0f};
     // An order's star: the socket it fills into (a round plate with a star
     // pressed into it) and the golden star that fills it, the same shape.
     static constexpr const char* kStarSlot = "StarSlot";

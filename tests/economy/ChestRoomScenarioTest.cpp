@@ -86,6 +86,34 @@ protected:
     std::vector<int> taken;
 };
 
+// Without a key every closed chest wears a padlock; with one they glow instead,
+// and a chest that is opening shows neither.
+TEST_F(ChestRoomScenario, ClosedChestsArePadlockedUntilAKeyIsHeld) {
+    Launch();
+    EnterRoom(LockedSprayCan());
+    auto expectChests = [&](bool locked, bool glowing, int from, const std::string& when) {
+        for (int i = from; i < 3; ++i) {
+            const std::string chest = "Chests/Chest" + std::to_string(i) + "/";
+            EXPECT_EQ(Active(chest + "ChestButton/Padlock"), locked) << when << ", chest " << i;
+            EXPECT_EQ(Active(chest + "Ready"), glowing) << when << ", chest " << i;
+        }
+    };
+    expectChests(true, false, 0, "no key");
+    ASSERT_TRUE(Press("Card/KeyGroup/RewardedButton"));
+    g->StepFrames(1);
+    expectChests(false, true, 0, "a key held");
+    ASSERT_TRUE(Press("Chests/Chest0/ChestButton"));
+    g->StepFrames(1);
+    EXPECT_TRUE(Active("Chests/Chest0/ChestButton"));
+    EXPECT_FALSE(Active("Chests/Chest0/ChestButton/Padlock")) << "opening";
+    EXPECT_FALSE(Active("Chests/Chest0/Ready")) << "opening";
+    expectChests(true, false, 1, "the key used");
+    g->StepSeconds(kOpening);
+    EXPECT_FALSE(Active("Chests/Chest0/ChestButton/Padlock"));
+    EXPECT_FALSE(Active("Chests/Chest0/Ready"));
+    expectChests(true, false, 1, "after the opening");
+}
+
 TEST_F(ChestRoomScenario, ThreeKeysForVideosOpenThreeChestsThenExitEndsTheLevel) {
     Launch({{"BestRewardRate", "0,0"}});  // the can waits for the third chest
     const int can = LockedSprayCan();

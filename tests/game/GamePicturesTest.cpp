@@ -57,6 +57,8 @@ const std::map<std::string, GamePictures::Vec2Units>& ShownAtTheirSize() {
         {GamePictures::kPaintCanRing, GamePictures::kPaintCanRingSize},
         {GamePictures::kEmptyTag, GamePictures::kEmptyTagSize},
         {GamePictures::kStarSlot, GamePictures::kStarSize},
+        {GamePictures::kKey, GamePictures::kKeySize},
+        {GamePictures::kKeyBadge, GamePictures::kKeyBadgeSize},
         {GamePictures::kStarGold, GamePictures::kStarSize},
         {GamePictures::kSprayPrize, {GamePictures::kItemShownUnits, GamePictures::kItemShownUnits}},
     };
