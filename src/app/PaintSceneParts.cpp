@@ -204,6 +204,15 @@ GameObject* MakeColorPickButton(Scene& scene, engine::Transform* parent) {
     return o;
 }
 
+// The mark on the can of the colour the layer was designed in: a small tag just above the can.
+GameObject* MakeDesignMark(Scene& scene, engine::Transform* parent) {
+    auto* mark = Box(scene, "DesignMark", RectOf(parent), kTop, {0.0f, 40.0f}, {96.0f, 36.0f});
+    Picture(mark->gameObject(), kInk);
+    uiwidgets::Shaped(mark->gameObject(), engine::UiShape::Pill);
+    Label(scene, mark, "design", 24, Color::White());
+    return mark->gameObject();
+}
+
 // Layers still to paint, top of the screen.
 void BuildLayerStrip(Scene& scene, PaintPanel* panel, RectTransform* rt) {
     auto* layers = Box(scene, "ShapeLayersPanel", rt, P::layersPanel);
@@ -248,6 +257,7 @@ void BuildPaletteStrip(Scene& scene, PaintPanel* panel, RectTransform* rt) {
     panel->paletteSeparatorTemplate = MakePaletteSeparator;
     panel->canRowTemplate = MakeCanRow;
     panel->colorPickButtonTemplate = MakeColorPickButton;
+    panel->designMarkTemplate = MakeDesignMark;
 }
 
 // The refill popup, over the strip.

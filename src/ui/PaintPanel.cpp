@@ -85,6 +85,29 @@ ColorPickButton* PaintPanel::ColorButton(int paletteIndex, int colorIndex) const
 
 bool PaintPanel::IsFillPopupShown() const { return fillPopup && fillPopup->activeSelf(); }
 
+ColorPickButton* PaintPanel::DesignColorButton() const { return designMark_ ? designButton_ : nullptr; }
+
+// The mark shows which can the level's design uses for this layer; the selection is left alone,
+// so the player may follow the design or paint their own.
+void PaintPanel::MarkDesignColor(int layerIndex) {
+    if (engine::GameObject* old = designMark_.get()) RemoveChild(old);
+    designMark_ = {};
+    designButton_ = nullptr;
+    GameManager* game = gameManager;
+    LevelManager* levels = game ? game->levelManager : nullptr;
+    const LevelData* level = levels ? levels->CurrentLevelInstance.levelData : nullptr;
+    if (!level || layerIndex < 0 || layerIndex >= static_cast<int>(level->layerDatas.size())) return;
+    const LevelLayerData& layer = level->layerDatas[static_cast<std::size_t>(layerIndex)];
+    ColorPickButton* button = ColorButton(layer.defaultPaletteIndex, layer.defaultColorIndex);
+    engine::Scene* scene = gameObject()->scene();
+    if (!button || !designMarkTemplate || !scene) return;
+    engine::GameObject* mark = engine::Instantiate(designMarkTemplate, *scene, &button->transform());
+    if (!mark) return;
+    mark->SetName("DesignMark");
+    designMark_ = engine::WeakRef<engine::GameObject>(mark);
+    designButton_ = button;
+}
+
 void PaintPanel::Start() {
     GameManager* game = gameManager;
     engine::WeakRef<PaintPanel> self(this);
@@ -197,6 +220,7 @@ void PaintPanel::OnShowPanel() {
 
     BuildColorButtons();
     BuildShapeLayers();
+    MarkDesignColor(0);
     if (!layoutDone_) ApplyShortScreenLayout();
 
     SlideY(colorPalettePanel, colorPaletteTweenTargetY, kSlideDuration);
@@ -440,7 +464,8 @@ void PaintPanel::ConfirmButtonClicked() {
     paint->ChangeLayer();
 }
 
-void PaintPanel::PaintManager_OnSendLayerImage(int /*index*/) {
+void PaintPanel::PaintManager_OnSendLayerImage(int index) {
+    MarkDesignColor(index);
     PaintManager* paint = Paint();
     GameManager* game = gameManager;
     if (!paint || !game || !game->levelManager || !paint->layerParentTransform) return;

@@ -49,6 +49,7 @@ public:
     engine::Prefab paletteSeparatorTemplate;
     engine::Prefab canRowTemplate;            // its Image is the holder's fill indicator; the cans go in it
     engine::Prefab shapeLayerItemTemplate;    // carries a ShapeLayerItem
+    engine::Prefab designMarkTemplate;        // the mark put on the can of the layer's own colour
     engine::RectTransform* shapeLayerContainer = nullptr;
     engine::RectTransform* shapeLayersPanel = nullptr;
     engine::Button* confirmButton = nullptr;
@@ -80,6 +81,10 @@ public:
     const std::vector<std::vector<ColorPickButton*>>& ColorButtons() const { return buttons_; }
     ColorPickButton* ColorButton(int paletteIndex, int colorIndex) const;
     bool IsFillPopupShown() const;
+    // The can that carries the mark of the colour the layer being painted was designed in (null: none).
+    ColorPickButton* DesignColorButton() const;
+    // Puts the mark on the can of layer `layerIndex`'s own colour (taken off when the level has none).
+    void MarkDesignColor(int layerIndex);
 
     // Called by the screen flow.
     virtual void RefillColorPickButtons(int paletteIndex);
@@ -125,6 +130,8 @@ private:
     std::vector<std::vector<ColorPickButton*>> buttons_;
     std::vector<float> separatorWidths_;  // per holder: the separator at its start (0 for the first)
     engine::Tween markerPulse_;
+    engine::WeakRef<engine::GameObject> designMark_;
+    ColorPickButton* designButton_ = nullptr;
     engine::Tween stencilFlight_;
     bool flightDone_ = true;
     bool layoutDone_ = false;
