@@ -7,6 +7,7 @@
 
 #include "app/ChestSceneParts.h"
 #include "app/GoldSceneParts.h"
+#include "app/HudSceneParts.h"
 #include "app/PaintSceneParts.h"
 #include "app/SettingsSceneParts.h"
 #include "app/StoreSceneParts.h"
@@ -449,6 +450,7 @@ void BuildUiSceneParts(Scene& scene) {
     BuildCutPanel(scene, canvasRect, ui, game);
     BuildPaintStagePanel(scene, canvasRect, ui, game);
     BuildFinishPanel(scene, canvasRect, ui, game);
+    BuildHudSceneParts(scene, canvasRect, ui, game);
     BuildOverlayScreens(scene, canvasRect, ui, game);
     BuildCoinCounter(scene, canvasRect, ui, game);
     BuildLoadingPanel(scene, canvasRect);
