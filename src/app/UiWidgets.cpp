@@ -113,17 +113,12 @@ engine::Button* MakeButton(engine::Scene& scene, const std::string& name, RectTr
 }
 
 void PanelFade::Start() {
-    if (!panel) return;
-    engine::Transform& t = gameObject()->transform();
-    for (int i = 0; i < t.childCount(); ++i) {
-        engine::GameObject* child = t.GetChild(i)->gameObject();
-        if (child->GetComponent<engine::CanvasGroup>()) continue;
-        auto* group = child->AddComponent<engine::CanvasGroup>();
-        group->SetIgnoreParentGroups(true);
-        parts_.push_back({engine::WeakRef<engine::CanvasGroup>(group),
-                          engine::WeakRef<engine::RectTransform>(child->GetComponent<RectTransform>())});
-    }
-    shown_ = panel->canvasGroup ? panel->canvasGroup->alpha() : 1.0f;
+    if (!panel || !panel->canvasGroup) return;
+    // Added after the panel's own group and ignoring what is above, it is the one that counts.
+    group_ = gameObject()->AddComponent<engine::CanvasGroup>();
+    group_->SetIgnoreParentGroups(true);
+    rect_ = gameObject()->GetComponent<RectTransform>();
+    shown_ = panel->canvasGroup->alpha();
     // Shown or hidden, presses follow the panel the moment it changes.
     engine::WeakRef<PanelFade> self(this);
     auto follow = [self] {
@@ -138,7 +133,7 @@ void PanelFade::LateUpdate() { Follow(engine::Time::unscaledDeltaTime()); }
 
 void PanelFade::Follow(float dt) {
     engine::CanvasGroup* main = panel ? panel->canvasGroup : nullptr;
-    if (!main) return;
+    if (!main || !group_) return;
     const float target = main->alpha();
     if (target > shown_) {
         if (shown_ <= 0.0f) rising_ = true;
@@ -147,20 +142,16 @@ void PanelFade::Follow(float dt) {
         rising_ = false;
         shown_ = std::max(target, shown_ - dt / kOutSeconds);
     }
-    if (shown_ >= target && rising_ && target > 0.0f && shown_ >= 1.0f) rising_ = false;
+    if (shown_ >= 1.0f) rising_ = false;
     const float eased = 1.0f - (1.0f - shown_) * (1.0f - shown_);
     const float down = rising_ ? kRise * (1.0f - eased) : 0.0f;
-    for (Part& part : parts_) {
-        engine::CanvasGroup* group = part.group.get();
-        if (!group) continue;
-        if (group->alpha() != shown_) group->SetAlpha(shown_);
-        if (group->interactable() != main->interactable()) group->SetInteractable(main->interactable());
-        if (group->blocksRaycasts() != main->blocksRaycasts()) group->SetBlocksRaycasts(main->blocksRaycasts());
-        if (auto* rt = part.rect.get(); rt && part.risen != down) {
-            const engine::Vec2 at = rt->anchoredPosition();
-            rt->SetAnchoredPosition({at.x, at.y + part.risen - down});
-            part.risen = down;
-        }
+    if (group_->alpha() != shown_) group_->SetAlpha(shown_);
+    if (group_->interactable() != main->interactable()) group_->SetInteractable(main->interactable());
+    if (group_->blocksRaycasts() != main->blocksRaycasts()) group_->SetBlocksRaycasts(main->blocksRaycasts());
+    if (rect_ && risen_ != down) {
+        const engine::Vec2 at = rect_->anchoredPosition();
+        rect_->SetAnchoredPosition({at.x, at.y + risen_ - down});
+        risen_ = down;
     }
 }
 

@@ -86,14 +86,14 @@ engine::Button* MakeButton(engine::Scene& scene, const std::string& name, engine
                            const Place& place, const std::string& text, int fontSize = 56);
 
 // Fades a panel's screen in and out as the panel is shown and hidden. The
-// panel's own group still jumps (the game reads it), but each part of the
-// screen carries a group of its own that follows it: presses and taps go or
-// stop at once, the parts fade in over kInSeconds while rising into place,
-// and out over kOutSeconds.
+// panel's own group still jumps (the game reads it); a second group on the
+// panel, which stands in for it, follows: presses go or stop the moment the
+// panel is shown or hidden, the picture fades in over kInSeconds while
+// rising into place, and out over kOutSeconds.
 class PanelFade : public engine::Component {
 public:
     static constexpr float kInSeconds = 0.2f, kOutSeconds = 0.15f;
-    static constexpr float kRise = 40.0f;  // canvas units the parts rise by as they fade in
+    static constexpr float kRise = 40.0f;  // canvas units the screen rises by as it fades in
 
     BaseUIPanel* panel = nullptr;
 
@@ -106,16 +106,13 @@ public:
 private:
     void Follow(float dt);
 
-    struct Part {
-        engine::WeakRef<engine::CanvasGroup> group;
-        engine::WeakRef<engine::RectTransform> rect;
-        float risen = 0.0f;  // canvas units it is moved down by now
-    };
-    std::vector<Part> parts_;
+    engine::CanvasGroup* group_ = nullptr;
+    engine::RectTransform* rect_ = nullptr;
+    float risen_ = 0.0f;  // canvas units the screen is moved down by now
     float shown_ = 0.0f;
     bool rising_ = false;
 };
-// Gives a panel its fade (parts that already carry a group of their own keep it and do not fade).
+// Gives a panel its fade.
 PanelFade* FadeWithPanel(BaseUIPanel* panel);
 
 // A picture at the left end of a button, inside it, as tall as most of the button.

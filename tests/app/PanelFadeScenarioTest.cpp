@@ -18,7 +18,8 @@ TEST(PanelFadeScenario, TheStoreFadesAndRisesInAndFadesOutWhileTakingPressesOnly
     g.StepSeconds(0.5);
     engine::GameObject* card = g.h().Find("Canvas/StorePanel/Card");
     auto* cardRect = card->GetComponent<engine::RectTransform>();
-    const float restY = cardRect->anchoredPosition().y;
+    auto y = [&] { return cardRect->ScreenRect().y; };
+    const float restY = y();
     auto seen = [&] { return engine::CanvasGroup::Resolve(card); };
     EXPECT_EQ(seen().alpha, 0.0f);
     EXPECT_FALSE(seen().blocksRaycasts);
@@ -27,12 +28,12 @@ TEST(PanelFadeScenario, TheStoreFadesAndRisesInAndFadesOutWhileTakingPressesOnly
     g.StepFrames(2);
     EXPECT_GT(seen().alpha, 0.0f);
     EXPECT_LT(seen().alpha, 1.0f);
-    EXPECT_LT(cardRect->anchoredPosition().y, restY);  // still rising
+    EXPECT_LT(y(), restY);  // still rising
     EXPECT_TRUE(seen().blocksRaycasts);                 // but already in the way of the menu
     EXPECT_TRUE(seen().interactable);
     g.StepSeconds(uiwidgets::PanelFade::kInSeconds + 0.1);
     EXPECT_EQ(seen().alpha, 1.0f);
-    EXPECT_FLOAT_EQ(cardRect->anchoredPosition().y, restY);
+    EXPECT_FLOAT_EQ(y(), restY);
 
     ASSERT_TRUE(g.h().Press("Canvas/StorePanel/Card/CloseButton"));
     g.StepFrames(1);
@@ -40,7 +41,7 @@ TEST(PanelFadeScenario, TheStoreFadesAndRisesInAndFadesOutWhileTakingPressesOnly
     EXPECT_GT(seen().alpha, 0.0f);  // fading out
     EXPECT_FALSE(seen().blocksRaycasts);  // and out of the way already
     EXPECT_FALSE(seen().interactable);
-    EXPECT_FLOAT_EQ(cardRect->anchoredPosition().y, restY);  // it does not sink as it goes
+    EXPECT_FLOAT_EQ(y(), restY);  // it does not sink as it goes
     g.StepSeconds(uiwidgets::PanelFade::kOutSeconds + 0.1);
     EXPECT_EQ(seen().alpha, 0.0f);
 }
