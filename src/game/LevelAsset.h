@@ -22,7 +22,7 @@ public:
     engine::GameObject* outerBorder = nullptr;    // the border that is cut away (falls after the cut)
     engine::Renderer* cuttingLine = nullptr;      // the printed cutting line
     engine::GameObject* path = nullptr;           // holds the cut path
-    engine::Renderer* LastLayer = nullptr;        // the final painted layer, hidden until shown
+    engine::Renderer* LastLayer = nullptr;        // finishing lines over the painted piece, hidden until shown
     engine::MeshRenderer* innerRenderer = nullptr;      // wooden top and sides of the shape
     engine::MeshRenderer* outerRenderer = nullptr;      // wooden border
     engine::MeshRenderer* innerBackRenderer = nullptr;  // wooden underside of the shape
@@ -30,7 +30,7 @@ public:
 
     // The cut path in the blank's own space (closed; first point not repeated).
     std::vector<engine::Vec3> pathPoints;
-    // The finished piece in its default colours, shown by LastLayer.
+    // The finishing lines (see-through, along the layers' edges and the outline), shown by LastLayer.
     std::shared_ptr<engine::Texture2D> lastLayerTexture;
 
     // Gives the wooden surfaces a wood; without normal maps a private copy of

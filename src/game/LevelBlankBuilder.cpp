@@ -1,5 +1,6 @@
 #include "game/LevelBlankBuilder.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "game/LevelAsset.h"
@@ -112,15 +113,18 @@ bool LevelBlankBuilder::MakeTemplate(LevelData& level) {
     border.Wall(outline, zTop, zBottom, false);
     auto borderMesh = border.Build("OuterBorder_" + id);
 
-    // The finished piece in its default colours, shown once painting is done. It is drawn when
-    // the blank is first built, not at load: most levels of a catalogue are not played in a run.
-    auto lastLayerPicture = VectorPicture::Make(256, 256, "level_" + id + "_last_layer", engine::Color::Clear());
-    struct Paint {
-        std::vector<std::vector<Vec2>> regions;
-        engine::Color color;
-    };
-    auto lastLayerPaint = std::make_shared<std::vector<Paint>>();
-    for (const auto& layer : level.layerDatas) lastLayerPaint->push_back({layer.regions, layer.defaultColor});
+    // The finishing touch over the painted piece: a thin, dark, see-through line along the edge
+    // of every layer's regions and round the outline, so the piece looks finished while every
+    // painted pixel still shows. It is drawn when the blank is first built, not at load: most
+    // levels of a catalogue are not played in a run.
+    auto lastLayerPicture = VectorPicture::Make(kLastLayerSize, kLastLayerSize, "level_" + id + "_last_layer",
+                                                engine::Color::Clear());
+    auto lastLayerLines = std::make_shared<std::vector<std::vector<Vec2>>>();
+    for (const auto& layer : level.layerDatas)
+        for (const auto& region : layer.regions)
+            if (region.size() >= 3) lastLayerLines->push_back(region);
+    lastLayerLines->push_back(outline);
+    const float lineWidth = kLastLayerLineWidth * std::max(level.blankSize.x, level.blankSize.y);
     auto lastLayerMaterial = std::make_shared<engine::Material>(kLastLayerShader, "LastLayer_" + id);
     lastLayerMaterial->SetMainTexture(lastLayerPicture.get());
     lastLayerMaterial->SetRenderQueue(3000);
@@ -131,10 +135,10 @@ bool LevelBlankBuilder::MakeTemplate(LevelData& level) {
     std::string name = "Level_" + id + (level.name.empty() ? "" : "_" + level.name);
 
     level.levelAssetTemplate = [=](engine::Scene& scene, engine::Transform* parent) -> engine::GameObject* {
-        if (!lastLayerPaint->empty()) {
-            for (const auto& layer : *lastLayerPaint)
-                VectorPicture::Fill(*lastLayerPicture, -half, half, layer.regions, layer.color);
-            lastLayerPaint->clear();  // drawn once, for every blank of this level
+        if (!lastLayerLines->empty()) {
+            for (const auto& line : *lastLayerLines)
+                VectorPicture::Stroke(*lastLayerPicture, -half, half, line, true, lineWidth, kLastLayerLine);
+            lastLayerLines->clear();  // drawn once, for every blank of this level
         }
         auto* root = scene.CreateObject(name, parent);
         auto* asset = root->AddComponent<LevelAsset>();

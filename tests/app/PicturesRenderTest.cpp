@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,11 +18,16 @@
 #include "game/GameData.h"
 #include "game/GameManager.h"
 #include "game/GameSprites.h"
+#include "game/LevelAsset.h"
 #include "game/LevelData.h"
 #include "game/LevelManager.h"
 #include "game/Polygon2D.h"
+#include "game/WoodData.h"
+#include "stages/PaintManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/math/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/gl/GlRenderer.h"
@@ -42,6 +48,7 @@
 
 namespace {
 
+using engine::Color;
 using engine::Color32;
 using engine::Vec2;
 
@@ -67,6 +74,34 @@ double MeanDifference(const Region& a, const Region& b) {
     double sum = 0;
     for (std::size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i) sum += std::abs(a.rgba[i] - b.rgba[i]);
     return sum / static_cast<double>(std::max<std::size_t>(1, a.rgba.size()));
+}
+
+// How far apart two colours are in hue and saturation, whatever their brightness (the
+// light on the piece darkens its sides): the angle between them as RGB directions.
+float Hue(Color a, Color b) {
+    const engine::Vec3 x{a.r, a.g, a.b}, y{b.r, b.g, b.b};
+    const float lx = glm::length(x), ly = glm::length(y);
+    if (lx < 1e-4f || ly < 1e-4f) return lx < 1e-4f && ly < 1e-4f ? 0.0f : 1.0f;
+    return std::acos(std::clamp(glm::dot(x, y) / (lx * ly), -1.0f, 1.0f));
+}
+
+Color MeanColour(const std::vector<Color32>& pixels) {
+    double r = 0, g = 0, b = 0;
+    for (auto c : pixels) r += c.r, g += c.g, b += c.b;
+    const double n = std::max<double>(1, static_cast<double>(pixels.size())) * 255.0;
+    return {static_cast<float>(r / n), static_cast<float>(g / n), static_cast<float>(b / n), 1.0f};
+}
+
+// Distance from a point to the nearest edge of a closed polygon.
+float EdgeDistance(const std::vector<Vec2>& polygon, Vec2 p) {
+    float best = 1e9f;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Vec2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+        const Vec2 d = b - a;
+        const float t = glm::dot(d, d) > 0 ? std::clamp(glm::dot(p - a, d) / glm::dot(d, d), 0.0f, 1.0f) : 0.0f;
+        best = std::min(best, glm::length(p - (a + d * t)));
+    }
+    return best;
 }
 
 int ColourDistance(Color32 a, Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
@@ -200,39 +235,127 @@ TEST_F(PicturesRender, ThePreviewShowsTheLevelOnThePaintPanelAndTheOfferCard) {
     EXPECT_GE(DistinctColours(piece), 2) << "the wood's grain shows";
     EXPECT_LT(ScreenAgainstPreview("Canvas/PaintPanel/PreviewImage", preview), 12.0);
 
-    // Painted and sold: the offer card shows the piece in the colours it was painted.
+}
+
+// The piece the player sprayed is the piece they sell: on "Well done!" and on the offer card every
+// layer shows the colour it was sprayed in, never the colour the level suggests for it.
+TEST_F(PicturesRender, TheFinishAndTheOfferCardShowThePieceAsItWasSprayed) {
+    // Which colours landed on which layer, as the bot sprays them.
+    std::map<int, std::set<std::pair<int, int>>> sprayed;
+    PaintManager* paint = g().paint();
+    paint->OnDyeConsuming.Subscribe([&sprayed, paint] {
+        sprayed[paint->CurrentLayerIndex].insert({paint->SelectedPaletteIndex(), paint->SelectedColorIndex()});
+    });
+    PlayUntilScreen("FinishPanel", 0.0);
+    StopBot();
+    // The piece has risen and turned to face the camera (1.5 s), and the offers are not there yet.
+    g().h().StepSeconds(1.8);
+    Draw();
+
+    LevelManager* levels = g().levels();
+    const LevelData* level = levels->CurrentLevelInstance.levelData;
+    LevelAsset* asset = levels->CurrentLevelInstance.levelAsset.get();
+    ASSERT_TRUE(level && asset && asset->levelShape);
+    const int layers = static_cast<int>(level->layerDatas.size());
+    ASSERT_GE(layers, 2);
+    std::vector<Color> paintColour(static_cast<std::size_t>(layers));
+    for (int i = 0; i < layers; ++i) {
+        ASSERT_EQ(sprayed[i].size(), 1u) << "layer " << i << " is sprayed in one colour";
+        auto [palette, colour] = *sprayed[i].begin();
+        paintColour[static_cast<std::size_t>(i)] =
+            g().data().colorPaletteData[static_cast<std::size_t>(palette)].colorData[static_cast<std::size_t>(colour)].color;
+        ASSERT_GT(Hue(paintColour[static_cast<std::size_t>(i)], level->layerDatas[static_cast<std::size_t>(i)].defaultColor),
+                  0.05)
+            << "layer " << i << " is sprayed in a colour of its own, not the level's";
+    }
+    const engine::Texture* woodPicture = g().data().SelectedWoodData()->material->mainTexture();
+    ASSERT_NE(woodPicture, nullptr);
+    const Color wood = MeanColour(woodPicture->GetPixels32());
+
+    // Board points of each layer that no later layer paints over, away from the edges the
+    // finishing lines darken.
+    auto layerPoints = [&](int i) {
+        std::vector<Vec2> points;
+        for (float y = -0.5f; y <= 0.5f; y += 0.01f)
+            for (float x = -0.5f; x <= 0.5f; x += 0.01f) {
+                const Vec2 p{x, y};
+                auto inside = [&](int k) {
+                    for (const auto& region : level->layerDatas[static_cast<std::size_t>(k)].regions)
+                        if (Polygon2D::Contains(region, p)) return true;
+                    return false;
+                };
+                bool later = false;
+                for (int j = i + 1; j < layers; ++j) later = later || inside(j);
+                if (!inside(i) || later || !Polygon2D::Contains(level->outline, p)) continue;
+                bool nearEdge = false;
+                for (int k = 0; k < layers && !nearEdge; ++k)
+                    for (const auto& region : level->layerDatas[static_cast<std::size_t>(k)].regions)
+                        nearEdge = nearEdge || EdgeDistance(region, p) < 0.015f;
+                if (!nearEdge && EdgeDistance(level->outline, p) >= 0.015f) points.push_back(p);
+            }
+        return points;
+    };
+    // Of the pixels a layer covers: the share nearest its sprayed colour and the share nearest
+    // the level's colour for it (bare wood is a third choice: the spray need not cover it all).
+    struct Shares {
+        double sprayed = 0, levels = 0;
+        int samples = 0;
+    };
+    auto classify = [&](int i, const std::vector<Color32>& pixels) {
+        Shares out;
+        const Color mine = paintColour[static_cast<std::size_t>(i)];
+        const Color suggested = level->layerDatas[static_cast<std::size_t>(i)].defaultColor;
+        for (Color32 c : pixels) {
+            const Color seen = c.ToColor();
+            const float toMine = Hue(seen, mine), toSuggested = Hue(seen, suggested), toWood = Hue(seen, wood);
+            out.sprayed += toMine < toSuggested && toMine < toWood;
+            out.levels += toSuggested < toMine && toSuggested < toWood;
+        }
+        out.samples = static_cast<int>(pixels.size());
+        if (out.samples) out.sprayed /= out.samples, out.levels /= out.samples;
+        return out;
+    };
+
+    // "Well done!": the drawn frame, where each layer's points land on the screen.
+    engine::Camera* camera = engine::Camera::main();
+    const int w = window_->drawableWidth(), h = window_->drawableHeight();
+    std::vector<std::uint8_t> screen = engine::Screenshot::ReadPixels(0, 0, w, h);
+    const engine::Mat4 shapeToWorld = asset->levelShape->transform().localToWorldMatrix();
+    const float top = -level->blankSize.z * 0.5f;
+    for (int i = 0; i < layers; ++i) {
+        std::vector<Color32> pixels;
+        for (Vec2 p : layerPoints(i)) {
+            const engine::Vec3 at = camera->WorldToScreenPoint(engine::Vec3(shapeToWorld * engine::Vec4(p.x, p.y, top, 1.0f)));
+            const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+            if (at.z <= 0 || x < 0 || y < 0 || x >= w || y >= h) continue;
+            const std::uint8_t* px = &screen[(static_cast<std::size_t>(y) * w + x) * 4];
+            pixels.push_back({px[0], px[1], px[2], 255});
+        }
+        ASSERT_GT(pixels.size(), 3u) << "layer " << i << " is on the screen";
+        const Shares seen = classify(i, pixels);
+        EXPECT_GT(seen.sprayed, 0.3) << "finish, layer " << i << ": its sprayed colour shows";
+        EXPECT_LT(seen.levels, 0.05) << "finish, layer " << i << ": the level's colour for it shows";
+    }
+
+    // The offer card: its preview holds the same piece, and the card shows the preview.
     PlayUntilScreen("OfferPanel", 0.0);
     StopBot();
     g().h().StepSeconds(1.5);
     Draw();
-    const int layers = static_cast<int>(level->layerDatas.size());
-    ASSERT_GE(layers, 2);
+    const auto& preview = *levels->CurrentLevelPreview;
     for (int i = 0; i < layers; ++i) {
-        // The bot sprays every layer in the colour the level gives it. Pixels of a layer that no
-        // later layer covers should be nearer its colour than that of any other layer.
-        std::map<int, int> votes;
-        int samples = 0;
-        for (int y = 0; y < preview.height(); y += 2)
-            for (int x = 0; x < preview.width(); x += 2) {
-                Vec2 p = BoardPoint(preview, x, y);
-                bool mine = false, coveredLater = false;
-                for (const auto& region : level->layerDatas[static_cast<std::size_t>(i)].regions)
-                    mine = mine || Polygon2D::Contains(region, p);
-                for (int j = i + 1; j < layers; ++j)
-                    for (const auto& region : level->layerDatas[static_cast<std::size_t>(j)].regions)
-                        coveredLater = coveredLater || Polygon2D::Contains(region, p);
-                Color32 c = preview.GetPixel32(x, y);
-                if (!mine || coveredLater || c.a < 255) continue;
-                int best = 0;
-                for (int k = 1; k < layers; ++k)
-                    if (ColourDistance(c, Color32::FromColor(level->layerDatas[static_cast<std::size_t>(k)].defaultColor)) <
-                        ColourDistance(c, Color32::FromColor(level->layerDatas[static_cast<std::size_t>(best)].defaultColor)))
-                        best = k;
-                ++votes[best];
-                ++samples;
-            }
-        ASSERT_GT(samples, 0) << "layer " << i << " does not show";
-        EXPECT_GT(votes[i] * 2, samples) << "layer " << i << " is not in the colour it was painted";
+        std::vector<Color32> pixels;
+        for (Vec2 p : layerPoints(i)) {
+            const int x = static_cast<int>((p.x + 0.5f) * preview.width());
+            const int y = static_cast<int>((p.y + 0.5f) * preview.height());
+            if (x < 0 || y < 0 || x >= preview.width() || y >= preview.height()) continue;
+            const Color32 c = preview.GetPixel32(x, y);
+            if (c.a == 255) pixels.push_back(c);
+        }
+        ASSERT_GT(pixels.size(), 3u) << "layer " << i << " is in the preview";
+        const Shares seen = classify(i, pixels);
+        EXPECT_GT(seen.sprayed, 0.3) << "preview, layer " << i << ": its sprayed colour shows";
+        EXPECT_LT(seen.levels, 0.05) << "preview, layer " << i << ": the level's colour for it shows";
     }
     EXPECT_LT(ScreenAgainstPreview("Canvas/OfferPanel/OfferCard/Preview", preview), 12.0);
     // The customer beside it is a face, not a flat square.
