@@ -109,9 +109,12 @@ struct ColorShopLayout {
     static constexpr int nameFontSize = 44;
     static constexpr Place colors{kLeftBottom, {20.0f, 20.0f}, {600.0f, 160.0f}};
     static constexpr float colorSpacing = 10.0f;
-    static constexpr Vec2 colorItem{70.0f, 150.0f};
-    static constexpr Place colorTop{kTop, {0.0f, 20.0f}, {40.0f, 20.0f}};
-    static constexpr Place colorSeparator{kTop, {0.0f, -10.0f}, {70.0f, 6.0f}};
+    static constexpr Vec2 colorItem{GamePictures::kShopCanSize.x, GamePictures::kShopCanSize.y};
+    static constexpr Place colorDye{kLeftBottom, {GamePictures::kShopCanDyeAt.x, GamePictures::kShopCanDyeAt.y},
+                                    {GamePictures::kShopCanDyeSize.x, GamePictures::kShopCanDyeSize.y}};
+    static constexpr Place colorTop{kLeftBottom, {GamePictures::kShopCanCapAt.x, GamePictures::kShopCanCapAt.y},
+                                    {GamePictures::kShopCanCapSize.x, GamePictures::kShopCanCapSize.y}};
+    static constexpr Place colorSeparator{kLeftBottom, {8.0f, 104.0f}, {54.0f, 4.0f}};  // a band round the shoulder
     static constexpr Place refill{kRight, {-20.0f, 20.0f}, {260.0f, 110.0f}};
     static constexpr int refillFontSize = 44;
     static constexpr Place refillCost{kBottom, {0.0f, -60.0f}, {260.0f, 56.0f}};
@@ -301,20 +304,23 @@ void BuildPaintButtons(Scene& scene, PaintPanel* panel, RectTransform* rt, UIMan
     panel->confirmButton = MakeButton(scene, "ConfirmButton", rt, P::confirmButton, "Done", P::confirmFontSize);
 }
 
+// A can of a shop row: glass and dye in the colour, the gloss over them, a cap
+// and a shoulder band in the colour too.
 GameObject* MakeColorItem(Scene& scene, engine::Transform* parent) {
     auto* can = RectTransform::CreateObject(scene, "Color", RectOf(parent));
     can->SetSizeDelta(S::colorItem);
     auto* picture = can->gameObject()->AddComponent<UIColorItem>();
     auto* body = Stretched(scene, "EmptyBody", can);
-    picture->emptyBodyImage = Picture(body->gameObject(), Color::White());
-    auto* dye = Stretched(scene, "Body", can);
-    picture->bodyColorImage = Picture(dye->gameObject(), Color::White());
+    picture->emptyBodyImage = Picture(body->gameObject(), Color::White(), GamePictures::kShopCanBody);
+    auto* dye = Box(scene, "Body", can, S::colorDye);
+    picture->bodyColorImage = Picture(dye->gameObject(), Color::White(), GamePictures::kShopCanDye);
     picture->bodyColorImage->SetType(engine::ImageType::Filled);
     picture->bodyColorImage->SetFillMethod(engine::FillMethod::Vertical);
-    auto* top = Box(scene, "Top", can, S::colorTop);
-    picture->sprayCanTopImage = Picture(top->gameObject(), Color::White());
+    Picture(Stretched(scene, "Gloss", can)->gameObject(), Color::White(), GamePictures::kShopCanGloss);
     auto* line = Box(scene, "Seperator", can, S::colorSeparator);
     picture->sprayCanSeperator = Picture(line->gameObject(), Color::White());
+    auto* top = Box(scene, "Top", can, S::colorTop);
+    picture->sprayCanTopImage = Picture(top->gameObject(), Color::White(), GamePictures::kShopCanCap);
     return can->gameObject();
 }
 

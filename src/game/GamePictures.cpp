@@ -595,6 +595,17 @@ std::shared_ptr<engine::Texture2D> DrawPaintCanGloss(const std::string& name, in
     return k.Done();
 }
 
+// A can's cap, white with the light on its left, for the colour to tint.
+std::shared_ptr<engine::Texture2D> DrawCanCap(const std::string& name, int w, int h) {
+    Canvas k(name, w, h);
+    const float top = k.Top();
+    k.Fill(RoundRect({0.0f, 0.0f}, {1.0f, top}, top * 0.3f), Color{0.62f, 0.62f, 0.62f, 1.0f});
+    k.Fill(RoundRect({0.06f, 0.08f}, {0.94f, top - 0.06f}, top * 0.25f), kWhite);
+    k.Fill(RoundRect({0.62f, 0.08f}, {0.94f, top - 0.06f}, top * 0.25f), Color{0.8f, 0.8f, 0.8f, 1.0f});
+    k.Fill(RoundRect({0.14f, top * 0.3f}, {0.3f, top - 0.12f}, 0.05f), Color{1.0f, 1.0f, 1.0f, 1.0f});
+    return k.Done();
+}
+
 // The selected can's mark: a warm glow round the can and a soft shadow where it stood.
 std::shared_ptr<engine::Texture2D> DrawPaintCanRing(const std::string& name, int w, int h) {
     Canvas k(name, w, h);
@@ -847,6 +858,10 @@ const std::map<std::string, Drawer>& Drawers() {
         d[GamePictures::kPaintCanGloss] = AtShownSize(GamePictures::kPaintCanSize, DrawPaintCanGloss);
         d[GamePictures::kPaintCanRing] = AtShownSize(GamePictures::kPaintCanRingSize, DrawPaintCanRing);
         d[GamePictures::kEmptyTag] = AtShownSize(GamePictures::kEmptyTagSize, DrawEmptyTag);
+        d[GamePictures::kShopCanBody] = AtShownSize(GamePictures::kShopCanSize, DrawPaintCanBody);
+        d[GamePictures::kShopCanDye] = AtShownSize(GamePictures::kShopCanDyeSize, DrawPaintCanDye);
+        d[GamePictures::kShopCanGloss] = AtShownSize(GamePictures::kShopCanSize, DrawPaintCanGloss);
+        d[GamePictures::kShopCanCap] = AtShownSize(GamePictures::kShopCanCapSize, DrawCanCap);
         d[GamePictures::kStarSlot] = AtShownSize(GamePictures::kStarSize, DrawStarSlot);
         d[GamePictures::kStarGold] = AtShownSize(GamePictures::kStarSize, DrawStarGold);
         return d;

@@ -57,6 +57,10 @@ const std::map<std::string, GamePictures::Vec2Units>& ShownAtTheirSize() {
         {GamePictures::kPaintCanRing, GamePictures::kPaintCanRingSize},
         {GamePictures::kEmptyTag, GamePictures::kEmptyTagSize},
         {GamePictures::kStarSlot, GamePictures::kStarSize},
+        {GamePictures::kShopCanBody, GamePictures::kShopCanSize},
+        {GamePictures::kShopCanDye, GamePictures::kShopCanDyeSize},
+        {GamePictures::kShopCanGloss, GamePictures::kShopCanSize},
+        {GamePictures::kShopCanCap, GamePictures::kShopCanCapSize},
         {GamePictures::kKey, GamePictures::kKeySize},
         {GamePictures::kKeyBadge, GamePictures::kKeyBadgeSize},
         {GamePictures::kStarGold, GamePictures::kStarSize},
@@ -73,7 +77,7 @@ TEST(GamePictures, EveryPictureIsDrawnAndShowsSomething) {
         if (!ShownAtTheirSize().count(name)) EXPECT_EQ(picture->width(), GamePictures::kSize) << name;
         EXPECT_GT(OpaqueShare(*picture), 0.05) << name;
         // The sunburst and the can's glass are white the screens tint; everything else has shading.
-        if (name != GamePictures::kSunburst && name != GamePictures::kPaintCanBody) {
+        if (name != GamePictures::kSunburst && name != GamePictures::kPaintCanBody && name != GamePictures::kShopCanBody) {
             EXPECT_GE(DistinctColours(*picture), 2) << name << " is one flat colour";
         }
     }
