@@ -268,6 +268,7 @@ void BuildEarnedCan(Scene& scene, OfferPanel* panel, RectTransform* root) {
     auto* give = Spot(scene, "SprayToGive", root, L::sprayToGive);
     // Shows the earned can's own picture once there is one.
     panel->sprayImageToGive = Picture(give->gameObject(), Color::White(), GamePictures::kSprayPrize);
+    panel->sprayImageToGive->SetPreserveAspect(true);  // the can's square picture, not stretched to the spot
     panel->sprayImageToGive->SetEnabled(false);
     panel->sprayUnlockedTxt = Words(scene, root, "UnlockedText", L::unlocked, "Spray can unlocked!", Color::White());
     panel->sprayUnlockedTxt->SetEnabled(false);
