@@ -24,7 +24,8 @@ public:
     static T* Instance() {
         if (instance) return instance;
         engine::Engine* running = engine::Engine::Current();
-        if (!running) return nullptr;  // the application is not playing
+        // The application is not playing, or is quitting: its scene is being destroyed.
+        if (!running || !running->hasScene()) return nullptr;
         engine::GameObject* object = running->scene().CreateObject(std::string("_Kelm_") + T::kSingletonName);
         object->template AddComponent<T>();  // its Awake claims instance
         return instance;

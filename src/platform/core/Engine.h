@@ -22,6 +22,8 @@ public:
     static Engine* Current();
 
     Scene& scene() { return *scene_; }
+    // False while the engine is being torn down (its scene is being destroyed).
+    bool hasScene() const { return scene_ != nullptr; }
     void Step(double unscaledDt);
     bool InFrame() const { return inFrame_; }
 
