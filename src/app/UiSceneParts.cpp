@@ -74,6 +74,9 @@ using namespace uiwidgets::anchors;
 namespace {
 
 
+// Popups over the whole canvas sort above it.
+constexpr int kPopupSortingOrder = 10;
+
 // Where everything of the menu sits.
 struct MenuLayout {
     static constexpr Place logo{kTop, {0.0f, -340.0f}, {800.0f, 260.0f}};
@@ -151,6 +154,12 @@ T* MakePanel(Scene& scene, const std::string& name, RectTransform* canvas) {
     panel->canvasGroup = group;
     return panel;
 }
+
+// A popup's backdrop: over the whole screen, under the popup's card, dimming
+// what lies below and taking every touch off it while the popup shows.
+// It is the panel's own picture (the panel fills the canvas), so it shows and
+// hides, and takes or lets go of touches, exactly with the panel.
+void Backdrop(RectTransform* panel) { panel->gameObject()->AddComponent<Image>()->SetColor(uiwidgets::kDim); }
 
 // A banner with white words across it.
 RectTransform* Banner(Scene& scene, const std::string& name, RectTransform* parent, const Place& place,
@@ -305,12 +314,17 @@ void BuildMenuButtons(Scene& scene, MenuPanel* menu, RectTransform* menuRect, UI
         MakeButton(scene, "SettingsButton", menuRect, L::settings, "Settings", L::settingsFontSize);
     uiwidgets::ButtonIcon(scene, menu->settingsButton, GamePictures::kIconSettings);
     ui->restartGameButton = MakeButton(scene, "RestartButton", menuRect, L::restart, "Skip level", L::restartFontSize);
-    auto* popup = Stretched(scene, "SettingsPopup", menuRect);
-    menu->settingsPopup = popup->gameObject()->AddComponent<SettingsPopup>();
-    BuildSettingsPopup(scene, menu->settingsPopup);
     ui->brushUnlockImage = Badge(scene, "BrushBadge", menuRect, L::brushBadge, 0, "Brushes");
     ui->sprayUnlockImage = Badge(scene, "SprayBadge", menuRect, L::sprayBadge, 1, "Sprays");
     ui->woodUnlockImage = Badge(scene, "WoodBadge", menuRect, L::woodBadge, 2, "Woods");
+    // The settings popup draws, and takes touches, over everything else of the
+    // canvas, the coin counter included: a canvas of its own sorted above it.
+    auto* popup = Stretched(scene, "SettingsPopup", menuRect);
+    auto* popupCanvas = popup->gameObject()->AddComponent<engine::Canvas>();
+    popupCanvas->SetOverrideSorting(true);
+    popupCanvas->SetSortingOrder(kPopupSortingOrder);
+    menu->settingsPopup = popup->gameObject()->AddComponent<SettingsPopup>();
+    BuildSettingsPopup(scene, menu->settingsPopup);
 }
 
 void BuildMenu(Scene& scene, RectTransform* canvas, UIManager* ui, GameManager* game) {
@@ -372,11 +386,13 @@ void BuildFinishPanel(Scene& scene, RectTransform* canvas, UIManager* ui, GameMa
 void BuildOverlayScreens(Scene& scene, RectTransform* canvas, UIManager* ui, GameManager* game) {
     ui->offerPanel = MakePanel<OfferPanel>(scene, "OfferPanel", canvas);
     ui->colorShopPanel = MakePanel<ColorShopPanel>(scene, "ColorShopPanel", canvas);
+    Backdrop(RectOf(ui->colorShopPanel));
     BuildColorShop(scene, ui->colorShopPanel);
     ui->colorShopPanel->gameData = game ? game->gameData : nullptr;
     ui->colorShopPanel->paintManager = game ? game->paintManager : nullptr;
     ui->storePanel = MakePanel<StorePanel>(scene, "StorePanel", canvas);
     ui->storePanel->gameData = game ? game->gameData : nullptr;
+    Backdrop(RectOf(ui->storePanel));
     BuildStorePanel(scene, ui->storePanel);
     ui->chestRoomPanel = MakePanel<ChestRoomPanel>(scene, "ChestRoomPanel", canvas);
     ui->chestRoomPanel->gameData = game ? game->gameData : nullptr;

@@ -1,5 +1,8 @@
 #include "support/GameHarness.h"
 
+#include "ui/ColorShopPanel.h"
+#include "ui/StorePanel.h"
+
 #include "app/GameScene.h"
 #include "economy/OfferManager.h"
 #include "game/FirebaseController.h"
@@ -101,6 +104,8 @@ GameHarness::GameHarness(GameHarnessOptions options) : options_(std::move(option
     }
 
     HarnessOptions ho;
+    ho.screenWidth = options_.screenWidth;
+    ho.screenHeight = options_.screenHeight;
     ho.seed = options_.seed;
     ho.fixedDt = options_.fixedDt;
     ho.echoLog = options_.echoLog;
@@ -171,9 +176,21 @@ void GameHarness::CompleteConsent() {
 
 bool GameHarness::FinishCurrentStage() {
     switch (state()) {
-        case GameState::Scrape: scrape()->FinishGameplayNow(); return true;
+        case GameState::Scrape: {
+            // Scraping starts only once the store that opened before it is closed.
+            if (auto* store = harness_->scene().FindObjectOfType<StorePanel>(true); store && store->IsShown())
+                store->HidePanel();
+            scrape()->FinishGameplayNow();
+            return true;
+        }
         case GameState::Cut: cut()->FinishGameplayNow(); return true;
-        case GameState::Paint: paint()->FinishGameplayNow(); return true;
+        case GameState::Paint: {
+            // Painting starts only once the colour shop that opened by itself is closed.
+            if (auto* shop = harness_->scene().FindObjectOfType<ColorShopPanel>(true); shop && shop->IsShown())
+                shop->HidePanel();
+            paint()->FinishGameplayNow();
+            return true;
+        }
         case GameState::Signature: signature()->FinishGameplayNow(); return true;
         case GameState::Finish: finish()->PostFinishGameplay(); return true;
         default: return false;

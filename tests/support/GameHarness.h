@@ -49,6 +49,9 @@ void ResetGameProcessState();
 struct GameHarnessOptions {
     std::uint64_t seed = 1;
     double fixedDt = 1.0 / 60.0;
+    // The screen in pixels (a 9:16 phone unless told).
+    int screenWidth = 1080;
+    int screenHeight = 1920;
     bool echoLog = false;
     // Preferences on the device before the launch (e.g. the previous launch's).
     std::vector<engine::PrefEntry> prefsAtStart;

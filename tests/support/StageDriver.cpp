@@ -1,5 +1,7 @@
 #include "support/StageDriver.h"
 
+#include "ui/ColorShopPanel.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -105,6 +107,9 @@ void StageDriver::BeginPainting(int palette, int colour) {
     PaintManager* p = g_.paint();
     p->OnSendLayerImage.Subscribe([this](int index) { lastSentLayer = index; });
     p->ChangeColor(nullptr, palette, colour);
+    // The colour shop that opened by itself before painting is closed, as a
+    // player would (it takes every touch while it shows).
+    if (auto* shop = g_.h().scene().FindObjectOfType<ColorShopPanel>(true); shop && shop->IsShown()) shop->HidePanel();
     p->ExecuteDelayedGameplayStart();
 }
 
