@@ -76,9 +76,10 @@ struct ChestRoomLayout {
     // The card at the bottom: the key (video) group, then the way out.
     static constexpr Place card{{0.5f, 0.0f}, {0.0f, 90.0f}, {1000.0f, 420.0f}};
     static constexpr float cardAlpha = 0.25f;
-    static constexpr Place keyGroup{{0.5f, 1.0f}, {0.0f, -20.0f}, {640.0f, 190.0f}};
-    static constexpr Place rewarded{{0.5f, 0.5f}, {0.0f, 0.0f}, {620.0f, 180.0f}};
-    static constexpr int rewardedFontSize = 52;
+    // Wide enough for its words on one line.
+    static constexpr Place keyGroup{{0.5f, 1.0f}, {0.0f, -20.0f}, {840.0f, 190.0f}};
+    static constexpr Place rewarded{{0.5f, 0.5f}, {0.0f, 0.0f}, {820.0f, 170.0f}};
+    static constexpr int rewardedFontSize = 50;
     static constexpr Place exit{{0.5f, 0.0f}, {0.0f, 30.0f}, {440.0f, 140.0f}};
     static constexpr int exitFontSize = 56;
     static constexpr float exitAlpha = 0.85f;
@@ -243,7 +244,9 @@ void BuildButtonsCard(Scene& scene, ChestRoomPanel* panel, RectTransform* root) 
     auto* keyGroup = Box(scene, "KeyGroup", card, L::keyGroup);
     panel->rewardedButton = uiwidgets::MakeButton(scene, "RewardedButton", keyGroup, L::rewarded,
                                                   "Watch a video: get a key", L::rewardedFontSize);
+    // The shine lights the button's face under its words, which stay readable.
     auto* buttonShine = uiwidgets::Stretched(scene, "Shine", RectOf(panel->rewardedButton));
+    buttonShine->transform().SetSiblingIndex(0);
     panel->rewardedButtonShine = Picture(buttonShine->gameObject(), Color::White().WithAlpha(0.0f));
     panel->exitButton = uiwidgets::MakeButton(scene, "CloseButton", card, L::exit, "No, Thanks.", L::exitFontSize);
     panel->exitButtonText = panel->exitButton->gameObject()->GetComponentInChildren<engine::Text>(true);

@@ -16,6 +16,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageShape.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/UIManager.h"
@@ -53,14 +54,17 @@ struct OfferLayout {
         Vec2 at, size;
         int fontSize;
     };
+    // The cards keep their tops below the coin counter (310 from the top of a 1920-high canvas).
     // The offer card.
-    static constexpr Spot offerCard{{0.0f, 160.0f}, {900.0f, 1200.0f}};
+    static constexpr Spot offerCard{{0.0f, 20.0f}, {900.0f, 1200.0f}};
     static constexpr Words pagination{{0.0f, 540.0f}, {600.0f, 90.0f}, 60};
     static constexpr Spot offerClient{{-220.0f, 300.0f}, {300.0f, 300.0f}};
     static constexpr Spot offerPreview{{220.0f, 300.0f}, {300.0f, 300.0f}};
     static constexpr Words comment{{0.0f, 80.0f}, {820.0f, 110.0f}, 52};
     static constexpr Words offerPrice{{0.0f, -120.0f}, {420.0f, 130.0f}, 96};
     static constexpr Spot verdict{{0.0f, -260.0f}, {420.0f, 100.0f}};
+    // The verdict's light colours read on a dark pill, not on the pale card.
+    static constexpr Color verdictBack = kInk;
     static constexpr int verdictFontSize = 64;
     static constexpr Spot estimate{{0.0f, -280.0f}, {600.0f, 140.0f}};
     static constexpr int estimateFontSize = 48;
@@ -71,12 +75,12 @@ struct OfferLayout {
     static constexpr engine::Vec4 priceWithVerdict{0.0f, -120.0f, 420.0f, 130.0f};
     static constexpr engine::Vec4 priceWithoutVerdict{0.0f, -180.0f, 520.0f, 150.0f};
     // The sold card.
-    static constexpr Spot soldCard{{0.0f, 260.0f}, {900.0f, 800.0f}};
+    static constexpr Spot soldCard{{0.0f, 220.0f}, {900.0f, 800.0f}};
     static constexpr Words soldTitle{{0.0f, 320.0f}, {600.0f, 100.0f}, 80};
     static constexpr Spot soldClient{{0.0f, 60.0f}, {340.0f, 340.0f}};
     static constexpr Words soldPrice{{0.0f, -250.0f}, {500.0f, 130.0f}, 96};
     // The order card.
-    static constexpr Spot orderCard{{0.0f, 160.0f}, {900.0f, 1100.0f}};
+    static constexpr Spot orderCard{{0.0f, 80.0f}, {900.0f, 1100.0f}};
     static constexpr Words orderTitle{{0.0f, 470.0f}, {700.0f, 100.0f}, 72};
     static constexpr Spot orderPreview{{0.0f, 190.0f}, {380.0f, 380.0f}};
     static constexpr Words orderPrice{{0.0f, -60.0f}, {420.0f, 110.0f}, 80};
@@ -93,12 +97,13 @@ struct OfferLayout {
     static constexpr float loadingCircleFill = 0.75f;
     static constexpr Press noThanks{{0.0f, -580.0f}, {420.0f, 120.0f}, 48};
     static constexpr Press chestRoom{{0.0f, -380.0f}, {560.0f, 170.0f}, 64};
-    // The spray can being earned and the choice what to do with it.
-    static constexpr Spot sprayImage{{0.0f, 520.0f}, {320.0f, 420.0f}};
+    // The spray can being earned, below the sold card (it shows beside it), and the
+    // choice what to do with it once the sold card has gone.
+    static constexpr Spot sprayImage{{0.0f, -420.0f}, {320.0f, 420.0f}};
     static constexpr Spot sprayInside{{0.0f, 0.0f}, {260.0f, 360.0f}};
     static constexpr float sprayShadeAlpha = 0.35f;
-    static constexpr Spot progressBar{{0.0f, 200.0f}, {760.0f, 80.0f}};
-    static constexpr Words progressPercentage{{0.0f, 110.0f}, {400.0f, 90.0f}, 60};
+    static constexpr Spot progressBar{{0.0f, -700.0f}, {760.0f, 80.0f}};
+    static constexpr Words progressPercentage{{0.0f, -800.0f}, {400.0f, 90.0f}, 60};
     static constexpr Spot sprayToGive{{0.0f, 420.0f}, {400.0f, 520.0f}};
     static constexpr Words unlocked{{0.0f, 40.0f}, {700.0f, 110.0f}, 72};
     static constexpr Press claim{{0.0f, -300.0f}, {520.0f, 170.0f}, 64};
@@ -136,9 +141,11 @@ Image* CardShine(Scene& scene, RectTransform* card) {
     return image;
 }
 
-// A shine over a button, seen only while it sweeps.
+// A shine on a button's face, under its words (so they stay readable at its
+// brightest), seen only while it plays.
 Image* ButtonShine(Scene& scene, Button* button, Vec2 size) {
     auto* shine = Centred(scene, "Shine", RectOf(button), {0.0f, 0.0f}, size);
+    shine->transform().SetSiblingIndex(0);
     return Picture(shine->gameObject(), Color::White().WithAlpha(0.0f));
 }
 
@@ -175,6 +182,8 @@ void BuildOfferCard(Scene& scene, OfferPanel* panel, RectTransform* root) {
     panel->clientComment = Words(scene, card, "Comment", L::comment, "");
     panel->offerPriceTxt = Words(scene, card, "Price", L::offerPrice, "");
     auto* verdict = Spot(scene, "Verdict", card, L::verdict);
+    Picture(verdict->gameObject(), L::verdictBack);
+    uiwidgets::Shaped(verdict->gameObject(), engine::UiShape::Pill);
     panel->categorizedFeedbackObject = verdict->gameObject();
     panel->offerPriceFeedbackTxt =
         Words(scene, verdict, "VerdictText", {{0.0f, 0.0f}, L::verdict.size, L::verdictFontSize}, "");
@@ -260,7 +269,7 @@ void BuildSprayProgress(Scene& scene, OfferPanel* panel, RectTransform* root) {
     panel->progressBarFillImage = Filled(scene, "Fill", progressBack, {0.0f, 0.0f}, L::progressBar.size, kAccent,
                                          engine::FillMethod::Horizontal);
     panel->sprayProgressPercentageTxt =
-        Words(scene, root, "ProgressPercentage", L::progressPercentage, "0%", Color::White());
+        Words(scene, root, "ProgressPercentage", L::progressPercentage, "0%");
 }
 
 // The earned can and the choice what to do with it.
@@ -270,7 +279,7 @@ void BuildEarnedCan(Scene& scene, OfferPanel* panel, RectTransform* root) {
     panel->sprayImageToGive = Picture(give->gameObject(), Color::White(), GamePictures::kSprayPrize);
     panel->sprayImageToGive->SetPreserveAspect(true);  // the can's square picture, not stretched to the spot
     panel->sprayImageToGive->SetEnabled(false);
-    panel->sprayUnlockedTxt = Words(scene, root, "UnlockedText", L::unlocked, "Spray can unlocked!", Color::White());
+    panel->sprayUnlockedTxt = Words(scene, root, "UnlockedText", L::unlocked, "Spray can unlocked!");
     panel->sprayUnlockedTxt->SetEnabled(false);
     {
         // A decoration must not shift the game's seeded random draws.

@@ -96,7 +96,8 @@ struct PaintLayout {
 
 // Where everything of the colour shop sits.
 struct ColorShopLayout {
-    static constexpr Place card{kMiddle, {0.0f, -90.0f}, {1000.0f, 1500.0f}};
+    // The card's top stays below the coin counter (310 from the top of a 1920-high canvas).
+    static constexpr Place card{kMiddle, {0.0f, -120.0f}, {1000.0f, 1480.0f}};
     static constexpr Place title{kTop, {0.0f, -20.0f}, {900.0f, 110.0f}};
     static constexpr int titleFontSize = 72;
     static constexpr Place progress{kTop, {0.0f, -120.0f}, {900.0f, 70.0f}};

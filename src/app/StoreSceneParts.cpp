@@ -47,22 +47,23 @@ namespace {
 
 // Where everything of the store sits.
 struct StoreLayout {
-    static constexpr Place card{kMiddle, {0.0f, 0.0f}, {1000.0f, 1700.0f}};
-    static constexpr Place title{kTop, {0.0f, -30.0f}, {900.0f, 110.0f}};
+    // The card's top stays below the coin counter (310 from the top of a 1920-high canvas).
+    static constexpr Place card{kMiddle, {0.0f, -130.0f}, {1000.0f, 1560.0f}};
+    static constexpr Place title{kTop, {0.0f, -24.0f}, {900.0f, 100.0f}};
     static constexpr int titleFontSize = 72;
-    static constexpr Place tabs{kTop, {0.0f, -160.0f}, {920.0f, 120.0f}};
-    static constexpr Vec2 tab{290.0f, 120.0f};
+    static constexpr Place tabs{kTop, {0.0f, -134.0f}, {920.0f, 110.0f}};
+    static constexpr Vec2 tab{290.0f, 110.0f};
     static constexpr float woodTabX = -305.0f, sprayTabX = 0.0f, brushTabX = 305.0f;
     static constexpr int tabFontSize = 48;
     // A store is a pager of pages; the catalogues are sized for three items a page.
-    static constexpr float storeWidth = 920.0f, storeHeight = 900.0f, paginationHeight = 60.0f;
-    static constexpr Vec2 storesAt{0.0f, -300.0f};  // from the card's top middle
+    static constexpr float storeWidth = 920.0f, storeHeight = 820.0f, paginationHeight = 60.0f;
+    static constexpr Vec2 storesAt{0.0f, -260.0f};  // from the card's top middle
     static constexpr int itemsPerPage = 3;
     static constexpr float paginationDotSpacing = 40.0f;
     static constexpr Place pagination{kBottom, {0.0f, 10.0f}, {0.0f, 40.0f}};
     static constexpr Vec2 dot{24.0f, 24.0f};
     static constexpr float pageSpacing = 30.0f;
-    static constexpr Vec2 item{820.0f, 260.0f};
+    static constexpr Vec2 item{820.0f, 250.0f};
     static constexpr float itemAlpha = 0.8f;
     static constexpr Place itemPicture{kMiddle, {0.0f, 0.0f}, {220.0f, 220.0f}};
     static constexpr int questionFontSize = 110;
@@ -70,14 +71,16 @@ struct StoreLayout {
     static constexpr Place pick{kRightTop, {-20.0f, -20.0f}, {80.0f, 80.0f}};
     static constexpr float searchAlpha = 0.8f;
     // Below the pager.
-    static constexpr Place caption{kBottom, {0.0f, 380.0f}, {900.0f, 100.0f}};
-    static constexpr int captionFontSize = 52;
-    static constexpr Place premiumBadge{kBottom, {0.0f, 480.0f}, {360.0f, 90.0f}};
+    // Below the pagination dots (which end 430 above the card's bottom): the premium badge,
+    // then the caption of a locked page where the two offers would be (never both).
+    static constexpr Place premiumBadge{kBottom, {0.0f, 330.0f}, {360.0f, 80.0f}};
     static constexpr int premiumFontSize = 48;
-    static constexpr Place unlock{kBottom, {-230.0f, 230.0f}, {420.0f, 140.0f}};
-    static constexpr Place freeCoins{kBottom, {230.0f, 230.0f}, {420.0f, 140.0f}};
+    static constexpr Place caption{kBottom, {0.0f, 200.0f}, {900.0f, 110.0f}};
+    static constexpr int captionFontSize = 52;
+    static constexpr Place unlock{kBottom, {-230.0f, 190.0f}, {420.0f, 130.0f}};
+    static constexpr Place freeCoins{kBottom, {230.0f, 190.0f}, {420.0f, 130.0f}};
     static constexpr int offerFontSize = 56;
-    static constexpr Place close{kBottom, {0.0f, 40.0f}, {360.0f, 140.0f}};
+    static constexpr Place close{kBottom, {0.0f, 30.0f}, {360.0f, 130.0f}};
 };
 using L = StoreLayout;
 

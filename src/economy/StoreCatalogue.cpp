@@ -32,7 +32,7 @@ GroupType StoreCatalogue::GroupOfItem(const std::vector<GroupType>& groups, int 
 
 const char* StoreCatalogue::UnlockCaption(GroupType group) {
     switch (group) {
-        case GroupType::Chest: return "Open more chest to unlock";
+        case GroupType::Chest: return "Open more chests to unlock";
         case GroupType::Progress: return "Play more levels to unlock";
         case GroupType::Premium: return "Premium Items";
         case GroupType::Coin:

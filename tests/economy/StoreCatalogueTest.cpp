@@ -162,7 +162,7 @@ TEST_F(StoreCatalogueTest, TheSelectionFallsBackWhenItsItemIsLeftOutOrLocked) {
 
 TEST(StoreCatalogueCaptions, EachWayToWinAPageHasItsCaption) {
     EXPECT_STREQ(StoreCatalogue::UnlockCaption(GroupType::Coin), "");
-    EXPECT_STREQ(StoreCatalogue::UnlockCaption(GroupType::Chest), "Open more chest to unlock");
+    EXPECT_STREQ(StoreCatalogue::UnlockCaption(GroupType::Chest), "Open more chests to unlock");
     EXPECT_STREQ(StoreCatalogue::UnlockCaption(GroupType::Progress), "Play more levels to unlock");
     EXPECT_STREQ(StoreCatalogue::UnlockCaption(GroupType::Premium), "Premium Items");
 }

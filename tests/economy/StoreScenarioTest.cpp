@@ -233,7 +233,7 @@ TEST_F(StoreScenario, TabsShowOneStoreAndEachPageGroupHasItsCaption) {
         int page;
         const char* caption;
         bool badge;
-    } cases[] = {{0, "Open more chest to unlock", false}, {1, "Play more levels to unlock", false}, {2, "Premium Items", true}};
+    } cases[] = {{0, "Open more chests to unlock", false}, {1, "Play more levels to unlock", false}, {2, "Premium Items", true}};
     for (const auto& c : cases) {
         Store(StorePanel::sprayCanStoreIndex)->pager->GoToPage(c.page, true);
         g->StepFrames(1);
