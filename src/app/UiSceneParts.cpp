@@ -253,7 +253,7 @@ RectTransform* PremiumBadge(Scene& scene, RectTransform* menuRect) {
     auto* rt = Box(scene, "PremiumLabel", menuRect, L::premium);
     Picture(rt->gameObject(), uiwidgets::kKey);
     uiwidgets::Shaped(rt->gameObject(), engine::UiShape::Pill);
-    const float side = L::premium.size.y * 0.7f, inset = L::premium.size.y * 0.35f;
+    const float side = L::premium.size.y * 0.55f, inset = L::premium.size.y * 0.3f;
     Picture(Box(scene, "SparkleLeft", rt, kLeft, {inset, 0.0f}, {side, side})->gameObject(), Color::White(),
             GamePictures::kSparkle);
     Picture(Box(scene, "SparkleRight", rt, kRight, {-inset, 0.0f}, {side, side})->gameObject(), Color::White(),
