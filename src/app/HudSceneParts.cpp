@@ -1,5 +1,7 @@
 #include "app/HudSceneParts.h"
 
+#include <functional>
+
 #include "app/UiWidgets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
@@ -44,7 +46,23 @@ struct HudLayout {
 };
 using L = HudLayout;
 
-void BuildStageHud(Scene& scene, RectTransform* canvas, GameManager* game) {
+// Whether a screen is open on top of the stage: then nothing of these shows.
+std::function<bool()> ScreenOverStage(UIManager* ui) {
+    return [screens = engine::WeakRef<UIManager>(ui)] {
+        UIManager* flow = screens.get();
+        if (!flow) return false;
+        for (const BaseUIPanel* panel : {static_cast<const BaseUIPanel*>(flow->colorShopPanel),
+                                         static_cast<const BaseUIPanel*>(flow->storePanel),
+                                         static_cast<const BaseUIPanel*>(flow->settingsPanel),
+                                         static_cast<const BaseUIPanel*>(flow->challengePanel),
+                                         static_cast<const BaseUIPanel*>(flow->chestRoomPanel),
+                                         static_cast<const BaseUIPanel*>(flow->offerPanel)})
+            if (panel && panel->IsShown()) return true;
+        return false;
+    };
+}
+
+void BuildStageHud(Scene& scene, RectTransform* canvas, UIManager* ui, GameManager* game) {
     auto* holder = uiwidgets::Stretched(scene, "StageHud", canvas);
     auto* hud = holder->gameObject()->AddComponent<StageHud>();
     auto* card = uiwidgets::Box(scene, "Card", holder, L::card);
@@ -58,6 +76,7 @@ void BuildStageHud(Scene& scene, RectTransform* canvas, GameManager* game) {
     card->gameObject()->SetActive(false);
     hud->root = card->gameObject();
     hud->gameManager = game;
+    hud->covered = ScreenOverStage(ui);
 }
 
 void BuildTutorialHand(Scene& scene, RectTransform* canvas, UIManager* ui, GameManager* game) {
@@ -81,25 +100,13 @@ void BuildTutorialHand(Scene& scene, RectTransform* canvas, UIManager* ui, GameM
     hand->gameObject()->SetActive(false);
 
     tutorial->confirmButton = ui && ui->paintPanel ? ui->paintPanel->confirmButton : nullptr;
-    // Nothing is shown over the stage while a screen is open on top of it.
-    tutorial->covered = [screens = engine::WeakRef<UIManager>(ui)] {
-        UIManager* flow = screens.get();
-        if (!flow) return false;
-        for (const BaseUIPanel* panel : {static_cast<const BaseUIPanel*>(flow->colorShopPanel),
-                                         static_cast<const BaseUIPanel*>(flow->storePanel),
-                                         static_cast<const BaseUIPanel*>(flow->settingsPanel),
-                                         static_cast<const BaseUIPanel*>(flow->challengePanel),
-                                         static_cast<const BaseUIPanel*>(flow->chestRoomPanel),
-                                         static_cast<const BaseUIPanel*>(flow->offerPanel)})
-            if (panel && panel->IsShown()) return true;
-        return false;
-    };
+    tutorial->covered = ScreenOverStage(ui);
 }
 
 }  // namespace
 
 void BuildHudSceneParts(Scene& scene, RectTransform* canvas, UIManager* ui, GameManager* game) {
     if (!canvas) return;
-    BuildStageHud(scene, canvas, game);
+    BuildStageHud(scene, canvas, ui, game);
     BuildTutorialHand(scene, canvas, ui, game);
 }

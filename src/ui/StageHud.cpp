@@ -69,8 +69,9 @@ std::string StageHud::ProgressLine() const {
 void StageHud::LateUpdate() {
     const GameState state = gameManager ? gameManager->CurrentGameState() : GameState::None;
     const bool inStage = state == GameState::Scrape || state == GameState::Cut || state == GameState::Paint;
-    if (root && root->activeSelf() != inStage) root->SetActive(inStage);
-    if (!inStage) return;
+    const bool shown = inStage && !(covered && covered());
+    if (root && root->activeSelf() != shown) root->SetActive(shown);
+    if (!shown) return;
     Write(levelText, LevelLine());
     Write(progressText, ProgressLine());
 }

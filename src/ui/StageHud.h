@@ -2,7 +2,8 @@
 // The small display over the craft stages: which level this is, and how far
 // the stage has come (the share of bark scraped, how much of the path is
 // cut, which layer is being painted and its name). Shown only while a
-// scrape, cut or paint stage runs.
+// scrape, cut or paint stage runs and no screen is open over it.
+#include <functional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -21,6 +22,7 @@ public:
     engine::GameObject* root = nullptr;  // shown and hidden as a whole
     engine::Text* levelText = nullptr;
     engine::Text* progressText = nullptr;
+    std::function<bool()> covered;  // a screen is open over the stage: the display waits under it
 
     // What the two lines say now; empty when no stage runs.
     std::string LevelLine() const;

@@ -119,6 +119,7 @@ TEST_F(HudScenario, AFreshPlayerIsShownEveryGestureOnTheFirstLevelAndTheHudFollo
     ASSERT_TRUE(shop->IsShown());
     g->StepSeconds(TutorialHand::kIdleSeconds + 0.5);
     EXPECT_EQ(Seen(), Gesture::None);
+    EXPECT_EQ(HudLine("Level"), "");  // the shop covers the stage, the display waits under it
     ASSERT_TRUE(g->h().Press("Canvas/ColorShopPanel/Card/CloseButton"));
     PaintManager* paint = g->paint();
     ASSERT_TRUE(g->h().RunUntil([&] { return paint->CanPaint; }, 6.0));
