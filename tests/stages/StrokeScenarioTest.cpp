@@ -71,6 +71,18 @@ std::vector<Vec2> Swipe(GameHarness& g, const std::vector<Vec2>& viewportPoints,
     return reached;
 }
 
+// The paint stage as a player meets it on the first level: the colour shop
+// that opens before painting is closed by its button, and the paint panel
+// flies the first stencil in and picks the first colour.
+void PaintAsAPlayer(GameHarness& g, StageDriver& d) {
+    ASSERT_TRUE(d.SkipTo(GameState::Paint));
+    g.StepSeconds(0.5);
+    ASSERT_TRUE(g.h().Press("Canvas/ColorShopPanel/Card/CloseButton"));
+    PaintManager* p = g.paint();
+    ASSERT_TRUE(g.h().RunUntil([p] { return p->CanPaint; }, 8.0));
+    g.StepSeconds(0.2);
+}
+
 class StrokeScenario : public ::testing::Test {};
 
 TEST_F(StrokeScenario, AFastSwipeAcrossTheBarkScrapesOneUnbrokenBand) {
@@ -170,10 +182,10 @@ TEST_F(StrokeScenario, AFastSwipeOverTheStencilSpraysOneUnbrokenLineAndDyeGoesBy
     GameHarness g(burltest::ConsentedLaunch({{"ReduceColorAmount", "100"}}));
     ASSERT_TRUE(g.RunUntilMenu());
     StageDriver d(g);
-    ASSERT_TRUE(d.SkipTo(GameState::Paint));
+    PaintAsAPlayer(g, d);
     PaintManager* p = g.paint();
-    d.BeginPainting(0, 0);
-    ASSERT_TRUE(d.WaitForLayer(0));
+    ASSERT_EQ(p->SelectedPaletteIndex(), 0);
+    ASSERT_EQ(p->SelectedColorIndex(), 0);
     const Vec3 centre = d.StencilCentre();
     const float width = p->layerRenderer->transform().lossyScale().x;  // the stencil is a unit square
     // Three input samples 0.4 of the stencil apart, wider than one spray mark.
@@ -191,5 +203,95 @@ TEST_F(StrokeScenario, AFastSwipeOverTheStencilSpraysOneUnbrokenLineAndDyeGoesBy
     // Three frames of spraying at 100 % a second, however far the finger went.
     EXPECT_NEAR(g.data().colorPaletteData[0].colorData[0].fullness, 1.0f - 3.0f / 60.0f, 1e-4f);
 }
+
+}  // namespace
+
+namespace {
+
+// The whole surface under the tool can be reached by a finger held the tool's
+// offset below it, on a 9:16 phone and on taller ones: every point of a grid
+// over the surface (its edges included) is a touch on the screen, off the
+// panels, whose ray the stage follows onto the mask.
+struct ReachCase {
+    const char* name;
+    int width, height;
+};
+void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.name; }
+
+class ReachScenario : public ::testing::TestWithParam<ReachCase> {
+protected:
+    // Touches each point of a 7 by 7 grid over the unit square `surface` (its
+    // local x and z from -0.5 to 0.5, `inset` in from the edges) and returns
+    // the texture coordinates the stroke reached, failing for points it missed.
+    std::vector<Vec2> TouchGrid(GameHarness& g, StageDriver& d, const engine::Transform& surface, float inset,
+                                Vec2 offset, const std::function<const engine::BrushStroke&()>& stroke) {
+        std::vector<Vec2> reached;
+        for (int i = 0; i < 7; ++i) {
+            for (int j = 0; j < 7; ++j) {
+                const float lx = -0.5f + inset + (1.0f - 2.0f * inset) * i / 6.0f;
+                const float lz = -0.5f + inset + (1.0f - 2.0f * inset) * j / 6.0f;
+                const Vec3 world = surface.TransformPoint({lx, 0.0f, lz});
+                const Vec2 at = d.AimAt(world, offset);
+                g.h().TouchDown(at);
+                g.StepFrames(2);  // the first frame of a touch does nothing
+                if (stroke().drawing())
+                    reached.push_back(stroke().last());
+                else
+                    ADD_FAILURE() << "no mark for the point (" << lx << ", " << lz << ") touched at (" << at.x << ", "
+                                  << at.y << ")";
+                g.h().TouchUp(at);
+                g.StepFrames(1);
+            }
+        }
+        return reached;
+    }
+    // The reached coordinates come within `margin` of every edge of the mask.
+    static void ExpectEdgesReached(const std::vector<Vec2>& uv, float margin) {
+        ASSERT_FALSE(uv.empty());
+        float minU = 1, maxU = 0, minV = 1, maxV = 0;
+        for (Vec2 p : uv) {
+            minU = std::min(minU, p.x), maxU = std::max(maxU, p.x);
+            minV = std::min(minV, p.y), maxV = std::max(maxV, p.y);
+        }
+        EXPECT_LT(minU, margin);
+        EXPECT_GT(maxU, 1.0f - margin);
+        EXPECT_LT(minV, margin);
+        EXPECT_GT(maxV, 1.0f - margin);
+    }
+    static burltest::GameHarnessOptions OnThisPhone() {
+        burltest::GameHarnessOptions o = burltest::ConsentedLaunch();
+        o.screenWidth = GetParam().width;
+        o.screenHeight = GetParam().height;
+        return o;
+    }
+};
+
+TEST_P(ReachScenario, EveryPartOfTheBarkCanBeScraped) {
+    GameHarness g(OnThisPhone());
+    ASSERT_TRUE(g.RunUntilMenu());
+    StageDriver d(g);
+    d.StartScraping();
+    ScrapeManager* s = g.scrape();
+    // A mark centred 0.03 in from an edge scrapes the edge too.
+    const std::vector<Vec2> uv = TouchGrid(g, d, s->scrapePaintRenderer->transform(), 0.03f, s->scraperOffset,
+                                           [s]() -> const engine::BrushStroke& { return s->Stroke(); });
+    ExpectEdgesReached(uv, 0.04f);
+}
+
+TEST_P(ReachScenario, EveryPartOfTheStencilCanBeSprayed) {
+    GameHarness g(OnThisPhone());
+    ASSERT_TRUE(g.RunUntilMenu());
+    StageDriver d(g);
+    PaintAsAPlayer(g, d);
+    PaintManager* p = g.paint();
+    const std::vector<Vec2> uv = TouchGrid(g, d, p->layerRenderer->transform(), 0.02f, p->sprayOffset,
+                                           [p]() -> const engine::BrushStroke& { return p->Stroke(); });
+    ExpectEdgesReached(uv, 0.03f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, ReachScenario,
+                         ::testing::Values(ReachCase{"NineBySixteen", 1080, 1920}, ReachCase{"NineByNineteenAndAHalf", 1080, 2340},
+                                           ReachCase{"NineByTwenty", 1080, 2400}),
+                         [](const ::testing::TestParamInfo<ReachCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
