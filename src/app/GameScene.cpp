@@ -35,6 +35,7 @@ namespace {
 struct SceneLayout {
     static constexpr engine::Vec3 camera{0.0f, 2.5f, -1.6f};
     static constexpr engine::Vec3 cameraAngles{57.4f, 0.0f, 0.0f};  // looking down at the board
+    static constexpr float cameraFitAspect = 9.0f / 16.0f;  // the shape the board is framed for
     static constexpr engine::Vec3 board{0.0f, 0.0f, 0.0f};
     static constexpr engine::Vec3 boardAngles{90.0f, 0.0f, 0.0f};
     static constexpr float previewDepth = -1.0f;
@@ -74,7 +75,9 @@ struct SceneRoots {
 void BuildCameras(engine::Scene& scene, SceneRoots& roots) {
     roots.camera = Asleep(scene, "Main Camera");
     roots.camera->SetTag("MainCamera");
-    roots.camera->AddComponent<engine::Camera>();
+    // Framed for a 9:16 phone; a slimmer one sees the same width (the piece is never cropped at
+    // the sides) and more above and below, a wider tablet the same height and more at the sides.
+    roots.camera->AddComponent<engine::Camera>()->SetFitWidthBelowAspect(L::cameraFitAspect);
     roots.camera->transform().SetPosition(L::camera);
     roots.camera->transform().SetEulerAngles(L::cameraAngles);
 

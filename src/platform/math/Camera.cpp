@@ -1,6 +1,7 @@
 #include "platform/math/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
@@ -38,6 +39,14 @@ Camera* Camera::main() {
 
 void Camera::SetFieldOfView(float degrees) { fieldOfView_ = std::clamp(degrees, 1e-3f, 179.0f); }
 
+float Camera::effectiveFieldOfView() const {
+    const float a = aspect();
+    if (fitWidthBelowAspect_ <= 0.0f || a >= fitWidthBelowAspect_) return fieldOfView_;
+    // tan(vertical / 2) * aspect is the half width at unit depth: keep it at the reference's.
+    const float halfTan = std::tan(glm::radians(fieldOfView_) * 0.5f) * fitWidthBelowAspect_ / a;
+    return std::min(glm::degrees(2.0f * std::atan(halfTan)), 179.0f);
+}
+
 int Camera::pixelWidth() const {
     if (targetTexture_) return std::max(1, targetTexture_->width());
     return pixelWidth_ > 0 ? pixelWidth_ : Screen::width();
@@ -62,7 +71,7 @@ Mat4 Camera::projectionMatrix() const {
         float w = h * aspect();
         return glm::orthoLH_NO(-w, w, -h, h, near_, far_);
     }
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView_), aspect(), near_, far_);
+    return glm::perspectiveLH_NO(glm::radians(effectiveFieldOfView()), aspect(), near_, far_);
 }
 
 Mat4 Camera::worldToCameraMatrix() const {

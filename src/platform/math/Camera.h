@@ -37,6 +37,13 @@ public:
     // Vertical field of view in degrees, kept within (0, 179].
     float fieldOfView() const { return fieldOfView_; }
     void SetFieldOfView(float degrees);
+    // On a screen slimmer than this aspect (width / height) the view keeps the
+    // width it has at this aspect instead of its height: it sees more above and
+    // below, never less at the sides. 0 (the default): the height always stays.
+    float fitWidthBelowAspect() const { return fitWidthBelowAspect_; }
+    void SetFitWidthBelowAspect(float aspect) { fitWidthBelowAspect_ = aspect > 0.0f ? aspect : 0.0f; }
+    // The vertical field of view the projection uses at the current aspect.
+    float effectiveFieldOfView() const;
     float nearClipPlane() const { return near_; }
     void SetNearClipPlane(float distance) { near_ = distance; }
     float farClipPlane() const { return far_; }
@@ -82,6 +89,7 @@ public:
 
 private:
     float fieldOfView_ = 60.0f;
+    float fitWidthBelowAspect_ = 0.0f;
     float near_ = 0.3f;
     float far_ = 1000.0f;
     bool orthographic_ = false;

@@ -117,3 +117,29 @@ TEST(CameraTest, MainIsTheFirstEnabledTaggedCameraElseTheFirstEnabled) {
     Destroy(tagged->gameObject());
     EXPECT_EQ(Camera::main(), nullptr) << "a camera on its way out is not the main one";
 }
+
+// Framed for 9:16 with the width kept below that shape: what fills the view's
+// sides on a 9:16 phone still does on a 9:21 one (which sees more above and
+// below), and a 3:4 tablet keeps the height (and sees more at the sides).
+TEST(CameraTest, AFrameFittedToWidthKeepsTheSidesOnSlimScreensAndTheHeightOnWideOnes) {
+    Engine e;
+    Camera* cam = MakeCamera(e, {0, 0, 0}, {0, 0, 0});
+    cam->SetFitWidthBelowAspect(9.0f / 16.0f);
+    const Vec3 side = cam->ViewportToWorldPoint({1.0f, 0.5f, 2.0f});
+    const Vec3 top = cam->ViewportToWorldPoint({0.5f, 1.0f, 2.0f});
+
+    cam->SetPixelSize(1080, 2520);  // 9:21
+    EXPECT_NEAR(cam->WorldToViewportPoint(side).x, 1.0f, 1e-4f);
+    EXPECT_LT(cam->WorldToViewportPoint(top).y, 0.95f);
+    EXPECT_GT(cam->effectiveFieldOfView(), cam->fieldOfView());
+
+    cam->SetPixelSize(1440, 1920);  // 3:4
+    EXPECT_NEAR(cam->WorldToViewportPoint(top).y, 1.0f, 1e-4f);
+    EXPECT_LT(cam->WorldToViewportPoint(side).x, 0.95f);
+    EXPECT_FLOAT_EQ(cam->effectiveFieldOfView(), cam->fieldOfView());
+
+    // Without the fit a slim screen crops the sides.
+    cam->SetFitWidthBelowAspect(0.0f);
+    cam->SetPixelSize(1080, 2520);
+    EXPECT_GT(cam->WorldToViewportPoint(side).x, 1.05f);
+}
