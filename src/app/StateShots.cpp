@@ -1,9 +1,13 @@
 #include "app/StateShots.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
 
+#include "app/DrawListJson.h"
 #include "game/GameManager.h"
 #include "game/GameState.h"
 #include "platform/core/GameObject.h"
@@ -51,6 +55,22 @@ void Visit(engine::GameObject* o, engine::CanvasGroup::Effect group, engine::Vec
         Visit(t.GetChild(i)->gameObject(), group, size, canvasArea, sortingOrder, top);
 }
 
+// Marks what moved since the frame before: widgets are matched by path and
+// by their turn among widgets of the same path (pooled effects share a path).
+void MarkMoving(engine::DrawList& now, const engine::DrawList& before) {
+    std::map<std::string, std::vector<const engine::DrawnWidget*>> earlier;
+    for (const engine::DrawnWidget& w : before.widgets) earlier[w.path].push_back(&w);
+    std::map<std::string, std::size_t> turn;
+    for (engine::DrawnWidget& w : now.widgets) {
+        const std::size_t i = turn[w.path]++;
+        auto it = earlier.find(w.path);
+        if (it == earlier.end() || i >= it->second.size()) continue;
+        const engine::PixelRect& was = it->second[i]->rect;
+        w.moving = std::fabs(was.x - w.rect.x) > 0.5f || std::fabs(was.y - w.rect.y) > 0.5f ||
+                   std::fabs(was.w - w.rect.w) > 0.5f || std::fabs(was.h - w.rect.h) > 0.5f;
+    }
+}
+
 // File names keep to letters, digits and '-'.
 std::string Clean(const std::string& s) {
     std::string out;
@@ -60,8 +80,8 @@ std::string Clean(const std::string& s) {
 
 }  // namespace
 
-StateShots::StateShots(std::string folder, Grab grab, Write write)
-    : folder_(std::move(folder)), grab_(std::move(grab)), write_(std::move(write)) {
+StateShots::StateShots(std::string folder, Grab grab, Write write, Drawn drawn)
+    : folder_(std::move(folder)), grab_(std::move(grab)), write_(std::move(write)), drawn_(std::move(drawn)) {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     if (ec) engine::Log::Error("Screenshot folder " + folder_ + " cannot be made: " + ec.message());
@@ -97,15 +117,28 @@ std::string StateShots::TopPanel(engine::Scene& scene) {
     return top.name;
 }
 
+const engine::DrawList* StateShots::DrawnNow(int width, int height) const {
+    const engine::DrawList* list = drawn_ ? drawn_() : nullptr;
+    return list && list->width == width && list->height == height ? list : nullptr;
+}
+
 void StateShots::Save(const std::string& key, long long frame, const std::vector<std::uint8_t>& pixels, int width,
-                      int height, const char* prefix) {
+                      int height, const engine::DrawList* list, const char* prefix) {
     char number[32];
     std::snprintf(number, sizeof number, "%06lld_", frame);
-    std::string path = (std::filesystem::path(folder_) / (number + std::string(prefix) + key + ".png")).string();
-    if (write_ && write_(path, pixels, width, height)) {
-        ++written_;
-        files_.push_back(path);
-    } else {
+    const std::string base = (std::filesystem::path(folder_) / (number + std::string(prefix) + key)).string();
+    const std::string path = base + ".png";
+    if (!write_ || !write_(path, pixels, width, height)) {
+        ++failed_;
+        return;
+    }
+    ++written_;
+    files_.push_back(path);
+    if (!list) return;
+    std::ofstream out(base + ".json", std::ios::binary | std::ios::trunc);
+    out << DrawListToJson(*list, std::string(prefix) + key, frame);
+    if (!out.flush()) {
+        engine::Log::Error("Screenshot draw list " + base + ".json cannot be written");
         ++failed_;
     }
 }
@@ -149,7 +182,8 @@ void StateShots::AfterFrame(engine::Scene& scene, int width, int height) {
     const double now = engine::Time::unscaledTimeAsDouble();
     if (key != key_) {
         // The screen before this one went by before it settled: keep its last frame.
-        if (!pendingKey_.empty() && !lastPixels_.empty()) Save(pendingKey_, lastFrame_, lastPixels_, lastWidth_, lastHeight_);
+        if (!pendingKey_.empty() && !lastPixels_.empty())
+            Save(pendingKey_, lastFrame_, lastPixels_, lastWidth_, lastHeight_, lastHasList_ ? &lastList_ : nullptr);
         key_ = key;
         pendingKey_ = key;
         pendingFrame_ = frame;
@@ -158,6 +192,14 @@ void StateShots::AfterFrame(engine::Scene& scene, int width, int height) {
     }
     if (pendingKey_.empty() || !grab_) return;
     lastPixels_ = grab_(width, height);
+    const engine::DrawList* drawn = DrawnNow(width, height);
+    if (drawn) {
+        engine::DrawList now = *drawn;
+        if (lastHasList_ && lastFrame_ + 1 == frame) MarkMoving(now, lastList_);
+        lastList_ = std::move(now);
+    }
+    lastHasList_ = drawn != nullptr;
+    const engine::DrawList* list = drawn ? &lastList_ : nullptr;
     lastWidth_ = width;
     lastHeight_ = height;
     lastFrame_ = frame;
@@ -166,7 +208,7 @@ void StateShots::AfterFrame(engine::Scene& scene, int width, int height) {
     lastMotion_ = motion;
     const double waited = now - pendingSince_ + 1e-9;
     if ((waited >= kMinSettleSeconds && stillFrames_ >= kStillFrames) || waited >= kMaxSettleSeconds) {
-        Save(pendingKey_, frame, lastPixels_, width, height);
+        Save(pendingKey_, frame, lastPixels_, width, height, list);
         pendingKey_.clear();
         lastPixels_.clear();
     }
@@ -176,10 +218,17 @@ void StateShots::Finish(engine::Scene& scene, int width, int height) {
     if (!grab_) return;
     const std::string key = Key(scene);
     if (!pendingKey_.empty() && pendingKey_ != key && !lastPixels_.empty())
-        Save(pendingKey_, lastFrame_, lastPixels_, lastWidth_, lastHeight_);
+        Save(pendingKey_, lastFrame_, lastPixels_, lastWidth_, lastHeight_, lastHasList_ ? &lastList_ : nullptr);
     pendingKey_.clear();
     lastPixels_.clear();
-    Save(key, engine::Time::frameCount(), grab_(width, height), width, height, "end_");
+    const long long frame = engine::Time::frameCount();
+    const engine::DrawList* drawn = DrawnNow(width, height);
+    engine::DrawList now;
+    if (drawn) {
+        now = *drawn;
+        if (lastHasList_ && lastFrame_ + 1 == frame) MarkMoving(now, lastList_);
+    }
+    Save(key, frame, grab_(width, height), width, height, drawn ? &now : nullptr, "end_");
 }
 
 }  // namespace burl

@@ -6,11 +6,15 @@
 // moving); a screen left sooner is kept as its last frame. Files are named by frame, state and
 // panel: "000612_Scrape_ScrapePanel.png", "001840_Finish_OfferPanel.png",
 // "002400_end_Menu_MenuPanel.png". The scrape stage counts as a new screen
-// once half the bark is gone ("Scrape-half").
+// once half the bark is gone ("Scrape-half"). Beside each PNG goes a JSON of
+// what the UI pass drew in that frame (DrawListJson.h), when the runner hands
+// the frame's draw list over.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/render/DrawList.h"
 
 namespace engine {
 class Scene;
@@ -26,11 +30,14 @@ public:
     using Write = std::function<bool(const std::string& path, const std::vector<std::uint8_t>& rgba, int width,
                                      int height)>;
 
+    // What the renderer drew in the frame just drawn; null when it kept no list.
+    using Drawn = std::function<const engine::DrawList*()>;
+
     static constexpr double kMinSettleSeconds = 0.4;  // unscaled game time before a screen counts as settled
     static constexpr double kMaxSettleSeconds = 2.0;  // shot by then even if something still moves
     static constexpr int kStillFrames = 1;             // frames without motion that make a screen settled
 
-    StateShots(std::string folder, Grab grab, Write write);
+    StateShots(std::string folder, Grab grab, Write write, Drawn drawn = {});
 
     // After every drawn frame, before it is shown.
     void AfterFrame(engine::Scene& scene, int width, int height);
@@ -55,11 +62,14 @@ private:
     // A digest of where everything on the screen is: the topmost panel's boxes and fades.
     static std::uint64_t Motion(engine::Scene& scene, const std::string& panel);
     void Save(const std::string& key, long long frame, const std::vector<std::uint8_t>& pixels, int width, int height,
-              const char* prefix = "");
+              const engine::DrawList* list, const char* prefix = "");
+    // The frame's draw list when it matches the picture's size, else null.
+    const engine::DrawList* DrawnNow(int width, int height) const;
 
     std::string folder_;
     Grab grab_;
     Write write_;
+    Drawn drawn_;
     std::string key_;           // screen of the last frame
     std::string pendingKey_;    // screen waiting to settle; empty once shot
     long long pendingFrame_ = 0;
@@ -67,6 +77,8 @@ private:
     std::uint64_t lastMotion_ = 0;
     int stillFrames_ = 0;
     std::vector<std::uint8_t> lastPixels_;  // last frame of the pending screen
+    engine::DrawList lastList_;             // and what it drew
+    bool lastHasList_ = false;
     int lastWidth_ = 0, lastHeight_ = 0;
     long long lastFrame_ = 0;
     int written_ = 0;

@@ -287,13 +287,18 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
         if (!simulated) drawn = renderer.Render(scene, window.drawableWidth(), window.drawableHeight());
     });
     std::unique_ptr<StateShots> shots;
+    engine::DrawList drawList;  // what the UI pass drew in a frame a screenshot may keep
     if (!run.screenshotDir.empty())
         shots = std::make_unique<StateShots>(
             run.screenshotDir,
             [](int w, int h) { return engine::Screenshot::ReadPixels(0, 0, w, h); },
             [](const std::string& path, const std::vector<std::uint8_t>& rgba, int w, int h) {
                 return engine::Screenshot::WritePng(path, rgba, w, h);
-            });
+            },
+            [&drawList] { return &drawList; });
+    // A live window draws inside the step, before anyone knows whether the frame is kept,
+    // so with screenshots it lists every frame; a simulated run lists the frames it keeps.
+    renderer.RecordDrawList(shots && !simulated ? &drawList : nullptr);
     // A live window leaves an unchanged frame undrawn and unswapped: the
     // picture on screen is already right (a still screen costs next to nothing).
     // Screenshots of every screen read each frame back, so they keep drawing.
@@ -329,7 +334,9 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
         const bool keep = stop || (shots && shots->NeedsFrame(engine.scene()));
         if (simulated) {
             if (!keep) continue;
+            if (shots) renderer.RecordDrawList(&drawList);
             renderer.Render(engine.scene(), window.drawableWidth(), window.drawableHeight());
+            renderer.RecordDrawList(nullptr);
         } else if (!drawn) {
             if (!keep) {
                 PaceFrame(frameStart, refreshRate);
@@ -374,6 +381,7 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
         engine::Log::Info("Screenshots: " + std::to_string(shots->written()) + " written to " + run.screenshotDir);
         if (shots->failed() > 0) result = kWindowScreenshotFailed;
     }
+    renderer.RecordDrawList(nullptr);
     engine.SetRenderHook({});
     return result;
 }

@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Screen.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Texture.h"
 #include "platform/render/gl/GlFrameDigest.h"
 #include "platform/render/gl/GlImmediate.h"
@@ -18,10 +19,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 
 namespace engine {
 
@@ -87,18 +90,74 @@ bool AskFor(const Mat4& world, const Rect& rect, const Text& label, LabelAsk& as
 
 // The label a text is drawn with: at its size, or for best fit the largest
 // size up to the maximum whose lines fit the box. `get(size, wrap)` asks the cache.
+// `drawnSize` gets the size chosen.
 template <class Get>
-auto FitLabel(const LabelAsk& ask, Get&& get) -> decltype(get(0, 0)) {
+auto FitLabel(const LabelAsk& ask, Get&& get, int* drawnSize = nullptr) -> decltype(get(0, 0)) {
+    if (drawnSize) *drawnSize = ask.pixelSize;
     if (ask.maxSize <= 0) return get(ask.pixelSize, ask.wrap);
     decltype(get(0, 0)) l = nullptr;
     for (int size = ask.maxSize; size >= 1; size = size * 9 / 10) {
+        if (drawnSize) *drawnSize = size;
         l = get(size, ask.overflow ? 0 : ask.wrap);
         if (!l || (l->width <= ask.boxWidth && l->height <= ask.boxHeight) || size <= 8) break;
     }
     return l;
 }
 
+// Screen units (origin bottom left) to framebuffer pixels from the top left.
+struct ToPixels {
+    float sx, sy, height;
+    PixelRect operator()(const Rect& r) const {
+        return {r.xMin() * sx, height - r.yMax() * sy, r.width * sx, r.height * sy};
+    }
+};
+
+Rect VertexBounds(const std::vector<FlatVertex>& vertices) {
+    Vec2 lo(1e30f), hi(-1e30f);
+    for (const FlatVertex& v : vertices) {
+        lo = glm::min(lo, Vec2(v.position));
+        hi = glm::max(hi, Vec2(v.position));
+    }
+    return Rect::MinMax(lo, hi);
+}
+
+std::string PathOf(GameObject* o) {
+    std::string path = o->name();
+    for (Transform* t = o->transform().parent(); t; t = t->parent()) {
+        path = t->gameObject()->name() + "/" + path;
+        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->isRootCanvas()) break;
+    }
+    return path;
+}
+
+const char* KindOf(Graphic* g) {
+    if (dynamic_cast<Text*>(g)) return "text";
+    GameObject* o = g->gameObject();
+    if (o->GetComponent<Toggle>()) return "toggle";
+    if (o->GetComponent<Button>()) return "button";
+    return "image";
+}
+
 }  // namespace
+
+Rect GlCanvasRenderer::OpaqueBounds(const Texture& picture) {
+    Opaque& known = opaque_[&picture];
+    if (known.version == picture.version() && known.version != 0) return known.uv;
+    const int w = picture.width(), h = picture.height();
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    const std::uint8_t* p = picture.data();
+    for (int y = 0; y < h && p; ++y)
+        for (int x = 0; x < w; ++x)
+            if (p[(static_cast<std::size_t>(y) * w + x) * 4 + 3] >= 128) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    known.version = picture.version();
+    known.uv = x1 < 0 ? Rect() : Rect(float(x0) / w, float(y0) / h, float(x1 + 1 - x0) / w, float(y1 + 1 - y0) / h);
+    return known.uv;
+}
 
 void GlCanvasRenderer::Collect(Scene& scene) {
     items_.clear();
@@ -203,6 +262,13 @@ std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int 
     digest.Add(framebufferWidth);
     digest.Add(framebufferHeight);
     Collect(scene);
+    if (record_) {
+        record_->Clear();
+        record_->width = framebufferWidth;
+        record_->height = framebufferHeight;
+    } else if (!opaque_.empty()) {
+        opaque_.clear();  // pictures may be gone by the next recorded frame
+    }
     if (items_.empty()) return digest.h == 0 ? 1 : digest.h;
 
     // Under a screen canvas world units are screen pixels (origin bottom-left).
@@ -210,6 +276,8 @@ std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int 
     const float sh = static_cast<float>(Screen::height());
     digest.Add(sw);
     digest.Add(sh);
+
+    const ToPixels toPixels{framebufferWidth / sw, framebufferHeight / sh, static_cast<float>(framebufferHeight)};
 
     std::vector<FlatVertex> batch;
     unsigned batchTexture = 0;
@@ -238,6 +306,7 @@ std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int 
 
         std::vector<FlatVertex> vertices;
         unsigned texture = 0;
+        DrawnWidget drawn;
         if (auto* image = dynamic_cast<Image*>(g)) {
             const Texture* sprite = (!image->sprite().empty() && sprites_) ? sprites_(image->sprite()) : nullptr;
             texture = sprite ? textures_.Bind(sprite) : textures_.White();
@@ -265,6 +334,22 @@ std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int 
                 for (const FlatVertex& v : vertices) flat = flat && std::fabs(v.position.z) < 1e4f;
                 coversScreen_ = flat && on.xMin() <= 0.0f && on.yMin() <= 0.0f && on.xMax() >= sw && on.yMax() >= sh;
             }
+            if (record_ && !vertices.empty()) {
+                drawn.rect = toPixels(VertexBounds(vertices));
+                drawn.opaque = drawn.rect;
+                if (sprite) {
+                    drawn.sprite = image->sprite();
+                    // A simple picture covers only where its pixels do; a sliced or
+                    // filled one is taken as covering its geometry.
+                    if (image->type() == ImageType::Simple) {
+                        const Rect uv = OpaqueBounds(*sprite);
+                        const Rect part(box.x + uv.x * box.width, box.y + uv.y * box.height, uv.width * box.width,
+                                        uv.height * box.height);
+                        drawn.opaque = uv.width > 0 ? toPixels(ScreenBounds(item.world, part)).Intersect(drawn.rect)
+                                                    : PixelRect{drawn.rect.x, drawn.rect.y, 0, 0};
+                    }
+                }
+            }
         } else if (auto* label = dynamic_cast<Text*>(g)) {
             LabelAsk ask;
             if (!AskFor(item.world, item.rect, *label, ask)) continue;
@@ -272,9 +357,13 @@ std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int 
             const float sy = glm::length(Vec3(item.world[1]));
             const float hf = HorizontalFactor(label->alignment());
             const float vf = VerticalFactorFromTop(label->alignment());
-            const GlTextCache::Label* l = FitLabel(ask, [&](int size, int wrap) {
-                return text_.Get(label->text(), size, wrap, ask.alignCode, label->font(), ask.overflow);
-            });
+            int drawnSize = 0;
+            const GlTextCache::Label* l = FitLabel(
+                ask,
+                [&](int size, int wrap) {
+                    return text_.Get(label->text(), size, wrap, ask.alignCode, label->font(), ask.overflow);
+                },
+                &drawnSize);
             if (!l) continue;
             texture = l->texture;
             digest.Add(l);
@@ -286,10 +375,31 @@ std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int 
             // The label's rows run top line first, so v grows downwards.
             AddMapped(vertices, ImageFillGeometry::FullQuad(), item.world, box, Vec2(0.0f, 1.0f), Vec2(1.0f, 0.0f),
                       color);
+            if (record_) {
+                drawn.rect = toPixels(ScreenBounds(item.world, item.rect));
+                // The ink inside the label's picture, whose rows run from the top.
+                const Rect ink(box.x + l->inkX / sx, box.yMax() - (l->inkY + l->inkHeight) / sy, l->inkWidth / sx,
+                               l->inkHeight / sy);
+                drawn.glyphs = toPixels(ScreenBounds(item.world, ink));
+                drawn.text = label->text();
+                drawn.font = label->font();
+                drawn.fontSize = label->fontSize();
+                drawn.pixelSize = drawnSize;
+            }
         } else {
             continue;  // other graphics have nothing to draw
         }
         if (vertices.empty()) continue;
+        if (record_) {
+            drawn.name = g->gameObject()->name();
+            drawn.path = PathOf(g->gameObject());
+            drawn.kind = KindOf(g);
+            drawn.order = static_cast<int>(record_->widgets.size());
+            drawn.color = color;
+            drawn.clipped = item.clipped;
+            if (item.clipped) drawn.clip = toPixels(item.clip);
+            record_->widgets.push_back(std::move(drawn));
+        }
         if (!batch.empty() && (texture != batchTexture || !sameClip(batchClip, item))) endBatch();
         batchTexture = texture;
         batchClip = &item;

@@ -11,6 +11,7 @@
 // their alignment inside their box (lines wrap at the box width).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ class GlTextCache;
 class GlTextureCache;
 class Scene;
 class Texture;
+struct DrawList;
 struct FlatVertex;
 
 class GlCanvasRenderer {
@@ -50,6 +52,8 @@ public:
     // After Prepare: whether an opaque plain box covers the whole screen, so
     // nothing drawn before the UI (the cameras' pictures) can show.
     bool coversScreen() const { return coversScreen_; }
+    // Every Prepare from now on also lists what it lays out into `list` (null: stop).
+    void RecordInto(DrawList* list) { record_ = list; }
 
 private:
     struct Item {
@@ -68,6 +72,8 @@ private:
     void Visit(Walk& w, GameObject* o, Item inherited, Vec2 parentSize, bool isRoot);
     void Flush(std::vector<FlatVertex>& batch, unsigned texture, const Mat4& projection);
     void ApplyClip(const Item& item, float toPixelsX, float toPixelsY);
+    // The part of a picture at least half opaque, in texture coordinates (cached by version).
+    Rect OpaqueBounds(const Texture& picture);
 
     GlImmediate& immediate_;
     GlTextureCache& textures_;
@@ -81,6 +87,12 @@ private:
     };
     std::vector<Batch> batches_;
     bool coversScreen_ = false;
+    DrawList* record_ = nullptr;
+    struct Opaque {
+        std::uint64_t version = 0;
+        Rect uv;
+    };
+    std::map<const Texture*, Opaque> opaque_;
 };
 
 }  // namespace engine

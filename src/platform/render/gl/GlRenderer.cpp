@@ -229,6 +229,8 @@ bool GlRenderer::Initialize() {
 
 void GlRenderer::RasterizeLabels(Scene& scene) { canvas_->RasterizeLabels(scene); }
 
+void GlRenderer::RecordDrawList(DrawList* list) { canvas_->RecordInto(list); }
+
 void GlRenderer::SetSpriteLookup(SpriteLookup lookup) {
     sprites_ = std::move(lookup);
     canvas_->SetSpriteLookup(sprites_);

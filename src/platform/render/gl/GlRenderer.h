@@ -42,6 +42,7 @@
 namespace engine {
 
 class Camera;
+struct DrawList;
 class RenderTexture;
 class Scene;
 class Texture;
@@ -74,6 +75,9 @@ public:
     // How UI images find their pictures by sprite name. Without one, every
     // image is a plain colour box.
     void SetSpriteLookup(SpriteLookup lookup);
+    // Every frame drawn from now on lists the UI it drew into `list` (see DrawList;
+    // null stops it). Only frames that need it should ask: the list costs a walk.
+    void RecordDrawList(DrawList* list);
 
     // One frame into the default framebuffer of the given size in pixels.
     // Returns whether it drew: with skipping on, a frame that would show

@@ -82,6 +82,23 @@ const GlTextCache::Label* GlTextCache::Get(const std::string& text, int pixelSiz
     label.width = image.width;
     label.height = image.height;
     label.lastUsed = frame_;
+    int x0 = image.width, y0 = image.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* row = image.rgba.data() + static_cast<std::size_t>(y) * image.width * 4;
+        for (int x = 0; x < image.width; ++x)
+            if (row[x * 4 + 3] != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    }
+    if (x1 >= 0) {
+        label.inkX = x0;
+        label.inkY = y0;
+        label.inkWidth = x1 + 1 - x0;
+        label.inkHeight = y1 + 1 - y0;
+    }
     glGenTextures(1, &label.texture);
     glBindTexture(GL_TEXTURE_2D, label.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

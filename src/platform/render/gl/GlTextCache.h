@@ -28,6 +28,8 @@ public:
         unsigned texture = 0;
         int width = 0;   // pixels
         int height = 0;  // pixels
+        // Where the glyphs' ink is inside the picture (pixels from its top left; 0 wide when blank).
+        int inkX = 0, inkY = 0, inkWidth = 0, inkHeight = 0;
         long long lastUsed = 0;
     };
     // align: 0 left, 1 centre, 2 right (of wrapped lines). wrapWidth 0 wraps only at

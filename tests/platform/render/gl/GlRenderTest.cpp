@@ -12,9 +12,11 @@
 
 #include "GlFixture.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -535,6 +537,67 @@ TEST_F(GlRenderTest, UnchangedScreenFramesAreNotDrawnWhenSkippingIsOn) {
     quad->transform().SetPosition({0, 4.5f, 0});  // at the top edge, above the box
     Frame();
     EXPECT_TRUE(Near(Pixel(Cx(), H - 2), 255, 255, 0)) << "the quad shows above a box that ends short of the top";
+}
+
+// The draw list says what the UI pass drew, in its order and where: a text's
+// glyph rectangle is where its lit pixels are.
+TEST_F(GlRenderTest, TheDrawListNamesWhatTheUiDrewWhereItDrewIt) {
+    MakeCamera(Color(0, 0, 0));
+    RectTransform* canvas = MakeCanvas();
+    engine::Image* panel = ImageBox(canvas, "Panel", Vec2(0, 1), Vec2(0), Vec2(600, 400), Color(0, 0, 1, 0.5f));
+    ImageBox(panel->rectTransform(), "Ghost", Vec2(0.5f), Vec2(0), Vec2(50), Color(1, 1, 1, 0));
+    engine::Image* button = ImageBox(canvas, "Play", Vec2(0.5f, 0), Vec2(0, 100), Vec2(300, 100), Color(0, 1, 0));
+    button->gameObject()->AddComponent<engine::Button>();
+    RectTransform* box = Box(canvas, "Label", Vec2(0.5f), Vec2(0), Vec2(800, 300));
+    auto* text = box->gameObject()->AddComponent<engine::Text>();
+    text->SetText("Hello");
+    text->SetFontSize(100);
+    text->SetColor(Color(1, 1, 1));
+
+    engine::DrawList list;
+    renderer().RecordDrawList(&list);
+    Frame();
+    renderer().RecordDrawList(nullptr);
+    ASSERT_EQ(list.widgets.size(), 3u) << "the transparent box draws nothing";
+    EXPECT_EQ(list.width, W);
+    EXPECT_EQ(list.height, H);
+    const engine::DrawnWidget& p = list.widgets[0];
+    EXPECT_EQ(p.path, "Canvas/Panel");
+    EXPECT_EQ(p.kind, "image");
+    EXPECT_NEAR(p.rect.x, 0, 0.5);
+    EXPECT_NEAR(p.rect.y, 0, 0.5) << "from the top";
+    EXPECT_NEAR(p.rect.w, 600 * CanvasScale(), 0.5);
+    EXPECT_NEAR(p.color.a, 0.5f, 1e-6);
+    EXPECT_EQ(list.widgets[1].kind, "button");
+    EXPECT_NEAR(list.widgets[1].rect.bottom(), H - 100 * CanvasScale(), 0.5);
+
+    const engine::DrawnWidget& t = list.widgets[2];
+    EXPECT_EQ(t.order, 2);
+    EXPECT_EQ(t.kind, "text");
+    EXPECT_EQ(t.text, "Hello");
+    EXPECT_EQ(t.fontSize, 100);
+    EXPECT_EQ(t.pixelSize, static_cast<int>(std::lround(100 * CanvasScale())));
+    EXPECT_NEAR(t.rect.w, 800 * CanvasScale(), 0.5);
+    EXPECT_GT(t.glyphs.w, 0);
+    EXPECT_LT(t.glyphs.w, t.rect.w) << "the ink, not the box";
+    auto px = engine::Screenshot::ReadPixels(0, 0, W, H);
+    int minX = W, maxX = -1, minY = H, maxY = -1;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (px[(static_cast<std::size_t>(y) * W + x) * 4] > 40) {  // only the white letters have red
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, H - 1 - y);
+                maxY = std::max(maxY, H - 1 - y);
+            }
+    EXPECT_NEAR(t.glyphs.x, minX, 1.5);
+    EXPECT_NEAR(t.glyphs.right(), maxX + 1, 1.5);
+    EXPECT_NEAR(t.glyphs.y, minY, 1.5);
+    EXPECT_NEAR(t.glyphs.bottom(), maxY + 1, 1.5);
+
+    text->SetText("Changed");
+    Frame();
+    EXPECT_EQ(list.widgets[2].text, "Hello") << "frames nobody asked for are not listed";
 }
 
 TEST_F(GlRenderTest, ScreenshotPngHasTheTopRowFirst) {
