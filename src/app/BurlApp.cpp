@@ -14,6 +14,7 @@
 
 #include "app/AppOptions.h"
 #include "app/GameRunner.h"
+#include "app/ScreenCheck.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/DataFolderLock.h"
@@ -31,6 +32,20 @@ namespace fs = std::filesystem;
 
 // burl.log of this run and of the runs before it.
 constexpr int kLogRunsKept = 5;
+
+// `burl check-screens DIR`: one line per fault, exit 1 when any (2 when a shot cannot be read).
+int CheckScreens(const std::string& folder) {
+    std::string error;
+    int checked = 0;
+    const auto faults = CheckShotFolder(folder, error, &checked);
+    for (const ScreenFault& f : faults) std::printf("%s\n", Describe(f).c_str());
+    std::fprintf(stderr, "%d screens checked, %zu faults\n", checked, faults.size());
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    return faults.empty() ? 0 : 1;
+}
 
 // `burl prefs dump`: every stored preference as one JSON object.
 int DumpPrefs(const fs::path& dataDir) {
@@ -168,6 +183,12 @@ int RunBurl(int argc, char** argv) {
     get->add_option("KEY", key, "Preference key")->required();
     get->add_option("--data-dir", prefsDir, "Data folder");
 
+    auto* checkScreens = app.add_subcommand(
+        "check-screens", "Check the screenshots of a --screenshot-dir folder for overlapping, cut-off and "
+                         "low-contrast text; exit 1 when any is found");
+    std::string screensDir;
+    checkScreens->add_option("DIR", screensDir, "Folder of PNGs with their draw lists")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -180,6 +201,8 @@ int RunBurl(int argc, char** argv) {
         opt.listDebugOptions = true;
         opt.headless = true;
     }
+
+    if (checkScreens->parsed()) return CheckScreens(screensDir);
 
     if (prefs->parsed()) {
         std::string dir = !prefsDir.empty() ? prefsDir : opt.dataDir;
