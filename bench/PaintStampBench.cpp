@@ -12,6 +12,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "platform/paint/BrushStroke.h"
 #include "platform/paint/DecalPainter.h"
 #include "platform/paint/PaintableTexture.h"
 #include "platform/render/Graphics.h"
@@ -72,6 +73,57 @@ void PaintStamp(benchmark::State& state) {
     state.SetLabel(DecalPainter::HasWidePath() ? "wide path" : "portable path only");
 }
 BENCHMARK(PaintStamp)->Arg(256)->Arg(512)->Arg(1024);
+
+// One spray frame of a quick swipe: the stroke lays its stamps along the
+// finger's move since the last frame. The game's stencil: a 512 mask on a
+// piece 330 px wide and 320 px deep in the 540 by 960 window, so 60 px a frame
+// moves up to 96 texels; the finger zigzags over the stencil at that speed.
+// With state.range(1) = 0 the finger flings from corner to corner every frame.
+//
+// Judged by frame_us (the frame's stamping, under 1000 us leaves the frame
+// plenty) and stamps, the stamps a frame took.
+void PaintSwipe(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const float texelsPerFrame = static_cast<float>(state.range(1));
+    // range(2) = 1: one texel at a time, as in the browser's build.
+    DecalPainter::SetPortablePathOnly(state.range(2) != 0);
+    Spray spray(size);
+    engine::BrushStroke stroke;
+    Vec2 at{0.1f, 0.1f};
+    float dir = 1.0f;
+    long frames = 0, stamps = 0;
+    for (auto _ : state) {
+        if (texelsPerFrame <= 0.0f) {
+            at = (frames % 2) ? Vec2(0.02f, 0.02f) : Vec2(0.98f, 0.98f);
+        } else {
+            at.x += dir * texelsPerFrame / static_cast<float>(size);
+            if (at.x > 0.95f || at.x < 0.05f) {
+                dir = -dir;
+                at.x = std::clamp(at.x, 0.05f, 0.95f);
+                at.y += 0.2f;
+                if (at.y > 0.9f) {
+                    // A fresh mask for each pass, so every stamp does the work
+                    // it does on new ground (not the quick skip over texels
+                    // already at the paint's colour).
+                    at.y = 0.1f;
+                    state.PauseTiming();
+                    spray.stencil.Reset(engine::Color::Clear());
+                    stroke.Lift();
+                    state.ResumeTiming();
+                }
+            }
+        }
+        stroke.To(spray.painter, spray.stencil, at, spray.down, 1.0f);
+        stamps += stroke.lastStampCount();
+        ++frames;
+    }
+    benchmark::DoNotOptimize(spray.stencil.current()->data());
+    DecalPainter::SetPortablePathOnly(false);
+    state.counters["stamps"] = benchmark::Counter(static_cast<double>(stamps) / static_cast<double>(frames));
+    state.counters["frame_us"] = benchmark::Counter(1e-6, benchmark::Counter::kIsIterationInvariantRate |
+                                                              benchmark::Counter::kInvert);
+}
+BENCHMARK(PaintSwipe)->Args({512, 96, 0})->Args({512, 0, 0})->Args({512, 96, 1})->Args({512, 0, 1});
 
 void BurnInBlits(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));

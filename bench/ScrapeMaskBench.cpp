@@ -2,8 +2,10 @@
 // the full recount the running count saves us from.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/paint/BrushStroke.h"
 #include "platform/paint/DecalPainter.h"
 #include "platform/paint/PaintableTexture.h"
 #include "platform/render/AsyncGPUReadback.h"
@@ -45,6 +47,64 @@ void ScrapeFrame(benchmark::State& state, bool recount) {
 }
 BENCHMARK_CAPTURE(ScrapeFrame, running_count, false)->Arg(256)->Arg(1024);
 BENCHMARK_CAPTURE(ScrapeFrame, full_recount, true)->Arg(256)->Arg(1024);
+
+// One scrape frame of a quick swipe: the stroke lays its stamps along the
+// finger's move since the last frame, then the share is read. The game's bark:
+// a 256 mask under a stamp of radius 0.06. In the 540 by 960 window the bark
+// is 433 px wide at its front edge and 317 px deep, so a swipe of 60 px a
+// frame moves up to 48 texels (straight up the screen); the finger zigzags
+// over the bark at that speed. With state.range(1) = 0 the finger instead
+// flings from corner to corner every frame (the longest segment there is).
+//
+// Judged by frame_us (the frame's stamping, under 1000 us leaves the frame
+// plenty) and stamps, the stamps a frame took.
+void ScrapeSwipe(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const float texelsPerFrame = static_cast<float>(state.range(1));
+    // range(2) = 1: one texel at a time, as in the browser's build.
+    DecalPainter::SetPortablePathOnly(state.range(2) != 0);
+    PaintableTexture mask(size);
+    mask.Activate();
+    DecalPainter painter;
+    painter.SetRadius(0.06f);
+    const engine::Quat down = DecalPainter::OrientationFromNormal(Vec3(0, 1, 0));
+    engine::BrushStroke stroke;
+    // A zigzag at that speed: across the mask, a row down, back.
+    Vec2 at{0.1f, 0.1f};
+    float dir = 1.0f;
+    long frames = 0, stamps = 0;
+    for (auto _ : state) {
+        if (texelsPerFrame <= 0.0f) {
+            at = (frames % 2) ? Vec2(0.02f, 0.02f) : Vec2(0.98f, 0.98f);
+        } else {
+            at.x += dir * texelsPerFrame / static_cast<float>(size);
+            if (at.x > 0.95f || at.x < 0.05f) {
+                dir = -dir;
+                at.x = std::clamp(at.x, 0.05f, 0.95f);
+                at.y += 0.08f;
+                if (at.y > 0.9f) {
+                    // A fresh mask for each pass, so every stamp does the work
+                    // it does on new ground (not the quick skip over texels
+                    // already at the paint's colour).
+                    at.y = 0.1f;
+                    state.PauseTiming();
+                    mask.Reset(engine::Color::Clear());
+                    stroke.Lift();
+                    state.ResumeTiming();
+                }
+            }
+        }
+        stroke.To(painter, mask, at, down, 1.0f);
+        benchmark::DoNotOptimize(mask.SampledShare());
+        stamps += stroke.lastStampCount();
+        ++frames;
+    }
+    DecalPainter::SetPortablePathOnly(false);
+    state.counters["stamps"] = benchmark::Counter(static_cast<double>(stamps) / static_cast<double>(frames));
+    state.counters["frame_us"] = benchmark::Counter(1e-6, benchmark::Counter::kIsIterationInvariantRate |
+                                                              benchmark::Counter::kInvert);
+}
+BENCHMARK(ScrapeSwipe)->Args({256, 48, 0})->Args({256, 0, 0})->Args({256, 48, 1})->Args({256, 0, 1});
 
 void FullRecount(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
