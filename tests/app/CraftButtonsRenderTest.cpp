@@ -1,6 +1,6 @@
 // The paint strip's spray cans and the hold-to-cut button, drawn in a window
-// and held against reference pictures kept in tests/app/references/. After a
-// change to how they look, BURL_WRITE_REFERENCES=1 writes new references
+// and held against reference pictures kept in tests/app/reference/. After a
+// change to how they look, BURL_UPDATE_REFERENCES=1 writes new references
 // (look at them before checking them in).
 #include <gtest/gtest.h>
 
@@ -59,21 +59,21 @@ Block Read(int x, int y, int w, int h) {
 }
 
 std::filesystem::path ReferencePath(const std::string& name) {
-    return std::filesystem::path(BURL_SOURCE_DIR) / "tests" / "app" / "references" / (name + ".png");
+    return std::filesystem::path(BURL_SOURCE_DIR) / "tests" / "app" / "reference" / (name + ".png");
 }
 
 // Holds a block against its reference picture: the mean difference per channel
 // stays small, and hardly any pixel is far off (edges may move by a level).
 void ExpectLikeReference(const Block& shown, const std::string& name) {
     const auto path = ReferencePath(name);
-    if (std::getenv("BURL_WRITE_REFERENCES")) {
+    if (std::getenv("BURL_UPDATE_REFERENCES")) {
         std::filesystem::create_directories(path.parent_path());
         ASSERT_TRUE(engine::Screenshot::WritePng(path.string(), shown.rgba, shown.w, shown.h)) << path;
         return;
     }
     int w = 0, h = 0, channels = 0;
     unsigned char* ref = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
-    ASSERT_NE(ref, nullptr) << "no reference picture " << path << " (BURL_WRITE_REFERENCES=1 writes it)";
+    ASSERT_NE(ref, nullptr) << "no reference picture " << path << " (BURL_UPDATE_REFERENCES=1 writes it)";
     std::unique_ptr<unsigned char, void (*)(void*)> keep(ref, stbi_image_free);
     ASSERT_EQ(w, shown.w) << name;
     ASSERT_EQ(h, shown.h) << name;
