@@ -37,11 +37,16 @@ const Color kBlush{0.96f, 0.50f, 0.48f, 0.55f};
 
 Color Shade(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
+// The side in pixels of a square picture whose drawer does not say: the
+// picture table sets it to the side the picture is shown at.
+int g_squareSize = GamePictures::kSize;
+
 // Draws in a unit square, y up. A wide canvas is one unit across and as many
 // units high as keeps circles round.
 class Canvas {
 public:
-    explicit Canvas(const std::string& name, int size = GamePictures::kSize) : Canvas(name, size, size) {}
+    explicit Canvas(const std::string& name) : Canvas(name, g_squareSize, g_squareSize) {}
+    Canvas(const std::string& name, int size) : Canvas(name, size, size) {}
     Canvas(const std::string& name, int width, int height)
         : picture_(VectorPicture::Make(width, height, name, Color::Clear())),
           top_(static_cast<float>(height) / static_cast<float>(width)) {}
@@ -711,8 +716,8 @@ std::shared_ptr<engine::Texture2D> DrawIcon(const std::string& name, int which) 
 
 // The switch's track: a white pill the switch tints green or grey, with a
 // shadowed rim along its top so it reads as a groove.
-std::shared_ptr<engine::Texture2D> DrawSwitchTrack(const std::string& name) {
-    Canvas k(name, GamePictures::kSize, GamePictures::kSize * 15 / 32);
+std::shared_ptr<engine::Texture2D> DrawSwitchTrack(const std::string& name, int width, int height) {
+    Canvas k(name, width, height);
     const float h = k.Top();
     k.Fill(RoundRect({0.01f, 0.01f}, {0.99f, h - 0.01f}, h), Color{0.80f, 0.80f, 0.80f, 1.0f});
     k.Fill(RoundRect({0.03f, 0.02f}, {0.97f, h - 0.05f}, h), kWhite);
@@ -807,66 +812,74 @@ std::shared_ptr<engine::Texture2D> DrawWoodSilhouette(const std::string& name) {
     return k.Done();
 }
 
-using Drawer = std::function<std::shared_ptr<engine::Texture2D>(const std::string&)>;
 using SizedDrawer = std::function<std::shared_ptr<engine::Texture2D>(const std::string&, int, int)>;
+using SquareDrawer = std::function<std::shared_ptr<engine::Texture2D>(const std::string&)>;
 
-// A picture drawn at the pixels its box covers on this screen.
-Drawer AtShownSize(GamePictures::Vec2Units units, SizedDrawer draw) {
-    return [units, draw = std::move(draw)](const std::string& name) {
-        return draw(name, GamePictures::ShownPixels(units.x), GamePictures::ShownPixels(units.y));
-    };
+// A picture and the largest box the screens show it in, in canvas units.
+struct Entry {
+    GamePictures::Vec2Units units;
+    SizedDrawer draw;  // name, width and height in pixels
+};
+
+// A square picture whose drawer takes its size from the canvas default.
+Entry Square(float units, SquareDrawer draw) {
+    return {{units, units}, [draw = std::move(draw)](const std::string& name, int w, int) {
+                const int before = g_squareSize;
+                g_squareSize = w;
+                auto picture = draw(name);
+                g_squareSize = before;
+                return picture;
+            }};
 }
 
-const std::map<std::string, Drawer>& Drawers() {
-    static const std::map<std::string, Drawer> drawers = [] {
-        std::map<std::string, Drawer> d;
+const std::map<std::string, Entry>& Entries() {
+    using G = GamePictures;
+    static const std::map<std::string, Entry> entries = [] {
+        std::map<std::string, Entry> d;
         const int count = static_cast<int>(sizeof kCustomers / sizeof kCustomers[0]);
         for (int i = 0; i < count; ++i) {
             const Customer& c = kCustomers[i];
             std::string n = (i < count / 2 ? "Client" : "NewClient") + std::to_string(i % (count / 2) + 1);
-            d[n] = [c](const std::string& name) { return DrawCustomer(name, c); };
+            d[n] = Square(G::kCustomerUnits, [c](const std::string& name) { return DrawCustomer(name, c); });
         }
-        d[GamePictures::kChestClosed] = [](const std::string& n) { return DrawChest(n, 0); };
-        d[GamePictures::kChestOpening] = [](const std::string& n) { return DrawChest(n, 1); };
-        d[GamePictures::kChestOpen] = [](const std::string& n) { return DrawChest(n, 2); };
-        d[GamePictures::kCoinHeap] = DrawCoinHeap;
-        d[GamePictures::kSprayPrize] = [](const std::string& n) {
-            return DrawSprayCan(n, {0.93f, 0.36f, 0.22f, 1.0f}, {0.92f, 0.92f, 0.90f, 1.0f},
-                                GamePictures::ShownPixels(GamePictures::kItemShownUnits));
-        };
-        d[GamePictures::kSparkle] = DrawSparkle;
-        d[GamePictures::kSunburst] = DrawSunburst;
-        d[GamePictures::kCoin] = DrawCoin;
-        d[GamePictures::kKey] = [](const std::string& n) {
-            return DrawKey(n, GamePictures::ShownPixels(GamePictures::kKeySize.x));
-        };
-        d[GamePictures::kKeyBadge] = AtShownSize(GamePictures::kKeyBadgeSize, DrawKeyBadge);
-        d[GamePictures::kIconSettings] = [](const std::string& n) { return DrawIcon(n, 0); };
-        d[GamePictures::kIconClose] = [](const std::string& n) { return DrawIcon(n, 1); };
-        d[GamePictures::kIconVideo] = [](const std::string& n) { return DrawIcon(n, 2); };
-        d[GamePictures::kIconNext] = [](const std::string& n) { return DrawIcon(n, 3); };
-        d[GamePictures::kSwitchTrack] = DrawSwitchTrack;
-        d[GamePictures::kSwitchKnob] = DrawSwitchKnob;
-        d[GamePictures::kLockedTile] = DrawLockedTile;
-        d[GamePictures::kPadlock] = DrawPadlock;
-        d[GamePictures::kCheck] = DrawCheck;
-        d[GamePictures::kBrushSilhouette] = DrawBrushSilhouette;
-        d[GamePictures::kSpraySilhouette] = DrawSpraySilhouette;
-        d[GamePictures::kWoodSilhouette] = DrawWoodSilhouette;
-        d[GamePictures::kPaintCanBody] = AtShownSize(GamePictures::kPaintCanSize, DrawPaintCanBody);
-        d[GamePictures::kPaintCanDye] = AtShownSize(GamePictures::kPaintCanDyeSize, DrawPaintCanDye);
-        d[GamePictures::kPaintCanGloss] = AtShownSize(GamePictures::kPaintCanSize, DrawPaintCanGloss);
-        d[GamePictures::kPaintCanRing] = AtShownSize(GamePictures::kPaintCanRingSize, DrawPaintCanRing);
-        d[GamePictures::kEmptyTag] = AtShownSize(GamePictures::kEmptyTagSize, DrawEmptyTag);
-        d[GamePictures::kShopCanBody] = AtShownSize(GamePictures::kShopCanSize, DrawPaintCanBody);
-        d[GamePictures::kShopCanDye] = AtShownSize(GamePictures::kShopCanDyeSize, DrawPaintCanDye);
-        d[GamePictures::kShopCanGloss] = AtShownSize(GamePictures::kShopCanSize, DrawPaintCanGloss);
-        d[GamePictures::kShopCanCap] = AtShownSize(GamePictures::kShopCanCapSize, DrawCanCap);
-        d[GamePictures::kStarSlot] = AtShownSize(GamePictures::kStarSize, DrawStarSlot);
-        d[GamePictures::kStarGold] = AtShownSize(GamePictures::kStarSize, DrawStarGold);
+        d[G::kChestClosed] = Square(G::kChestUnits, [](const std::string& n) { return DrawChest(n, 0); });
+        d[G::kChestOpening] = Square(G::kChestUnits, [](const std::string& n) { return DrawChest(n, 1); });
+        d[G::kChestOpen] = Square(G::kChestUnits, [](const std::string& n) { return DrawChest(n, 2); });
+        d[G::kCoinHeap] = Square(G::kItemShownUnits, DrawCoinHeap);
+        d[G::kSprayPrize] = {{G::kItemShownUnits, G::kItemShownUnits}, [](const std::string& n, int w, int) {
+                                 return DrawSprayCan(n, {0.93f, 0.36f, 0.22f, 1.0f}, {0.92f, 0.92f, 0.90f, 1.0f}, w);
+                             }};
+        d[G::kSparkle] = Square(G::kSparkleUnits, DrawSparkle);
+        d[G::kSunburst] = Square(G::kSunburstUnits, DrawSunburst);
+        d[G::kCoin] = Square(G::kCoinUnits, DrawCoin);
+        d[G::kKey] = {G::kKeySize, [](const std::string& n, int w, int) { return DrawKey(n, w); }};
+        d[G::kKeyBadge] = {G::kKeyBadgeSize, DrawKeyBadge};
+        d[G::kIconSettings] = Square(G::kIconUnits, [](const std::string& n) { return DrawIcon(n, 0); });
+        d[G::kIconClose] = Square(G::kIconUnits, [](const std::string& n) { return DrawIcon(n, 1); });
+        d[G::kIconVideo] = Square(G::kIconUnits, [](const std::string& n) { return DrawIcon(n, 2); });
+        d[G::kIconNext] = Square(G::kIconUnits, [](const std::string& n) { return DrawIcon(n, 3); });
+        d[G::kSwitchTrack] = {G::kSwitchTrackSize, DrawSwitchTrack};
+        d[G::kSwitchKnob] = Square(G::kSwitchKnobUnits, DrawSwitchKnob);
+        d[G::kLockedTile] = Square(G::kTileUnits, DrawLockedTile);
+        d[G::kPadlock] = Square(G::kBadgeMarkUnits, DrawPadlock);
+        d[G::kCheck] = Square(G::kBadgeMarkUnits, DrawCheck);
+        d[G::kBrushSilhouette] = Square(G::kSilhouetteUnits, DrawBrushSilhouette);
+        d[G::kSpraySilhouette] = Square(G::kSilhouetteUnits, DrawSpraySilhouette);
+        d[G::kWoodSilhouette] = Square(G::kSilhouetteUnits, DrawWoodSilhouette);
+        d[G::kPaintCanBody] = {G::kPaintCanSize, DrawPaintCanBody};
+        d[G::kPaintCanDye] = {G::kPaintCanDyeSize, DrawPaintCanDye};
+        d[G::kPaintCanGloss] = {G::kPaintCanSize, DrawPaintCanGloss};
+        d[G::kPaintCanRing] = {G::kPaintCanRingSize, DrawPaintCanRing};
+        d[G::kEmptyTag] = {G::kEmptyTagSize, DrawEmptyTag};
+        d[G::kShopCanBody] = {G::kShopCanSize, DrawPaintCanBody};
+        d[G::kShopCanDye] = {G::kShopCanDyeSize, DrawPaintCanDye};
+        d[G::kShopCanGloss] = {G::kShopCanSize, DrawPaintCanGloss};
+        d[G::kShopCanCap] = {G::kShopCanCapSize, DrawCanCap};
+        d[G::kStarSlot] = {G::kStarSize, DrawStarSlot};
+        d[G::kStarGold] = {G::kStarSize, DrawStarGold};
         return d;
     }();
-    return drawers;
+    return entries;
 }
 
 }  // namespace
@@ -879,13 +892,20 @@ std::vector<std::string> GamePictures::NewClients() {
 
 std::vector<std::string> GamePictures::Names() {
     std::vector<std::string> out;
-    for (const auto& [name, draw] : Drawers()) out.push_back(name);
+    for (const auto& [name, entry] : Entries()) out.push_back(name);
     return out;
 }
 
+GamePictures::Vec2Units GamePictures::ShownUnits(const std::string& name) {
+    auto it = Entries().find(name);
+    return it == Entries().end() ? Vec2Units{0.0f, 0.0f} : it->second.units;
+}
+
 std::shared_ptr<engine::Texture2D> GamePictures::Draw(const std::string& name) {
-    auto it = Drawers().find(name);
-    return it == Drawers().end() ? nullptr : it->second(name);
+    auto it = Entries().find(name);
+    if (it == Entries().end()) return nullptr;
+    const Vec2Units units = it->second.units;
+    return it->second.draw(name, ShownPixels(units.x), ShownPixels(units.y));
 }
 
 std::shared_ptr<engine::Texture2D> GamePictures::SprayCan(const std::string& name, const engine::Color& body,
@@ -916,7 +936,7 @@ std::shared_ptr<engine::Texture2D> GamePictures::Brush(const std::string& name, 
 }
 
 void GamePictures::RegisterAll() {
-    for (const auto& [name, draw] : Drawers())
+    for (const auto& [name, entry] : Entries())
         if (!GameSprites::Has(name)) GameSprites::RegisterMaker(name, [n = name] { return Draw(n); });
 }
 

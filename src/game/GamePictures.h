@@ -90,15 +90,30 @@ public:
     static constexpr const char* kStarSlot = "StarSlot";
     static constexpr const char* kStarGold = "StarGold";
     static constexpr Vec2Units kStarSize{180.0f, 180.0f};
-    // The largest box an item's picture is shown in (the chest room's prize,
-    // the offer card's unlock); smaller boxes show it scaled down.
-    static constexpr float kItemShownUnits = 360.0f;
+    // The largest boxes the other pictures are shown in (square unless told).
+    static constexpr float kCustomerUnits = 420.0f;  // the settings card's customer
+    static constexpr float kChestUnits = 280.0f;
+    static constexpr float kSparkleUnits = 90.0f;
+    static constexpr float kSunburstUnits = 420.0f;  // a soft glow: shown up to twice this, still soft
+    static constexpr float kCoinUnits = 104.0f;    // the coin on the store's buttons
+    static constexpr float kIconUnits = 130.0f;      // on the tallest buttons
+    static constexpr Vec2Units kSwitchTrackSize{252.0f, 122.0f};  // with its outline
+    static constexpr float kSwitchKnobUnits = 94.0f;
+    static constexpr float kTileUnits = 220.0f;
+    static constexpr float kBadgeMarkUnits = 90.0f;  // padlock and tick
+    static constexpr float kSilhouetteUnits = 140.0f;
+    // The largest box an item's picture is shown in (the offer screen's
+    // unlocked can); smaller boxes show it scaled down.
+    static constexpr float kItemShownUnits = 400.0f;
 
     // The two sets of customers: "Client1".."Client4" and "NewClient1".."NewClient4".
     static std::vector<std::string> Clients();
     static std::vector<std::string> NewClients();
     // Every name above.
     static std::vector<std::string> Names();
+    // The largest box (canvas units) a screen shows the picture in: it is drawn
+    // at the pixels that box covers. Zero for a name that is not one of these.
+    static Vec2Units ShownUnits(const std::string& name);
 
     // Registers a maker for every picture (again after a reset of the library is harmless).
     static void RegisterAll();

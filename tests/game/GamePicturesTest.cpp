@@ -48,33 +48,15 @@ double OpaqueShare(const engine::Texture2D& t) {
     return opaque / double(t.width() * t.height());
 }
 
-// The pictures drawn at the size their box covers on the screen, by the box's canvas units.
-const std::map<std::string, GamePictures::Vec2Units>& ShownAtTheirSize() {
-    static const std::map<std::string, GamePictures::Vec2Units> sizes = {
-        {GamePictures::kPaintCanBody, GamePictures::kPaintCanSize},
-        {GamePictures::kPaintCanGloss, GamePictures::kPaintCanSize},
-        {GamePictures::kPaintCanDye, GamePictures::kPaintCanDyeSize},
-        {GamePictures::kPaintCanRing, GamePictures::kPaintCanRingSize},
-        {GamePictures::kEmptyTag, GamePictures::kEmptyTagSize},
-        {GamePictures::kStarSlot, GamePictures::kStarSize},
-        {GamePictures::kShopCanBody, GamePictures::kShopCanSize},
-        {GamePictures::kShopCanDye, GamePictures::kShopCanDyeSize},
-        {GamePictures::kShopCanGloss, GamePictures::kShopCanSize},
-        {GamePictures::kShopCanCap, GamePictures::kShopCanCapSize},
-        {GamePictures::kKey, GamePictures::kKeySize},
-        {GamePictures::kKeyBadge, GamePictures::kKeyBadgeSize},
-        {GamePictures::kStarGold, GamePictures::kStarSize},
-        {GamePictures::kSprayPrize, {GamePictures::kItemShownUnits, GamePictures::kItemShownUnits}},
-    };
-    return sizes;
-}
-
 TEST(GamePictures, EveryPictureIsDrawnAndShowsSomething) {
     for (const auto& name : GamePictures::Names()) {
         auto picture = GamePictures::Draw(name);
         ASSERT_TRUE(picture) << name;
         EXPECT_EQ(picture->name(), name);
-        if (!ShownAtTheirSize().count(name)) EXPECT_EQ(picture->width(), GamePictures::kSize) << name;
+        const auto units = GamePictures::ShownUnits(name);
+        EXPECT_GT(units.x, 0.0f) << name;
+        EXPECT_EQ(picture->width(), GamePictures::ShownPixels(units.x)) << name;
+        EXPECT_EQ(picture->height(), GamePictures::ShownPixels(units.y)) << name;
         EXPECT_GT(OpaqueShare(*picture), 0.05) << name;
         // The sunburst and the can's glass are white the screens tint; everything else has shading.
         if (name != GamePictures::kSunburst && name != GamePictures::kPaintCanBody && name != GamePictures::kShopCanBody) {
@@ -88,7 +70,8 @@ TEST(GamePictures, EveryPictureIsDrawnAndShowsSomething) {
 TEST(GamePictures, PicturesOfKnownSizeAreDrawnAtTheScreensPixels) {
     for (float pixelsPerUnit : {0.5f, 1.0f, 1.333f}) {
         GamePictures::SetPixelsPerUnit(pixelsPerUnit);
-        for (const auto& [name, units] : ShownAtTheirSize()) {
+        for (const auto& name : GamePictures::Names()) {
+            const auto units = GamePictures::ShownUnits(name);
             auto picture = GamePictures::Draw(name);
             ASSERT_TRUE(picture) << name;
             EXPECT_EQ(picture->width(), static_cast<int>(std::ceil(units.x * pixelsPerUnit))) << name;
@@ -98,6 +81,7 @@ TEST(GamePictures, PicturesOfKnownSizeAreDrawnAtTheScreensPixels) {
     GamePictures::SetPixelsPerUnit(0.0f);  // follows the screen again
     EXPECT_FLOAT_EQ(GamePictures::PixelsPerUnit(), engine::Screen::width() / 1080.0f);
     EXPECT_EQ(GamePictures::ShownPixels(1.0f), 4) << "never smaller than a few pixels";
+    EXPECT_EQ(GamePictures::ShownUnits("NoSuchPicture").x, 0.0f);
 }
 
 TEST(GamePictures, CustomersAreDetailedFacesAndNoTwoAlike) {
@@ -125,10 +109,11 @@ TEST(GamePictures, ChestsDifferClosedOpeningAndOpen) {
     EXPECT_GT(Difference(*closed, *opening), 5.0);
     EXPECT_GT(Difference(*opening, *open), 5.0);
     // The open chest shows its gold above the body, where the closed one has its lid.
+    // The band from 0.55 to 0.69 of the height, 0.23 to 0.77 across, on a picture of any size.
     auto gold = [](const engine::Texture2D& t) {
         int n = 0;
-        for (int y = 64 + 6; y < 64 + 24; ++y)
-            for (int x = 30; x < 98; ++x) {
+        for (int y = t.height() * 70 / 128; y < t.height() * 88 / 128; ++y)
+            for (int x = t.width() * 30 / 128; x < t.width() * 98 / 128; ++x) {
                 auto c = t.GetPixel32(x, y);
                 n += c.a > 200 && c.r > 220 && c.g > 160 && c.b < 120;
             }
