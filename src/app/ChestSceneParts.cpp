@@ -239,7 +239,7 @@ void BuildNoKeyHint(Scene& scene, ChestRoomPanel* panel, RectTransform* root) {
 // The card: child 0 the key (video) group, child 1 the way out.
 void BuildButtonsCard(Scene& scene, ChestRoomPanel* panel, RectTransform* root) {
     auto* card = Box(scene, "Card", root, L::card);
-    Picture(card->gameObject(), kButton.WithAlpha(L::cardAlpha));
+    uiwidgets::Card(card->gameObject(), kButton.WithAlpha(L::cardAlpha));
     panel->panelButtons = card->gameObject();
     auto* keyGroup = Box(scene, "KeyGroup", card, L::keyGroup);
     panel->rewardedButton = uiwidgets::MakeButton(scene, "RewardedButton", keyGroup, L::rewarded,
@@ -248,6 +248,8 @@ void BuildButtonsCard(Scene& scene, ChestRoomPanel* panel, RectTransform* root) 
     auto* buttonShine = uiwidgets::Stretched(scene, "Shine", RectOf(panel->rewardedButton));
     buttonShine->transform().SetSiblingIndex(0);
     panel->rewardedButtonShine = Picture(buttonShine->gameObject(), Color::White().WithAlpha(0.0f));
+    uiwidgets::Rounded(buttonShine->gameObject(), uiwidgets::ButtonRadius(L::rewarded.size.y));
+    buttonShine->transform().SetSiblingIndex(0);  // under the words: they stay readable through it
     panel->exitButton = uiwidgets::MakeButton(scene, "CloseButton", card, L::exit, "No, Thanks.", L::exitFontSize);
     panel->exitButtonText = panel->exitButton->gameObject()->GetComponentInChildren<engine::Text>(true);
     panel->exitButtonText->SetColor(Color::White());

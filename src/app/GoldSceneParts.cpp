@@ -75,6 +75,7 @@ GoldPanel* BuildGoldPanel(engine::Scene& scene, RectTransform* canvas, engine::B
     auto* gold = goldRect->gameObject()->AddComponent<GoldPanel>();
     auto* counter = Stretched(scene, "Counter", goldRect);
     Picture(counter->gameObject(), uiwidgets::kButton);
+    uiwidgets::Shaped(counter->gameObject(), engine::UiShape::Card);
     auto* icon = Box(scene, "CoinIcon", counter, L::coinIcon);
     Picture(icon->gameObject(), Color::White(), GamePictures::kCoin);
     auto* number = Box(scene, "GoldText", counter, L::number);

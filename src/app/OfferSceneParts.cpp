@@ -135,9 +135,14 @@ Image* SpotPicture(Scene& scene, const std::string& name, RectTransform* parent,
     return Picture(Spot(scene, name, parent, s)->gameObject(), Color::White(), sprite);
 }
 
+// The offer screen's cards and the shine over them share their corners.
+constexpr float kCardRadius = 48.0f;
+
 Image* CardShine(Scene& scene, RectTransform* card) {
-    auto* image = Picture(uiwidgets::Stretched(scene, "Shine", card)->gameObject(), Color::White());
+    auto* shine = uiwidgets::Stretched(scene, "Shine", card);
+    auto* image = Picture(shine->gameObject(), Color::White());
     image->SetAlpha(L::cardShineAlpha);
+    uiwidgets::Shaped(shine->gameObject(), engine::UiShape::CardFace, kCardRadius);
     return image;
 }
 
@@ -146,7 +151,9 @@ Image* CardShine(Scene& scene, RectTransform* card) {
 Image* ButtonShine(Scene& scene, Button* button, Vec2 size) {
     auto* shine = Centred(scene, "Shine", RectOf(button), {0.0f, 0.0f}, size);
     shine->transform().SetSiblingIndex(0);
-    return Picture(shine->gameObject(), Color::White().WithAlpha(0.0f));
+    auto* image = Picture(shine->gameObject(), Color::White().WithAlpha(0.0f));
+    uiwidgets::Rounded(shine->gameObject(), uiwidgets::ButtonRadius(size.y));
+    return image;
 }
 
 // The canvas's offer panel, made to fill the canvas when it has none, tied to the game's collaborators.
@@ -174,7 +181,7 @@ OfferPanel* FindOrMakeOfferPanel(Scene& scene) {
 // The offer card: one customer with a price, a verdict and a comment.
 void BuildOfferCard(Scene& scene, OfferPanel* panel, RectTransform* root) {
     auto* card = Spot(scene, "OfferCard", root, L::offerCard);
-    panel->offerbackground = Picture(card->gameObject(), kOfferCard);
+    panel->offerbackground = uiwidgets::Card(card->gameObject(), kOfferCard, kCardRadius);
     panel->offerShine = CardShine(scene, card);
     panel->pagination = Words(scene, card, "Pagination", L::pagination, "CLIENT 1/3");
     panel->offerClient = SpotPicture(scene, "Client", card, L::offerClient, panel->clients.front());
@@ -203,7 +210,7 @@ void BuildOfferCard(Scene& scene, OfferPanel* panel, RectTransform* root) {
 // The sold card: who bought it and for how much.
 void BuildSoldCard(Scene& scene, OfferPanel* panel, RectTransform* root) {
     auto* card = Spot(scene, "SoldCard", root, L::soldCard);
-    panel->soldbackground = Picture(card->gameObject(), kOfferCard);
+    panel->soldbackground = uiwidgets::Card(card->gameObject(), kOfferCard, kCardRadius);
     panel->soldShine = CardShine(scene, card);
     Words(scene, card, "SoldTitle", L::soldTitle, "SOLD!", kAccent);
     panel->soldClient = SpotPicture(scene, "Client", card, L::soldClient, panel->clients.front());
@@ -213,7 +220,7 @@ void BuildSoldCard(Scene& scene, OfferPanel* panel, RectTransform* root) {
 // The order card: how closely the piece matched the customer's order.
 void BuildOrderCard(Scene& scene, OfferPanel* panel, RectTransform* root) {
     auto* card = Spot(scene, "OrderCard", root, L::orderCard);
-    panel->orderbackground = Picture(card->gameObject(), kOfferCard);
+    panel->orderbackground = uiwidgets::Card(card->gameObject(), kOfferCard, kCardRadius);
     panel->orderShine = CardShine(scene, card);
     Words(scene, card, "OrderTitle", L::orderTitle, "Order");
     panel->orderPreviewImage = SpotPicture(scene, "Preview", card, L::orderPreview);

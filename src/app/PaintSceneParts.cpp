@@ -380,7 +380,7 @@ void BuildColorShop(Scene& scene, ColorShopPanel* panel) {
     // Between the coin counter and the paint panel's palette strip, which both
     // stay over the shop; opaque, so the paint panel's buttons do not show through.
     auto* card = Box(scene, "Card", rt, S::card);
-    Picture(card->gameObject(), kButton);
+    uiwidgets::Card(card->gameObject(), kButton);
     auto* title = Box(scene, "Title", card, S::title);
     Label(scene, title, "Colour shop", S::titleFontSize);
     auto* progress = Box(scene, "Progress", card, S::progress);

@@ -199,7 +199,7 @@ void BuildChallengePanel(Scene& scene, ChallengePanel* panel) {
     Picture(Stretched(scene, "Dim", rt)->gameObject(), kDim);
 
     auto* card = Box(scene, "Card", rt, L::card);
-    Picture(card->gameObject(), kPaper);
+    uiwidgets::Card(card->gameObject(), kPaper);
     panel->challengePanelChild = card;
     auto* shine = Box(scene, "Shine", card, L::shine);
     panel->shine = Picture(shine->gameObject(), uiwidgets::kShineGold.WithAlpha(ChallengePanel::kShineRestAlpha));
@@ -220,6 +220,7 @@ void BuildSettingsPopup(Scene& scene, SettingsPopup* popup) {
     auto* card = Box(scene, "Container", rt, L::card);
     card->SetPivot(kMiddle);
     card->gameObject()->AddComponent<engine::Image>()->SetColor(kPaper);  // presses on the card stay on it
+    uiwidgets::Shaped(card->gameObject(), engine::UiShape::Card);
     popup->container = card;
     auto* title = Box(scene, "Title", card, L::title);
     popup->settingsText = Label(scene, title, "Settings", L::titleFontSize);
@@ -268,7 +269,7 @@ void BuildSettingsPanel(Scene& scene, SettingsPanel* panel) {
     auto* rt = RectOf(panel);
     Picture(Stretched(scene, "Dim", rt)->gameObject(), kDim);
     auto* card = Box(scene, "Card", rt, L::card);
-    Picture(card->gameObject(), kPaper);
+    uiwidgets::Card(card->gameObject(), kPaper);
     auto* title = Box(scene, "Title", card, L::title);
     Label(scene, title, "Settings", L::titleFontSize);
     BuildVibrationRow(scene, panel, card);

@@ -193,6 +193,7 @@ UnlockImageScript* Badge(Scene& scene, const std::string& name, RectTransform* p
     auto* rt = Box(scene, name, parent, kBottom, at, L::size);
     rt->gameObject()->AddComponent<Image>()->SetColor(kButton);
     rt->gameObject()->AddComponent<Button>();
+    uiwidgets::Shaped(rt->gameObject(), engine::UiShape::Button);
     auto* badge = rt->gameObject()->AddComponent<UnlockImageScript>();
     badge->type = type;
     auto* emptyBox = Box(scene, "Outline", rt, L::silhouette);
@@ -375,6 +376,7 @@ void BuildFinishPanel(Scene& scene, RectTransform* canvas, UIManager* ui, GameMa
     auto* finish = MakePanel<FinishPanel>(scene, "FinishPanel", canvas);
     auto* finishRect = RectOf(finish);
     Banner(scene, "Congrats", finishRect, L::congrats, "Well done!", L::congratsFontSize, &finish->congrats);
+    uiwidgets::Shaped(finish->congrats->gameObject(), engine::UiShape::Card);
     finish->NextButton = MakeButton(scene, "NextButton", finishRect, L::next, "Next", L::nextFontSize);
     uiwidgets::ButtonIcon(scene, finish->NextButton, GamePictures::kIconNext);
     finish->nextButtonRect = RectOf(finish->NextButton);

@@ -53,7 +53,9 @@ RectTransform* RectOf(const engine::Transform* t) {
 }
 
 engine::Image* Picture(engine::GameObject* o, engine::Color c, const std::string& sprite) {
-    auto* image = o->AddComponent<engine::Image>();
+    // One picture an object: a shape given first already made it.
+    auto* image = o->GetComponent<engine::Image>();
+    if (!image) image = o->AddComponent<engine::Image>();
     image->SetColor(c);
     if (!sprite.empty()) image->SetSprite(sprite);
     image->SetRaycastTarget(false);
@@ -90,6 +92,10 @@ engine::ImageShape* Shaped(engine::GameObject* o, engine::UiShape shape, float r
     look->radius = radius;
     return look;
 }
+
+engine::ImageShape* Rounded(engine::GameObject* o, float radius) { return Shaped(o, engine::UiShape::Round, radius); }
+
+float ButtonRadius(float height) { return height * 0.26f; }
 
 engine::Image* Card(engine::GameObject* o, engine::Color colour, float radius) {
     auto* image = Picture(o, colour);

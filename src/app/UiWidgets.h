@@ -59,7 +59,8 @@ engine::RectTransform* Stretched(engine::Scene& scene, const std::string& name, 
 // The box of a component's or a transform's object (null for none).
 engine::RectTransform* RectOf(const engine::Component* c);
 engine::RectTransform* RectOf(const engine::Transform* t);
-// Decorations never take presses: touches go on to what lies below.
+// Decorations never take presses: touches go on to what lies below. (On an
+// object that has an image already, that image is the picture.)
 engine::Image* Picture(engine::GameObject* o, engine::Color c, const std::string& sprite = {});
 // A picture that fills by `method`, empty at first, in a centred box of its own.
 engine::Image* Filled(engine::Scene& scene, const std::string& name, engine::RectTransform* parent, engine::Vec2 at,
@@ -74,6 +75,10 @@ engine::Text* Caption(engine::Scene& scene, engine::RectTransform* parent, const
 // Draws the image on `o` as a widget picture of `shape` in the image's colour,
 // at the box's pixel size (a negative radius: the shape's own share of the height).
 engine::ImageShape* Shaped(engine::GameObject* o, engine::UiShape shape, float radius = -1.0f);
+// A flat picture with rounded corners (a shine over a button or a card, a bar's track).
+engine::ImageShape* Rounded(engine::GameObject* o, float radius);
+// The corner radius a button of that height is drawn with (canvas units).
+float ButtonRadius(float height);
 // A card: a shaded, rounded picture of `colour` on `o` with a soft shadow.
 engine::Image* Card(engine::GameObject* o, engine::Color colour, float radius = -1.0f);
 

@@ -1,8 +1,9 @@
 // The widgets' pictures as the player sees them, drawn in a real window and
 // held against reference pictures in tests/app/reference/. When a look is
 // changed on purpose, draw the references again with
-//   BURL_UPDATE_REFERENCES=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
-//       build/default/tests/test_app --gtest_filter='WidgetLookRender*'
+//   BURL_UPDATE_REFERENCES=1 xvfb-run -a -s "-screen 0 1280x1024x24" build/default/tests/test_app
+//       --gtest_filter='WidgetLookRender*'
+// (one command line)
 // and look at the new PNGs before committing them.
 #ifdef BURL_HAVE_GL
 #include <gtest/gtest.h>

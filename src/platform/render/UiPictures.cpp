@@ -170,10 +170,17 @@ void DrawButton(Texture2D& t, const UiPictureSpec& s) {
     });
 }
 
+// A card's shadow margin and its face inside it.
+float CardMargin(float w, float h) { return std::clamp(std::round(std::min(w, h) * 0.025f), 3.0f, 14.0f); }
+Box CardFace(float w, float h, float radius) {
+    const float b = CardMargin(w, h);
+    return MakeBox(b, b * 0.6f, w - b, h - b * 1.4f, radius);
+}
+
 void DrawCard(Texture2D& t, const UiPictureSpec& s) {
     const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
-    const float b = std::clamp(std::round(std::min(w, h) * 0.025f), 3.0f, 14.0f);
-    const Box face = MakeBox(b, b * 0.6f, w - b, h - b * 1.4f, static_cast<float>(s.radius));
+    const float b = CardMargin(w, h);
+    const Box face = CardFace(w, h, static_cast<float>(s.radius));
     const Box shadow = Shifted(face, b * 0.45f);
     const Rgb base = ToRgb(s.colour.ToColor());
     const Rgb top = Mix(base, kWhite, 0.08f), bottom = Mix(base, kBlack, 0.05f);
@@ -217,6 +224,16 @@ void DrawPill(Texture2D& t, const UiPictureSpec& s) {
             p.a = cover;
         }
         return p;
+    });
+}
+
+void DrawRound(Texture2D& t, const UiPictureSpec& s) {
+    const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    const Box face = s.shape == UiShape::CardFace ? CardFace(w, h, static_cast<float>(s.radius))
+                                                  : MakeBox(0.0f, 0.0f, w, h, static_cast<float>(s.radius));
+    const Rgb base = ToRgb(s.colour.ToColor());
+    DrawRows(t, static_cast<int>(std::ceil(face.r + CardMargin(w, h) + 3.0f)), [&](float x, float y) {
+        return Px{base.r, base.g, base.b, Cover(face.Distance(x, y))};
     });
 }
 
@@ -325,6 +342,8 @@ const char* ShapeName(UiShape s) {
         case UiShape::Pill: return "pill";
         case UiShape::Sign: return "sign";
         case UiShape::Wood: return "wood";
+        case UiShape::Round: return "round";
+        case UiShape::CardFace: return "cardface";
     }
     return "button";
 }
@@ -356,7 +375,8 @@ bool UiPictures::Parse(const std::string& name, UiPictureSpec& spec) {
         return false;
     UiPictureSpec s;
     bool known = false;
-    for (UiShape k : {UiShape::Button, UiShape::Card, UiShape::Pill, UiShape::Sign, UiShape::Wood})
+    for (UiShape k : {UiShape::Button, UiShape::Card, UiShape::Pill, UiShape::Sign, UiShape::Wood, UiShape::Round,
+                      UiShape::CardFace})
         if (std::string(shape) == ShapeName(k)) {
             s.shape = k;
             known = true;
@@ -382,6 +402,8 @@ std::shared_ptr<Texture2D> UiPictures::Draw(const UiPictureSpec& s) {
         case UiShape::Pill: DrawPill(*t, s); break;
         case UiShape::Sign: DrawSign(*t, s); break;
         case UiShape::Wood: DrawWood(*t, s); break;
+        case UiShape::Round:
+        case UiShape::CardFace: DrawRound(*t, s); break;
     }
     return t;
 }

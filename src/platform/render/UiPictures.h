@@ -1,6 +1,7 @@
 #pragma once
 // The pictures the widgets are drawn with: shaded buttons, cards, bar tracks,
-// the wooden sign and the workshop wall behind the screens. Each is drawn at
+// the wooden sign, the workshop wall behind the screens, and plain rounded
+// boxes (shines over buttons and cards). Each is drawn at
 // the pixel size it is shown at, so it stays crisp on any screen, and its
 // name says everything about it ("ui:button:300x90:r24:n:f5cc73"): a widget
 // asks for a name, the picture is drawn on the first look-up and kept.
@@ -20,7 +21,8 @@ namespace engine {
 
 class Texture2D;
 
-enum class UiShape { Button, Card, Pill, Sign, Wood };
+// CardFace: the face of a card of the same size, flat (a shine laid over a card).
+enum class UiShape { Button, Card, Pill, Sign, Wood, Round, CardFace };
 enum class UiState { Normal, Pressed, Disabled };
 
 struct UiPictureSpec {

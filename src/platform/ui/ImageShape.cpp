@@ -20,6 +20,8 @@ float AutoRadius(UiShape shape, float height) {
         case UiShape::Pill: return height * 0.5f;
         case UiShape::Sign: return height * 0.14f;
         case UiShape::Wood: return 0.0f;
+        case UiShape::Round: return height * 0.26f;
+        case UiShape::CardFace: return std::min(48.0f, height * 0.2f);
     }
     return 0.0f;
 }
@@ -85,8 +87,9 @@ std::string ImageShape::PictureName() const {
 void ImageShape::LateUpdate() {
     if (!image_) return;
     TakeColour();
-    // A picture nobody sees is not worth a name (hidden panels stay at alpha 0).
-    if (!(image_->EffectiveAlpha() > 0.0f)) return;
+    // A picture nobody sees is not worth a new name (hidden panels stay at alpha 0), but it
+    // gets a first one, so it never shows as a plain box the frame it comes into view.
+    if (!(image_->EffectiveAlpha() > 0.0f) && !image_->sprite().empty()) return;
     if (!canvas_) canvas_ = gameObject()->GetComponentInParent<Canvas>();
     state_ = CurrentState();
     std::string name = PictureName();
