@@ -103,7 +103,7 @@ void TutorialHand::RegisterPicture() {
 std::string TutorialHand::CaptionFor(Gesture g) {
     switch (g) {
         case Gesture::Scrape: return "Drag to scrape off the bark";
-        case Gesture::Cut: return "Hold the button to cut";
+        case Gesture::Cut: return "";  // the cut panel says it under the button already
         case Gesture::Spray: return "Drag over the stencil to spray";
         case Gesture::Confirm: return "Tap Done to finish the layer";
         case Gesture::None: break;
@@ -192,7 +192,8 @@ void TutorialHand::Update() {
 void TutorialHand::Show(bool on) {
     shown_ = on;
     if (hand && hand->gameObject()->activeSelf() != on) hand->gameObject()->SetActive(on);
-    if (caption && caption->gameObject()->activeSelf() != on) caption->gameObject()->SetActive(on);
+    const bool words = on && !CaptionFor(gesture_).empty();
+    if (caption && caption->gameObject()->activeSelf() != words) caption->gameObject()->SetActive(words);
 }
 
 // Where the gesture happens, in the area's units from its bottom-left.

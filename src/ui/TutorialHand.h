@@ -42,7 +42,7 @@ public:
 
     // Draws the hand picture under kPicture (when first shown).
     static void RegisterPicture();
-    static std::string CaptionFor(Gesture g);
+    static std::string CaptionFor(Gesture g);  // empty: the hand goes without words
     static bool Seen(Gesture g);
 
     Gesture CurrentGesture() const;
