@@ -70,9 +70,11 @@ void BuildStageHud(Scene& scene, RectTransform* canvas, UIManager* ui, GameManag
     auto* level = uiwidgets::Box(scene, "Level", card, L::level);
     hud->levelText = uiwidgets::Label(scene, level, "", L::levelFontSize, Color::White());
     hud->levelText->SetAlignment(engine::TextAnchor::MiddleLeft);
+    hud->levelText->SetResizeTextMaxSize(L::levelFontSize);  // long lines shrink to fit the card
     auto* progress = uiwidgets::Box(scene, "Progress", card, L::progress);
     hud->progressText = uiwidgets::Label(scene, progress, "", L::progressFontSize, uiwidgets::kButton);
     hud->progressText->SetAlignment(engine::TextAnchor::MiddleLeft);
+    hud->progressText->SetResizeTextMaxSize(L::progressFontSize);
     card->gameObject()->SetActive(false);
     hud->root = card->gameObject();
     hud->gameManager = game;
@@ -90,6 +92,7 @@ void BuildTutorialHand(Scene& scene, RectTransform* canvas, UIManager* ui, GameM
     caption->SetPivot(kMiddle);
     uiwidgets::Card(caption->gameObject(), uiwidgets::kPaper);
     tutorial->captionText = uiwidgets::Label(scene, caption, "", L::captionFontSize);
+    tutorial->captionText->SetResizeTextMaxSize(L::captionFontSize);
     tutorial->caption = caption;
     caption->gameObject()->SetActive(false);
 

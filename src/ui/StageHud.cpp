@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/GameData.h"
 #include "game/GameManager.h"
 #include "game/GameState.h"
 #include "game/LevelData.h"
@@ -37,8 +38,15 @@ std::string StageHud::LayerLine() const {
     const int count = static_cast<int>(level->layerDatas.size());
     const int index = std::clamp(paint->CurrentLayerIndex, 0, count - 1);
     std::string line = "Layer " + std::to_string(index + 1) + " of " + std::to_string(count);
-    const std::string& name = level->layerDatas[static_cast<std::size_t>(index)].name;
-    if (!name.empty()) line += ": " + name;
+    const LevelLayerData& layer = level->layerDatas[static_cast<std::size_t>(index)];
+    if (!layer.name.empty()) line += ": " + layer.name;
+    // The design's colour cannot be marked on a palette the player does not have: say where it is.
+    const GameData* data = gameManager->gameData;
+    if (data && layer.defaultPaletteIndex >= 0 &&
+        layer.defaultPaletteIndex < static_cast<int>(data->colorPaletteData.size())) {
+        const ColorPaletteData& palette = data->colorPaletteData[static_cast<std::size_t>(layer.defaultPaletteIndex)];
+        if (!palette.isUnlocked && !palette.name.empty()) line += " (design in " + palette.name + ")";
+    }
     return line;
 }
 

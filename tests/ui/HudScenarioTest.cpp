@@ -46,7 +46,7 @@ protected:
     Gesture Seen() const {
         const bool picture = g->h().Find("Canvas/TutorialHand/Hand")->activeInHierarchy();
         const bool words = g->h().Find("Canvas/TutorialHand/Caption")->activeInHierarchy();
-        EXPECT_EQ(picture, words);
+        EXPECT_EQ(words, picture && !TutorialHand::CaptionFor(hand->ShownGesture()).empty());
         EXPECT_EQ(picture, hand->IsShown());
         return picture ? hand->ShownGesture() : Gesture::None;
     }
@@ -100,7 +100,7 @@ TEST_F(HudScenario, AFreshPlayerIsShownEveryGestureOnTheFirstLevelAndTheHudFollo
     ASSERT_TRUE(d->WaitUntilCutAllowed());
     g->StepFrames(1);
     EXPECT_EQ(Seen(), Gesture::Cut);
-    EXPECT_EQ(Caption(), "Hold the button to cut");
+    EXPECT_FALSE(g->h().Find("Canvas/TutorialHand/Caption")->activeInHierarchy());  // the panel says it
     const engine::Vec2 button = d->CutButtonPoint();
     EXPECT_NEAR(Fingertip().x, button.x, 0.03);
     EXPECT_NEAR(Fingertip().y, button.y, 0.03);
@@ -126,7 +126,8 @@ TEST_F(HudScenario, AFreshPlayerIsShownEveryGestureOnTheFirstLevelAndTheHudFollo
     g->StepFrames(1);
     EXPECT_EQ(Seen(), Gesture::Spray);
     const int layers = static_cast<int>(Level().layerDatas.size());
-    EXPECT_EQ(HudLine("Progress"), "Layer 1 of " + std::to_string(layers) + ": " + Level().layerDatas[0].name);
+    const std::string first = "Layer 1 of " + std::to_string(layers) + ": " + Level().layerDatas[0].name;
+    EXPECT_EQ(HudLine("Progress").substr(0, first.size()), first);
     d->SprayHold(0.3);
     EXPECT_EQ(Seen(), Gesture::None);
     d->Lift();
@@ -143,7 +144,8 @@ TEST_F(HudScenario, AFreshPlayerIsShownEveryGestureOnTheFirstLevelAndTheHudFollo
     EXPECT_EQ(paint->CurrentLayerIndex, 0);
     EXPECT_FALSE(paint->CanPaint);  // the tap confirmed the layer
     ASSERT_TRUE(g->h().RunUntil([&] { return paint->CanPaint; }, 6.0));
-    EXPECT_EQ(HudLine("Progress"), "Layer 2 of " + std::to_string(layers) + ": " + Level().layerDatas[1].name);
+    const std::string second = "Layer 2 of " + std::to_string(layers) + ": " + Level().layerDatas[1].name;
+    EXPECT_EQ(HudLine("Progress").substr(0, second.size()), second);
     // Every gesture has been shown and answered: the next stage waits for the player to idle.
     g->StepFrames(1);
     EXPECT_EQ(Seen(), Gesture::None);
@@ -189,11 +191,19 @@ TEST_F(HudScenario, TheLayerBeingPaintedMarksItsOwnColourWithoutChoosingIt) {
     ASSERT_NE(mark(), nullptr);
     // The palette of this level's colours is still locked: the mark shows once it is bought.
     const int palette = level.layerDatas[0].defaultPaletteIndex;
+    // Meanwhile the display says which palette holds the design's colour.
     ASSERT_FALSE(g->data().colorPaletteData[palette].isUnlocked);
     EXPECT_FALSE(mark()->activeInHierarchy());
+    const std::string where = " (design in " + g->data().colorPaletteData[palette].name + ")";
+    g->StepFrames(1);
+    const std::string locked = HudLine("Progress");
+    ASSERT_GE(locked.size(), where.size());
+    EXPECT_EQ(locked.substr(locked.size() - where.size()), where);
     g->data().colorPaletteData[palette].isUnlocked = true;
     panel->RefillColorPickButtons(palette);  // what the colour shop does after a purchase
     EXPECT_TRUE(mark()->activeInHierarchy());
+    g->StepFrames(1);
+    EXPECT_EQ(HudLine("Progress"), locked.substr(0, locked.size() - where.size()));
     // The selection stays the first colour of the first palette.
     EXPECT_TRUE(panel->ColorButton(0, 0)->Toggle()->isOn());
     if (designCan(0) != panel->ColorButton(0, 0)) EXPECT_FALSE(designCan(0)->Toggle()->isOn());
