@@ -69,7 +69,7 @@ struct PaintLayout {
                                        {GamePictures::kPaintCanRingSize.x, GamePictures::kPaintCanRingSize.y}};
     static constexpr Place canEmptyIcon{kMiddle, {0.0f, 40.0f},
                                         {GamePictures::kEmptyTagSize.x, GamePictures::kEmptyTagSize.y}};
-    static constexpr int canEmptyFontSize = 24;
+    static constexpr int canEmptyFontSize = 20;
     static constexpr Place canRefill{kBottom, {0.0f, 20.0f}, {80.0f, 70.0f}};
     static constexpr int canRefillFontSize = 24;
     // The refill popup over the strip (its pivot at its bottom middle).

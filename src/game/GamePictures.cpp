@@ -533,11 +533,13 @@ std::shared_ptr<engine::Texture2D> DrawStarGold(const std::string& name, int w, 
 constexpr float kCanW = GamePictures::kPaintCanSize.x;
 float CanU(float units) { return units / kCanW; }
 
-Polygon CanBody(float top) {
-    return RoundRect({CanU(6.0f), CanU(4.0f)}, {CanU(74.0f), top - CanU(50.0f)}, CanU(14.0f));
+// The can's outline, or a line `inset` canvas units inside it.
+Polygon CanBody(float top, float inset = 0.0f) {
+    return RoundRect({CanU(6.0f + inset), CanU(4.0f + inset)}, {CanU(74.0f - inset), top - CanU(50.0f + inset)},
+                     CanU(14.0f - inset));
 }
-Polygon CanShoulder(float top) {
-    return Arc({0.5f, top - CanU(54.0f)}, CanU(34.0f), CanU(14.0f), 0.0f, kPi, 20);
+Polygon CanShoulder(float top, float inset = 0.0f) {
+    return Arc({0.5f, top - CanU(54.0f)}, CanU(34.0f - inset), CanU(14.0f - inset), 0.0f, kPi, 20);
 }
 
 // White, tinted by the colour: a faint glass inside a solid rim, so the can
@@ -548,9 +550,9 @@ std::shared_ptr<engine::Texture2D> DrawPaintCanBody(const std::string& name, int
     // The glass: only a breath of the colour.
     k.Fill(std::vector<Polygon>{CanBody(top)}, kWhite.WithAlpha(0.12f));
     k.Fill(CanShoulder(top), kWhite.WithAlpha(0.12f));
-    // The rim, solid, in the colour.
-    k.Line(CanBody(top), CanU(7.0f), kWhite, true);
-    k.Line(CanShoulder(top), CanU(7.0f), kWhite);
+    // The rim, solid, in the colour, just inside the gloss's ink outline.
+    k.Line(CanBody(top, 4.0f), CanU(5.0f), kWhite, true);
+    k.Line(CanShoulder(top, 4.0f), CanU(5.0f), kWhite);
     return k.Done();
 }
 

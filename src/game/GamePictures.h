@@ -69,7 +69,7 @@ public:
     // The paint can's size in canvas units, and the box of its dye inside it
     // (from its bottom-left corner), as the strip lays them out.
     static constexpr Vec2Units kPaintCanSize{80.0f, 220.0f};
-    static constexpr Vec2Units kPaintCanDyeAt{14.0f, 14.0f}, kPaintCanDyeSize{52.0f, 138.0f};
+    static constexpr Vec2Units kPaintCanDyeAt{14.0f, 14.0f}, kPaintCanDyeSize{52.0f, 146.0f};
     static constexpr Vec2Units kPaintCanRingSize{104.0f, 244.0f};
     static constexpr Vec2Units kEmptyTagSize{80.0f, 50.0f};
     // The colour shop's smaller can: the same layers at its own size, and a cap
@@ -79,7 +79,7 @@ public:
     static constexpr const char* kShopCanGloss = "ShopCanGloss";
     static constexpr const char* kShopCanCap = "ShopCanCap";
     static constexpr Vec2Units kShopCanSize{70.0f, 150.0f};
-    static constexpr Vec2Units kShopCanDyeAt{12.0f, 12.0f}, kShopCanDyeSize{46.0f, 78.0f};
+    static constexpr Vec2Units kShopCanDyeAt{12.0f, 12.0f}, kShopCanDyeSize{46.0f, 85.0f};
     static constexpr Vec2Units kShopCanCapAt{19.0f, 118.0f}, kShopCanCapSize{32.0f, 20.0f};
     // The chest room's key icon and the badge it sits on while a key is held.
     static constexpr Vec2Units kKeySize{120.0f, 120.0f};
