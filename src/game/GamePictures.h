@@ -1,10 +1,10 @@
 #pragma once
 // The game's own pictures beside the level and item ones: the customers, the
-// chests, the prizes, the coin, the key, the button icons, the switches and
-// the store's and menu's badges. They are drawn
-// from shapes, in one style: warm colours, soft outlines, round friendly
+// chests, the prizes, the coin, the key, the button icons, the switches, the
+// store's and menu's badges, the paint cans and an order's stars. They are
+// drawn from shapes, in one style: warm colours, soft outlines, round friendly
 // forms. Each is registered in GameSprites as a maker, so it is drawn the
-// first time a screen shows it.
+// first time a screen shows it, at the pixels of the largest box it is shown in.
 #include <functional>
 #include <memory>
 #include <string>
