@@ -5,6 +5,7 @@
 #include "app/SoundDirector.h"
 #include "app/StageSceneParts.h"
 #include "app/UiSceneParts.h"
+#include "app/UiWidgets.h"
 
 #include <memory>
 
@@ -77,7 +78,9 @@ void BuildCameras(engine::Scene& scene, SceneRoots& roots) {
     roots.camera->SetTag("MainCamera");
     // Framed for a 9:16 phone; a slimmer one sees the same width (the piece is never cropped at
     // the sides) and more above and below, a wider tablet the same height and more at the sides.
-    roots.camera->AddComponent<engine::Camera>()->SetFitWidthBelowAspect(L::cameraFitAspect);
+    auto* mainCamera = roots.camera->AddComponent<engine::Camera>();
+    mainCamera->SetFitWidthBelowAspect(L::cameraFitAspect);
+    uiwidgets::PutWallBehind(mainCamera);
     roots.camera->transform().SetPosition(L::camera);
     roots.camera->transform().SetEulerAngles(L::cameraAngles);
 

@@ -28,6 +28,7 @@ inline constexpr engine::Color kInkDisabled{0.33f, 0.29f, 0.25f, 1.0f};  // word
 inline constexpr engine::Color kSign{0.70f, 0.45f, 0.24f, 1.0f};      // the logo's sign and the menu's shelf
 inline constexpr engine::Color kLogoLetters{1.0f, 0.90f, 0.62f, 1.0f};  // the game's name on its sign
 inline constexpr engine::Color kLamplight{0.93f, 0.85f, 0.72f, 1.0f};  // a picture lit by the workshop's lamp
+inline constexpr engine::Color kWall{0.17f, 0.27f, 0.40f, 1.0f};      // the painted planks behind the board
 inline constexpr engine::Color kTabBack{0.84f, 0.67f, 0.38f, 1.0f};   // a store tab not chosen, sunk into the card
 
 }  // namespace uiwidgets

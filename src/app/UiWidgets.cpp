@@ -4,6 +4,8 @@
 
 #include "game/BaseUIPanel.h"
 #include "platform/core/Time.h"
+#include "platform/input/Screen.h"
+#include "platform/math/Camera.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -159,6 +161,25 @@ void PanelFade::Follow(float dt) {
         rect_->SetAnchoredPosition({at.x, at.y + risen_ - down});
         risen_ = down;
     }
+}
+
+void WallBehind::LateUpdate() {
+    if (!camera) return;
+    engine::UiPictureSpec spec;
+    spec.shape = engine::UiShape::Wood;
+    spec.width = std::max(2, engine::Screen::width() / 2);
+    spec.height = std::max(2, engine::Screen::height() / 2);
+    spec.colour = engine::Color32::FromColor(colour);
+    spec.colour.a = 255;
+    std::string name = engine::UiPictures::Name(spec);
+    if (name != camera->backgroundPicture()) camera->SetBackgroundPicture(std::move(name));
+}
+
+WallBehind* PutWallBehind(engine::Camera* camera) {
+    if (!camera) return nullptr;
+    auto* wall = camera->gameObject()->AddComponent<WallBehind>();
+    wall->camera = camera;
+    return wall;
 }
 
 PanelFade* FadeWithPanel(BaseUIPanel* panel) {

@@ -16,6 +16,7 @@ class BaseUIPanel;
 
 namespace engine {
 class Button;
+class Camera;
 class CanvasGroup;
 class Component;
 class GameObject;
@@ -119,6 +120,16 @@ private:
 };
 // Gives a panel its fade.
 PanelFade* FadeWithPanel(BaseUIPanel* panel);
+
+// The workshop's wall of painted planks behind what a camera sees, drawn at
+// half the screen's pixels (it is soft enough) and again when the screen's size changes.
+class WallBehind : public engine::Component {
+public:
+    engine::Camera* camera = nullptr;
+    engine::Color colour = kWall;
+    void LateUpdate() override;
+};
+WallBehind* PutWallBehind(engine::Camera* camera);
 
 // A picture at the left end of a button, inside it, as tall as most of the button.
 engine::Image* ButtonIcon(engine::Scene& scene, engine::Button* button, const std::string& sprite);

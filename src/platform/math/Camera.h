@@ -13,6 +13,7 @@
 // Pixel size: the render target's size when one is set, else the size set
 // with SetPixelSize, else the screen's.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -58,6 +59,10 @@ public:
     unsigned cullingMask() const { return cullingMask_; }
     void SetCullingMask(unsigned mask) { cullingMask_ = mask; }
     const Color& backgroundColor() const { return backgroundColor_; }
+    // A picture (by sprite name) drawn over the whole view before anything
+    // else, over the background colour; empty: the colour alone.
+    const std::string& backgroundPicture() const { return backgroundPicture_; }
+    void SetBackgroundPicture(std::string name) { backgroundPicture_ = std::move(name); }
     void SetBackgroundColor(const Color& c) { backgroundColor_ = c; }
     // Cameras with a higher depth draw later.
     float depth() const { return depth_; }
@@ -96,6 +101,7 @@ private:
     float orthographicSize_ = 5.0f;
     unsigned cullingMask_ = 0xFFFFFFFFu;
     Color backgroundColor_{0.19f, 0.30f, 0.47f, 1.0f};
+    std::string backgroundPicture_;
     float depth_ = 0.0f;
     std::shared_ptr<RenderTexture> targetTexture_;
     int pixelWidth_ = 0;  // 0 = follow the screen

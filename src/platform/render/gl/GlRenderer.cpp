@@ -413,12 +413,21 @@ std::vector<GlRenderer::DrawItem> GlRenderer::CollectItems(Scene& scene, Camera&
 }
 
 
+const Texture* GlRenderer::BackgroundPicture(const Camera& camera) const {
+    if (camera.backgroundPicture().empty() || !sprites_) return nullptr;
+    return sprites_(camera.backgroundPicture());
+}
+
 std::uint64_t GlRenderer::ViewSignature(Camera& camera, const std::vector<DrawItem>& items, int width,
                                         int height) const {
     GlFrameDigest v;
     v.Add(camera.worldToCameraMatrix());
     v.Add(camera.projectionMatrix());
     v.Add(camera.backgroundColor());
+    if (const Texture* back = BackgroundPicture(camera)) {
+        v.Add(back);
+        v.Add(back->version());
+    }
     v.Add(camera.cullingMask());
     v.Add(width);
     v.Add(height);
@@ -461,6 +470,18 @@ void GlRenderer::RenderCamera(Scene& scene, Camera& camera, int targetWidth, int
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (const Texture* back = BackgroundPicture(camera)) {
+        // The whole view, behind everything: no depth, no blending.
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        const std::vector<FlatVertex> quad = {
+            {{-1, -1, 0}, {0, 0}, Color::White()}, {{1, -1, 0}, {1, 0}, Color::White()}, {{1, 1, 0}, {1, 1}, Color::White()},
+            {{-1, -1, 0}, {0, 0}, Color::White()}, {{1, 1, 0}, {1, 1}, Color::White()}, {{-1, 1, 0}, {0, 1}, Color::White()}};
+        immediate_->Draw(quad, textures_->Bind(back), Mat4(1.0f));
+        glDepthMask(GL_TRUE);
+    }
 
     const Mat4 view = camera.worldToCameraMatrix();
     const Mat4 viewProjection = camera.projectionMatrix() * view;

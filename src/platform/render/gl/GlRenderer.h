@@ -111,6 +111,8 @@ private:
     void RenderCamera(Scene& scene, Camera& camera, int targetWidth, int targetHeight,
                       const std::vector<DrawItem>* prepared = nullptr);
     std::vector<DrawItem> CollectItems(Scene& scene, Camera& camera);
+    // The camera's background picture, when it names one the sprites know.
+    const Texture* BackgroundPicture(const Camera& camera) const;
     // A digest of everything a camera's picture depends on; 0 when it cannot be known.
     std::uint64_t ViewSignature(Camera& camera, const std::vector<DrawItem>& items, int width, int height) const;
     void DrawMesh(const DrawItem& item, const Mat4& viewProjection);
