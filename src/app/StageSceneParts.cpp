@@ -138,6 +138,7 @@ struct StageLayout {
     static constexpr Vec2 signatureDecal{0.3f, 0.15f};
     static constexpr float signatureOffsetZ = -0.102f;  // just above the top face (-z is up on the shape)
     static constexpr float signatureScale = 1.0f;
+    static constexpr float inkSizeUnit = 0.004f;  // ink drops of 1.2 and 2.4 cm
 
     // Finish stage: the platform lands at (0, 0.45, -0.4).
     static constexpr Vec3 finishRoot{-0.962f, 1.254f, -0.176f};
@@ -553,6 +554,7 @@ void BuildSignatureStage(Scene& scene, SignatureManager* signature) {
     signature->signatureParticleSystem = ink;
     signature->signatureOffsetZ = L::signatureOffsetZ;
     signature->signatureScale = L::signatureScale;
+    signature->inkSizeUnit = L::inkSizeUnit;
 }
 
 // A celebration effect under the finish root: one upward burst.

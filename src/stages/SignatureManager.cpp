@@ -29,7 +29,7 @@ void SignatureManager::StartGameplay(const LevelInstance& levelInstance, GameDat
 
     if (auto* ink = signatureParticleSystem) {
         ink->main().startSpeed = 0.08f;
-        ink->main().startSize = 3.0f;
+        ink->main().startSize = 3.0f * inkSizeUnit;
         ink->emission().rateOverDistance = 20.0f;
         if (!ink->isPlaying()) ink->Play();
     }
@@ -69,7 +69,7 @@ void SignatureManager::StartGameplay(const LevelInstance& levelInstance, GameDat
 void SignatureManager::PutSignature() {
     if (auto* ink = signatureParticleSystem) {
         ink->main().startSpeed = 0.1f;
-        ink->main().startSize = 6.0f;
+        ink->main().startSize = 6.0f * inkSizeUnit;
         ink->emission().rateOverDistance = 0.0f;
     }
     LevelAsset* asset = CurrentLevelInstance.levelAsset.get();

@@ -31,6 +31,9 @@ public:
     engine::ParticleSystem* signatureParticleSystem = nullptr;  // ink
     float signatureOffsetZ = 0.0f;                  // local z of the decal on the shape
     float signatureScale = 1.0f;                    // applied to the decal's scale
+    // Metres of one unit of ink size: the ink's sizes (3 while the arm comes in, 6 at the
+    // press) are in the stamp's own units; in metres they would black out the screen.
+    float inkSizeUnit = 1.0f;
 
     LevelInstance CurrentLevelInstance;
     std::shared_ptr<engine::Material> _signatureMaterial;  // read at the start of the stage

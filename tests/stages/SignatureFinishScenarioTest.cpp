@@ -41,6 +41,9 @@ TEST(SignatureStageScenario, TheArmStampsTheSelectedSignatureInFiveAndAHalfSecon
     EXPECT_TRUE(s->signatureParticleSystem->isPlaying());
     EXPECT_FLOAT_EQ(s->signatureParticleSystem->main().startSpeed, 0.08f);
     EXPECT_FLOAT_EQ(s->signatureParticleSystem->emission().rateOverDistance, 20.0f);
+    // Ink drops, not sheets: a drop stays smaller than the stamp head.
+    EXPECT_FLOAT_EQ(s->signatureParticleSystem->main().startSize, 3.0f * s->inkSizeUnit);
+    EXPECT_LT(s->signatureParticleSystem->main().startSize, 0.05f);
     const Vec3 start = s->signatureDrawer->transform().position();
 
     // Changing the selection now affects only the next signing.
@@ -55,7 +58,7 @@ TEST(SignatureStageScenario, TheArmStampsTheSelectedSignatureInFiveAndAHalfSecon
     EXPECT_FLOAT_EQ(s->Signature()->transform().localPosition().x, asset->signaturePos->localPosition().x);
     EXPECT_EQ(s->Signature()->GetComponent<engine::MeshRenderer>()->sharedMaterial(), g.data().signatureData[1].material.get());
     EXPECT_EQ(s->Signature()->layer(), asset->innerRenderer->gameObject()->layer());
-    EXPECT_FLOAT_EQ(s->signatureParticleSystem->main().startSize, 6.0f);
+    EXPECT_FLOAT_EQ(s->signatureParticleSystem->main().startSize, 6.0f * s->inkSizeUnit);
 
     ASSERT_TRUE(g.h().RunUntil([&] { return g.state() == GameState::Finish; }, 5.0));
     EXPECT_NEAR(engine::Time::timeAsDouble() - startedAt, 5.5, 3.0 / 60.0);
