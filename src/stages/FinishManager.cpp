@@ -29,7 +29,9 @@ void FinishManager::StartGameplay(const LevelInstance& levelInstance) {
     ++startCount;
     isGameplayActive_ = true;
 
+    pieceOnPlatform_ = false;
     SetActive(platform, true);
+    if (platform) platform->transform().SetLocalScale(Vec3(0.0f));
     SetEffects(true);
     if (firework) firework->Play();
     if (confetti1) confetti1->Play();
@@ -54,9 +56,20 @@ void FinishManager::StartGameplay(const LevelInstance& levelInstance) {
                      .WithEase(engine::Ease::Linear));
         s.Join(engine::MoveTo(blank, Vec3(0.0f, 0.8f, -0.4f), 0.5f));
         if (auto* camera = engine::Camera::main()) s.Join(engine::MoveTo(camera->transform(), Vec3(0.0f, 2.5f, -1.6f), 0.5f));
+        if (platform)
+            s.Insert(kPlatformRise, engine::ScaleTo(platform->transform(), 1.0f, kPlatformGrow).WithEase(engine::Ease::OutBack));
         s.Append(engine::LocalRotateTo(blank, Vec3(35.0f, -15.0f, 0.0f), 0.5f));
+        s.AppendCallback([self] {
+            auto* me = self.get();
+            LevelAsset* piece = me ? me->_levelInstance.levelAsset.get() : nullptr;
+            if (!piece || !me->platform) return;
+            me->pieceRest_ = piece->transform().position();
+            me->platformRest_ = me->platform->transform().position();
+            me->pieceOnPlatform_ = true;
+        });
         s.OnComplete(turnFinished);
     } else {
+        if (platform) platform->transform().SetLocalScale(Vec3(1.0f));
         turnFinished();
     }
 
@@ -71,8 +84,16 @@ void FinishManager::StartGameplay(const LevelInstance& levelInstance) {
     }
 }
 
+void FinishManager::LateUpdate() {
+    if (!isGameplayActive_ || !pieceOnPlatform_ || !platform) return;
+    LevelAsset* piece = _levelInstance.levelAsset.get();
+    if (!piece) return;
+    platform->transform().SetPosition(platformRest_ + (piece->transform().position() - pieceRest_));
+}
+
 void FinishManager::PostFinishGameplay() {
     if (!isGameplayActive_) return;
+    pieceOnPlatform_ = false;
     engine::TweenManager::KillAll(false);
 
     for (auto* sun : {FinishBackgroundSunSprite, FinishBackgroundSunSprite2})

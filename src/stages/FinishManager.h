@@ -7,6 +7,7 @@
 #include "game/StageController.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/math/MathTypes.h"
 
 namespace engine {
 class GameObject;
@@ -37,6 +38,14 @@ public:
     void PostFinishGameplay();
     // Raises OnGameplayFinished directly (debug options).
     void SrOnGameplayFinish();
+    // Once the piece stands on the platform, the platform goes wherever the piece goes
+    // (the offer screen moves the piece out of view).
+    void LateUpdate() override;
+
+    // The platform grows in under the piece once the piece has risen above it: shown at its
+    // full size from the start it would stand between the camera and the piece on the board.
+    static constexpr float kPlatformRise = 0.5f;   // when it starts growing: the piece's rise is over
+    static constexpr float kPlatformGrow = 0.3f;   // seconds to full size
     // Ends the running stage (tests); the same as PostFinishGameplay.
     void FinishGameplayNow() { PostFinishGameplay(); }
 
@@ -48,4 +57,7 @@ private:
     void SetEffects(bool on);
 
     bool isGameplayActive_ = false;
+    bool pieceOnPlatform_ = false;
+    engine::Vec3 pieceRest_{0.0f};     // where the piece stood when it reached the platform
+    engine::Vec3 platformRest_{0.0f};  // and where the platform stood then
 };

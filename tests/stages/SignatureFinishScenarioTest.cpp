@@ -80,6 +80,9 @@ TEST(FinishStageScenario, ThePieceIsShownThenTheOffersMayBeginAndPostFinishRetur
     LevelAsset* asset = g.levels()->CurrentLevelInstance.levelAsset.get();
     EXPECT_TRUE(f->IsGameplayActive());
     EXPECT_TRUE(f->platform->activeSelf());
+    // The piece still lies on the board, where the platform would stand in front of it: the
+    // platform waits at no size until the piece has risen above it.
+    EXPECT_EQ(f->platform->transform().localScale(), Vec3(0.0f));
     EXPECT_TRUE(f->firework->isPlaying());
     EXPECT_TRUE(f->confetti1->isPlaying());
     EXPECT_TRUE(f->confetti3->gameObject()->activeSelf());
@@ -88,6 +91,8 @@ TEST(FinishStageScenario, ThePieceIsShownThenTheOffersMayBeginAndPostFinishRetur
     g.StepSeconds(1.0);
     EXPECT_NEAR(glm::distance(asset->transform().position(), Vec3(0.0f, 0.8f, -0.4f)), 0.0f, 1e-3f);
     EXPECT_NEAR(f->FinishBackgroundSunSprite->transform().localScale().x, 0.5f, 1e-3f);
+    EXPECT_NEAR(f->platform->transform().localScale().x, 1.0f, 1e-3f);
+    EXPECT_LT(f->platform->transform().position().y, asset->transform().position().y);
     ASSERT_TRUE(g.h().RunUntil([&] { return turned == 1; }, 3.0));
     // 1 s of turning, 0.5 s to the show pose, then 1.5 s of real time.
     EXPECT_NEAR(engine::Time::timeAsDouble() - startedAt, 3.0, 3.0 / 60.0);
@@ -102,6 +107,13 @@ TEST(FinishStageScenario, ThePieceIsShownThenTheOffersMayBeginAndPostFinishRetur
     EXPECT_NEAR(degreesBetween(rest, sun1), 72.0f, 1.5f);
     EXPECT_NEAR(degreesBetween(rest, sun2), 72.0f, 1.5f);
     EXPECT_NEAR(degreesBetween(sun1, sun2), 144.0f, 3.0f);
+
+    // The offer screen moves the piece out of view; the platform goes with it.
+    const Vec3 underPiece = f->platform->transform().position() - asset->transform().position();
+    asset->transform().SetPosition(asset->transform().position() + Vec3(500.0f));
+    g.StepFrames(1);
+    EXPECT_NEAR(glm::distance(f->platform->transform().position() - asset->transform().position(), underPiece), 0.0f,
+                1e-3f);
 
     f->PostFinishGameplay();
     EXPECT_EQ(g.state(), GameState::Menu);
