@@ -144,11 +144,13 @@ struct StageLayout {
     static constexpr Vec3 finishRoot{-0.962f, 1.254f, -0.176f};
     static constexpr Vec3 platformAt{0.962f, -0.804f, -0.224f};
     static constexpr PartLook platform{{0.55f, 0.04f, 0.55f}, {0.92f, 0.9f, 0.86f, 1.0f}};
-    static constexpr float celebrationSize = 0.02f, celebrationLifetime = 1.5f, celebrationDuration = 2.0f;
+    // The celebration round the piece (which stands at (0, 0.8, -0.4)): fireworks burst into
+    // shells beside and above it, confetti shoots up from its sides. Local to the finish root.
+    static constexpr float celebrationSize = 0.018f, celebrationLifetime = 1.4f, celebrationDuration = 2.0f;
     static constexpr int celebrationBurst = 80;
     static constexpr Vec3 upwards{-90.0f, 0.0f, 0.0f};
-    static constexpr float fireworkSpeed = 1.5f, fireworkGravity = 0.5f;
-    static constexpr float confettiSpeed = 0.8f, confettiGravity = 0.3f;
+    static constexpr float fireworkSpeed = 0.45f, fireworkGravity = 0.12f, fireworkSpread = 180.0f;
+    static constexpr float confettiSpeed = 0.9f, confettiGravity = 0.35f, confettiSpread = 35.0f;
     struct Celebration {
         const char* name;
         Vec3 at;
@@ -156,12 +158,12 @@ struct StageLayout {
         bool firework;  // else confetti
     };
     static constexpr Celebration celebrations[] = {
-        {"Firework", {0.6f, -0.5f, 0.6f}, {1.0f, 0.8f, 0.2f, 1.0f}, true},
-        {"Firework2", {1.3f, -0.5f, 0.6f}, {0.3f, 0.8f, 1.0f, 1.0f}, true},
-        {"Firework3", {0.96f, -0.5f, 1.0f}, {1.0f, 0.3f, 0.6f, 1.0f}, true},
-        {"Confetti1", {0.7f, 0.2f, 0.4f}, {0.9f, 0.2f, 0.3f, 1.0f}, false},
-        {"Confetti2", {1.2f, 0.2f, 0.4f}, {0.2f, 0.7f, 0.3f, 1.0f}, false},
-        {"Confetti3", {0.96f, 0.2f, 0.2f}, {0.3f, 0.4f, 0.9f, 1.0f}, false},
+        {"Firework", {0.512f, -0.254f, -0.124f}, {1.0f, 0.8f, 0.2f, 1.0f}, true},    // left of the piece
+        {"Firework2", {1.462f, -0.054f, 0.176f}, {0.3f, 0.8f, 1.0f, 1.0f}, true},    // above right
+        {"Firework3", {0.462f, -0.054f, 0.176f}, {1.0f, 0.3f, 0.6f, 1.0f}, true},    // above left
+        {"Confetti1", {1.412f, -0.454f, -0.124f}, {0.9f, 0.2f, 0.3f, 1.0f}, false},  // right of the piece
+        {"Confetti2", {0.612f, -0.454f, -0.124f}, {0.2f, 0.7f, 0.3f, 1.0f}, false},
+        {"Confetti3", {0.962f, -0.354f, 0.076f}, {0.3f, 0.4f, 0.9f, 1.0f}, false},
     };
     static constexpr float whiteBackdropY = -0.3f;
     static constexpr Vec2 whiteBackdropSize{8.0f, 8.0f};
@@ -565,6 +567,7 @@ ParticleSystem* Celebration(Scene& scene, GameObject* root, const L::Celebration
                      {c.color, speed, L::celebrationSize, L::celebrationLifetime, 0.0f, gravity});
     p->transform().SetLocalPosition(c.at);
     p->transform().SetLocalEulerAngles(L::upwards);
+    p->shape().angle = c.firework ? L::fireworkSpread : L::confettiSpread;
     p->main().loop = false;
     p->main().duration = L::celebrationDuration;
     p->emission().bursts.push_back({0.0f, L::celebrationBurst});
