@@ -12,7 +12,7 @@ inline constexpr engine::Color kBackdrop{0.16f, 0.10f, 0.06f, 1.0f};  // the che
 inline constexpr engine::Color kDim{0.05f, 0.03f, 0.02f, 0.6f};       // behind a popup
 inline constexpr engine::Color kShadow{0.10f, 0.05f, 0.02f, 0.75f};   // under a title
 inline constexpr engine::Color kPaper{0.99f, 0.93f, 0.80f, 1.0f};     // order and settings cards
-inline constexpr engine::Color kOfferCard{0.99f, 0.94f, 0.84f, 0.97f};  // the offer screen's cards
+inline constexpr engine::Color kOfferCard{0.99f, 0.94f, 0.84f, 1.0f};  // the offer screen's cards: solid, the scene must not show through
 inline constexpr engine::Color kBarBack{0.35f, 0.24f, 0.14f, 1.0f};   // behind a bar, a star or a spinner
 inline constexpr engine::Color kStar{1.0f, 0.82f, 0.20f, 1.0f};       // an order's stars
 inline constexpr engine::Color kGold{1.0f, 0.80f, 0.20f, 1.0f};       // a chest's burst
