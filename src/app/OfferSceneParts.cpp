@@ -258,7 +258,7 @@ void BuildSaleButtons(Scene& scene, OfferPanel* panel, RectTransform* root) {
     panel->twoXLoadingCircle = Filled(scene, "Circle", loading, L::loadingCircle.at, L::loadingCircle.size,
                                       Color::White(), engine::FillMethod::Radial360);
     panel->twoXLoadingCircle->SetFillAmount(L::loadingCircleFill);
-    panel->noThxbutton = ButtonAt(scene, "NoThanksButton", root, L::noThanks, "No, thanks");
+    panel->noThxbutton = ButtonAt(scene, "NoThanksButton", root, L::noThanks, "Take the coins");
     panel->chestRoomButton = ButtonAt(scene, "ChestRoomButton", root, L::chestRoom, "Chest room");
     panel->chestRoomButtonShine = ButtonShine(scene, panel->chestRoomButton, L::chestRoom.size);
 }
