@@ -141,6 +141,7 @@ void BuildChestButton(Scene& scene, ChestSlot* slot, RectTransform* rt) {
     auto* chestImage = slot->chestButton->GetComponent<engine::Image>();
     chestImage->SetColor(Color::White());
     chestImage->SetSprite(GamePictures::kChestClosed);
+    chestImage->SetPreserveAspect(true);  // the square picture, not squashed into the wider button
     if (auto* mark = slot->chestButton->gameObject()->GetComponentInChildren<engine::Text>(true)) mark->SetText("");
     slot->chest = slot->chestButton->gameObject();
     slot->chestAnimator = slot->chest->AddComponent<ChestAnimator>();
