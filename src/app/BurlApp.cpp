@@ -35,16 +35,15 @@ constexpr int kLogRunsKept = 5;
 
 // `burl check-screens DIR`: one line per fault, exit 1 when any (2 when a shot cannot be read).
 int CheckScreens(const std::string& folder) {
-    std::string error;
-    int checked = 0;
-    const auto faults = CheckShotFolder(folder, error, &checked);
-    for (const ScreenFault& f : faults) std::printf("%s\n", Describe(f).c_str());
-    std::fprintf(stderr, "%d screens checked, %zu faults\n", checked, faults.size());
-    if (!error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    const ShotFolderCheck check = CheckShotFolder(folder);
+    for (const ScreenFault& f : check.faults) std::printf("%s\n", Describe(f).c_str());
+    std::fprintf(stderr, "%zu screens checked (%zu shots of screens not settled passed over), %zu faults\n",
+                 check.checked.size(), check.unsettled.size(), check.faults.size());
+    if (!check.error.empty()) {
+        std::fprintf(stderr, "%s\n", check.error.c_str());
         return 2;
     }
-    return faults.empty() ? 0 : 1;
+    return check.faults.empty() ? 0 : 1;
 }
 
 // `burl prefs dump`: every stored preference as one JSON object.

@@ -18,7 +18,7 @@ engine::PixelRect RectOf(const nlohmann::json& j) {
 
 }  // namespace
 
-std::string DrawListToJson(const engine::DrawList& list, const std::string& screen, long long frame) {
+std::string DrawListToJson(const engine::DrawList& list, const std::string& screen, long long frame, bool settled) {
     nlohmann::json widgets = nlohmann::json::array();
     for (const engine::DrawnWidget& w : list.widgets) {
         nlohmann::json j = {{"order", w.order},
@@ -39,11 +39,19 @@ std::string DrawListToJson(const engine::DrawList& list, const std::string& scre
         } else {
             j["sprite"] = w.sprite;
             j["opaque"] = RectJson(w.opaque);
+            constexpr int n = engine::DrawnWidget::kOpaqueCells;
+            if (w.opaqueCells.size() == static_cast<std::size_t>(n * n)) {
+                nlohmann::json rows = nlohmann::json::array();
+                for (int r = 0; r < n; ++r) rows.push_back(w.opaqueCells.substr(static_cast<std::size_t>(r * n), n));
+                j["opaqueCells"] = std::move(rows);
+                j["uvToPixels"] = std::vector<float>(w.uvToPixels, w.uvToPixels + 6);
+            }
         }
         widgets.push_back(std::move(j));
     }
     nlohmann::json doc = {{"screen", screen},
                           {"frame", frame},
+                          {"settled", settled},
                           {"width", list.width},
                           {"height", list.height},
                           {"widgets", std::move(widgets)}};
@@ -51,12 +59,14 @@ std::string DrawListToJson(const engine::DrawList& list, const std::string& scre
     return doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-bool DrawListFromJson(const std::string& text, engine::DrawList& list, std::string& screen, std::string& error) {
+bool DrawListFromJson(const std::string& text, engine::DrawList& list, std::string& screen, std::string& error,
+                      bool* settled) {
     auto doc = engine::InputLimits::ParseJson(text, kDrawListFile, &error);
     if (!doc) return false;
     try {
         list.Clear();
         screen = doc->value("screen", std::string());
+        if (settled) *settled = doc->value("settled", true);
         list.width = doc->at("width").get<int>();
         list.height = doc->at("height").get<int>();
         for (const nlohmann::json& j : doc->at("widgets")) {
@@ -83,6 +93,20 @@ bool DrawListFromJson(const std::string& text, engine::DrawList& list, std::stri
             } else {
                 w.sprite = j.value("sprite", std::string());
                 w.opaque = j.contains("opaque") ? RectOf(j["opaque"]) : w.rect;
+                if (j.contains("opaqueCells")) {
+                    constexpr std::size_t n = engine::DrawnWidget::kOpaqueCells;
+                    const auto& rows = j["opaqueCells"];
+                    const auto& m = j.at("uvToPixels");
+                    if (!rows.is_array() || rows.size() != n || !m.is_array() || m.size() != 6)
+                        throw std::runtime_error("opaque cells are not " + std::to_string(n) + " rows with a matrix");
+                    for (const auto& row : rows) {
+                        const std::string cells = row.get<std::string>();
+                        if (cells.size() != n || cells.find_first_not_of("01") != std::string::npos)
+                            throw std::runtime_error("a row of opaque cells is not " + std::to_string(n) + " of 0 and 1");
+                        w.opaqueCells += cells;
+                    }
+                    for (int i = 0; i < 6; ++i) w.uvToPixels[i] = m[static_cast<std::size_t>(i)].get<float>();
+                }
             }
             list.widgets.push_back(std::move(w));
         }

@@ -51,16 +51,44 @@ bool Hides(const DrawnWidget& w, const ScreenCheckRules& rules) {
     return w.kind != "text" && !w.moving && w.color.a >= rules.minOpaqueAlpha && !w.opaque.empty();
 }
 
-PixelRect CoverOf(const DrawnWidget& w, const PixelRect& screen) {
-    PixelRect r = w.opaque.Intersect(screen);
-    if (w.clipped) r = r.Intersect(w.clip);
-    return r;
+// How much of `area` a picture hides: pixels, share, and the box around them. A picture
+// with see-through parts is sampled on a grid of about 4096 points over the overlap.
+struct Cover {
+    double pixels = 0, share = 0;
+    PixelRect bounds;
+};
+Cover CoverageOf(const DrawnWidget& c, const PixelRect& area) {
+    Cover out;
+    PixelRect r = c.opaque.Intersect(area);
+    if (c.clipped) r = r.Intersect(c.clip);
+    if (r.empty() || area.empty()) return out;
+    if (c.opaqueCells.empty()) {
+        out.pixels = r.area();
+        out.bounds = r;
+    } else {
+        const float step = std::max(1.0f, std::sqrt(r.area() / 4096.0f));
+        int all = 0, hit = 0;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (float y = r.y + step * 0.5f; y < r.bottom(); y += step)
+            for (float x = r.x + step * 0.5f; x < r.right(); x += step) {
+                ++all;
+                if (!c.CoversPixel(x, y)) continue;
+                ++hit;
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+        if (hit == 0) return out;
+        out.pixels = r.area() * hit / all;
+        const float half = step * 0.5f;
+        out.bounds = PixelRect{x0 - half, y0 - half, x1 - x0 + step, y1 - y0 + step}.Intersect(r);
+    }
+    out.share = out.pixels / area.area();
+    return out;
 }
 
-bool Inside(const PixelRect& inner, const PixelRect& outer, float tolerance) {
-    return inner.x >= outer.x - tolerance && inner.y >= outer.y - tolerance &&
-           inner.right() <= outer.right() + tolerance && inner.bottom() <= outer.bottom() + tolerance;
-}
+constexpr double kAll = 0.99;  // share of an area that counts as all of it
 
 bool Overlapping(const PixelRect& r, float tolerance) { return r.w > tolerance && r.h > tolerance; }
 
@@ -87,7 +115,7 @@ struct Backdrop {
 
 // The median-luminance pixel among those far from the text colour (see the header).
 Backdrop MeasureBackdrop(const ScreenPicture& pic, const PixelRect& box, const engine::Color& text,
-                         const std::vector<PixelRect>& covers) {
+                         const std::vector<const DrawnWidget*>& covers) {
     const int x0 = std::max(0, static_cast<int>(std::floor(box.x)));
     const int y0 = std::max(0, static_cast<int>(std::floor(box.y)));
     const int x1 = std::min(pic.width, static_cast<int>(std::ceil(box.right())));
@@ -101,8 +129,7 @@ Backdrop MeasureBackdrop(const ScreenPicture& pic, const PixelRect& box, const e
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             bool hidden = false;
-            for (const PixelRect& c : covers)
-                hidden = hidden || (x + 0.5f >= c.x && x + 0.5f < c.right() && y + 0.5f >= c.y && y + 0.5f < c.bottom());
+            for (const DrawnWidget* c : covers) hidden = hidden || c->CoversPixel(x + 0.5f, y + 0.5f);
             if (hidden) continue;
             const std::uint8_t* p = &pic.rgba[(static_cast<std::size_t>(y) * pic.width + x) * 4];
             Px q{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 0, 0};
@@ -150,7 +177,7 @@ std::vector<ScreenFault> CheckScreen(const engine::DrawList& list, const ScreenP
     // Whether a picture drawn after `from` and before `until` hides all of `area`.
     auto hiddenBetween = [&](const PixelRect& area, int from, int until) {
         for (const DrawnWidget& c : list.widgets)
-            if (c.order > from && c.order < until && Hides(c, rules) && Inside(area, CoverOf(c, whole), 0.0f))
+            if (c.order > from && c.order < until && Hides(c, rules) && CoverageOf(c, area).share >= kAll)
                 return true;
         return false;
     };
@@ -160,8 +187,8 @@ std::vector<ScreenFault> CheckScreen(const engine::DrawList& list, const ScreenP
     auto outOfView = [&](const Seen& t) {
         for (const DrawnWidget& c : list.widgets) {
             if (c.order <= t.w->order || !Hides(c, rules)) continue;
-            const PixelRect cover = CoverOf(c, whole);
-            if ((c.color.a >= kSolid && Inside(t.visible, cover, 0.0f)) || Inside(whole, cover, 0.0f)) return true;
+            if ((c.color.a >= kSolid && CoverageOf(c, t.visible).share >= kAll) || CoverageOf(c, whole).share >= kAll)
+                return true;
         }
         return false;
     };
@@ -200,26 +227,25 @@ std::vector<ScreenFault> CheckScreen(const engine::DrawList& list, const ScreenP
         }
         // What a player sees of the letters: their colour under every picture drawn over them
         // all, with the pixels under solid ones left out of the backdrop.
-        std::vector<PixelRect> solid;
+        std::vector<const DrawnWidget*> solid;
         float tr = w.color.r, tg = w.color.g, tb = w.color.b;
         float ta = std::clamp(w.color.a, 0.0f, 1.0f);
         for (const DrawnWidget& c : list.widgets) {
             if (c.order <= w.order || c.kind == "text" || c.moving) continue;
-            const PixelRect cover = CoverOf(c, whole);
-            const PixelRect part = cover.Intersect(s.visible);
-            if (c.color.a >= kSolid && !part.empty()) solid.push_back(part);
-            if (Inside(s.visible, cover, 0.0f)) {
+            const Cover cover = CoverageOf(c, s.visible);
+            if (cover.pixels <= 0) continue;
+            if (c.color.a >= kSolid) solid.push_back(&c);
+            if (cover.share >= kAll) {
                 // Over all the letters: they show through it.
                 const float a = std::clamp(c.color.a, 0.0f, 1.0f);
                 tr = tr * (1 - a) + c.color.r * a;
                 tg = tg * (1 - a) + c.color.g * a;
                 tb = tb * (1 - a) + c.color.b * a;
             }
-            if (!Hides(c, rules) || !Overlapping(part, tol)) continue;
-            fault(w, "covered", &c, part.area(),
-                  "\"" + w.text + "\" under " + c.kind + " " + RectText(part) + ", " +
-                      Num(100.0 * part.area() / s.visible.area()) + "% of its glyphs (alpha " + Num(c.color.a, 2) +
-                      ")");
+            if (!Hides(c, rules) || !Overlapping(cover.bounds, tol) || cover.pixels < 4 * tol * tol) continue;
+            fault(w, "covered", &c, cover.pixels,
+                  "\"" + w.text + "\" under " + c.kind + " " + RectText(cover.bounds) + ", " +
+                      Num(100.0 * cover.share) + "% of its glyphs (alpha " + Num(c.color.a, 2) + ")");
         }
         if (picture.width != list.width || picture.height != list.height) continue;
         const Backdrop back = MeasureBackdrop(picture, s.visible, {tr, tg, tb, 1.0f}, solid);
@@ -250,47 +276,51 @@ std::vector<ScreenFault> CheckScreen(const engine::DrawList& list, const ScreenP
     return faults;
 }
 
-std::vector<ScreenFault> CheckShotFolder(const std::string& folder, std::string& error, int* checked,
-                                         const ScreenCheckRules& rules) {
+ShotFolderCheck CheckShotFolder(const std::string& folder, const ScreenCheckRules& rules) {
     namespace fs = std::filesystem;
+    ShotFolderCheck out;
+    auto fail = [&out](const std::string& why) { out.error += (out.error.empty() ? "" : "; ") + why; };
     std::vector<fs::path> shots;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder, ec))
         if (e.path().extension() == ".png") shots.push_back(e.path());
-    if (ec) error = folder + ": " + ec.message();
+    if (ec) fail(folder + ": " + ec.message());
     std::sort(shots.begin(), shots.end());
-    std::vector<ScreenFault> all;
-    if (checked) *checked = 0;
     for (const fs::path& png : shots) {
         fs::path json = png;
         json.replace_extension(".json");
         std::ifstream in(json, std::ios::binary);
         if (!in) {
-            error += (error.empty() ? "" : "; ") + json.string() + " is missing";
+            fail(json.string() + " is missing");
             continue;
         }
         std::stringstream text;
         text << in.rdbuf();
         engine::DrawList list;
         std::string screen, why;
-        if (!DrawListFromJson(text.str(), list, screen, why)) {
-            error += (error.empty() ? "" : "; ") + json.string() + ": " + why;
+        bool settled = true;
+        if (!DrawListFromJson(text.str(), list, screen, why, &settled)) {
+            fail(json.string() + ": " + why);
+            continue;
+        }
+        if (!settled) {
+            out.unsettled.push_back(png.stem().string());
             continue;
         }
         ScreenPicture picture;
         if (!engine::ReadPng(png.string(), picture.width, picture.height, picture.rgba)) {
-            error += (error.empty() ? "" : "; ") + png.string() + " cannot be read";
+            fail(png.string() + " cannot be read");
             continue;
         }
         if (picture.width != list.width || picture.height != list.height) {
-            error += (error.empty() ? "" : "; ") + png.string() + " is not the size its draw list says";
+            fail(png.string() + " is not the size its draw list says");
             continue;
         }
         auto found = CheckScreen(list, picture, png.stem().string(), rules);
-        all.insert(all.end(), found.begin(), found.end());
-        if (checked) ++*checked;
+        out.faults.insert(out.faults.end(), found.begin(), found.end());
+        out.checked.push_back(png.stem().string());
     }
-    return all;
+    return out;
 }
 
 std::string Describe(const ScreenFault& f) {

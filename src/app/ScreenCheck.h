@@ -64,10 +64,15 @@ double ContrastRatio(double luminanceA, double luminanceB);
 std::vector<ScreenFault> CheckScreen(const engine::DrawList& list, const ScreenPicture& picture,
                                      const std::string& screen, const ScreenCheckRules& rules = {});
 
-// Every "*.png" of a folder with its ".json"; `error` names a shot that cannot be read
-// (and the shots checked are still returned). `checked` counts the shots read.
-std::vector<ScreenFault> CheckShotFolder(const std::string& folder, std::string& error, int* checked = nullptr,
-                                         const ScreenCheckRules& rules = {});
+// Every settled "*.png" of a folder with its ".json". A screen left before it settled,
+// and the run's last frame, show a fade or a flight half-way and are passed over.
+struct ShotFolderCheck {
+    std::vector<ScreenFault> faults;
+    std::vector<std::string> checked;    // the shots checked, by file name without ".png"
+    std::vector<std::string> unsettled;  // the shots passed over
+    std::string error;                   // shots that cannot be read ("" when none)
+};
+ShotFolderCheck CheckShotFolder(const std::string& folder, const ScreenCheckRules& rules = {});
 
 // One line: screen, widget, fault and numbers.
 std::string Describe(const ScreenFault& fault);

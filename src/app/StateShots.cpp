@@ -123,7 +123,7 @@ const engine::DrawList* StateShots::DrawnNow(int width, int height) const {
 }
 
 void StateShots::Save(const std::string& key, long long frame, const std::vector<std::uint8_t>& pixels, int width,
-                      int height, const engine::DrawList* list, const char* prefix) {
+                      int height, const engine::DrawList* list, bool settled, const char* prefix) {
     char number[32];
     std::snprintf(number, sizeof number, "%06lld_", frame);
     const std::string base = (std::filesystem::path(folder_) / (number + std::string(prefix) + key)).string();
@@ -136,7 +136,7 @@ void StateShots::Save(const std::string& key, long long frame, const std::vector
     files_.push_back(path);
     if (!list) return;
     std::ofstream out(base + ".json", std::ios::binary | std::ios::trunc);
-    out << DrawListToJson(*list, std::string(prefix) + key, frame);
+    out << DrawListToJson(*list, std::string(prefix) + key, frame, settled);
     if (!out.flush()) {
         engine::Log::Error("Screenshot draw list " + base + ".json cannot be written");
         ++failed_;
@@ -183,7 +183,8 @@ void StateShots::AfterFrame(engine::Scene& scene, int width, int height) {
     if (key != key_) {
         // The screen before this one went by before it settled: keep its last frame.
         if (!pendingKey_.empty() && !lastPixels_.empty())
-            Save(pendingKey_, lastFrame_, lastPixels_, lastWidth_, lastHeight_, lastHasList_ ? &lastList_ : nullptr);
+            Save(pendingKey_, lastFrame_, lastPixels_, lastWidth_, lastHeight_, lastHasList_ ? &lastList_ : nullptr,
+                 false);
         key_ = key;
         pendingKey_ = key;
         pendingFrame_ = frame;
@@ -208,7 +209,7 @@ void StateShots::AfterFrame(engine::Scene& scene, int width, int height) {
     lastMotion_ = motion;
     const double waited = now - pendingSince_ + 1e-9;
     if ((waited >= kMinSettleSeconds && stillFrames_ >= kStillFrames) || waited >= kMaxSettleSeconds) {
-        Save(pendingKey_, frame, lastPixels_, width, height, list);
+        Save(pendingKey_, frame, lastPixels_, width, height, list, true);
         pendingKey_.clear();
         lastPixels_.clear();
     }
@@ -218,7 +219,8 @@ void StateShots::Finish(engine::Scene& scene, int width, int height) {
     if (!grab_) return;
     const std::string key = Key(scene);
     if (!pendingKey_.empty() && pendingKey_ != key && !lastPixels_.empty())
-        Save(pendingKey_, lastFrame_, lastPixels_, lastWidth_, lastHeight_, lastHasList_ ? &lastList_ : nullptr);
+        Save(pendingKey_, lastFrame_, lastPixels_, lastWidth_, lastHeight_, lastHasList_ ? &lastList_ : nullptr,
+                 false);
     pendingKey_.clear();
     lastPixels_.clear();
     const long long frame = engine::Time::frameCount();
@@ -228,7 +230,7 @@ void StateShots::Finish(engine::Scene& scene, int width, int height) {
         now = *drawn;
         if (lastHasList_ && lastFrame_ + 1 == frame) MarkMoving(now, lastList_);
     }
-    Save(key, frame, grab_(width, height), width, height, drawn ? &now : nullptr, "end_");
+    Save(key, frame, grab_(width, height), width, height, drawn ? &now : nullptr, false, "end_");
 }
 
 }  // namespace burl

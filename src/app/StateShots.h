@@ -8,7 +8,8 @@
 // "002400_end_Menu_MenuPanel.png". The scrape stage counts as a new screen
 // once half the bark is gone ("Scrape-half"). Beside each PNG goes a JSON of
 // what the UI pass drew in that frame (DrawListJson.h), when the runner hands
-// the frame's draw list over.
+// the frame's draw list over; it says whether the screen had settled (a screen
+// left sooner, and the end, are kept as they were: mid-fade, coins in flight).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -62,7 +63,7 @@ private:
     // A digest of where everything on the screen is: the topmost panel's boxes and fades.
     static std::uint64_t Motion(engine::Scene& scene, const std::string& panel);
     void Save(const std::string& key, long long frame, const std::vector<std::uint8_t>& pixels, int width, int height,
-              const engine::DrawList* list, const char* prefix = "");
+              const engine::DrawList* list, bool settled, const char* prefix = "");
     // The frame's draw list when it matches the picture's size, else null.
     const engine::DrawList* DrawnNow(int width, int height) const;
 

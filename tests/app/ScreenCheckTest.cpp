@@ -118,6 +118,32 @@ TEST(ScreenCheck, AnOpaquePictureDrawnOverPartOfATextCoversIt) {
     EXPECT_NE(faults[0].detail.find("50% of its glyphs"), std::string::npos) << faults[0].detail;
 }
 
+// A round coin or a sunburst hides only where its pixels are solid, not its whole box.
+TEST(ScreenCheck, APictureCoversOnlyWithItsSolidCells) {
+    constexpr int n = DrawnWidget::kOpaqueCells;
+    for (bool solidOverText : {false, true}) {
+        Fixture f;
+        f.Text("Title", "Store", {10, 10, 100, 30}, {20, 15, 80, 20});
+        // A 128 px picture at (60, 0): solid only in its left half (over x 60..100 of the
+        // glyphs) or only in its right half (past them).
+        DrawnWidget& p = f.Box("Burst", {60, 0, 128, 128}, {1, 1, 1, 1});
+        f.Paint({0, 0, 200, 100}, {1, 1, 1, 1});  // repaint: only the text's pixels matter here
+        p.sprite = "Sunburst";
+        for (int row = 0; row < n; ++row)
+            for (int col = 0; col < n; ++col) p.opaqueCells += (col < n / 2) == solidOverText ? '1' : '0';
+        // u runs right, v runs up the screen from the picture's bottom edge.
+        const float m[6] = {128, 0, 60, 0, -128, 128};
+        std::copy(m, m + 6, p.uvToPixels);
+        const auto faults = f.Check();
+        if (solidOverText) {
+            ASSERT_EQ(Kinds(faults), std::vector<std::string>{"covered:Title>Burst"});
+            EXPECT_NEAR(faults[0].value, 40.0 * 20.0, 20.0);
+        } else {
+            EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(Kinds(faults));
+        }
+    }
+}
+
 TEST(ScreenCheck, WhatDoesNotHideATextOrHidesItWhollyIsNoFault) {
     struct Case {
         const char* what;
@@ -188,7 +214,9 @@ TEST(ScreenCheck, ContrastIsMeasuredOnThePixelsBehindTheText) {
         f.Text("Label", "Bad", {10, 10, 100, 30}, {20, 15, 80, 20}, c.text, c.pixelSize);
         const auto faults = f.Check();
         EXPECT_EQ(!faults.empty(), c.fault) << c.what << ": " << ::testing::PrintToString(Kinds(faults));
-        if (!faults.empty()) EXPECT_EQ(faults[0].fault, "contrast") << c.what;
+        if (!faults.empty()) {
+            EXPECT_EQ(faults[0].fault, "contrast") << c.what;
+        }
     }
 }
 
@@ -214,21 +242,28 @@ TEST(ScreenCheck, AFolderOfShotsIsCheckedThroughTheirDrawLists) {
     ASSERT_TRUE(engine::Screenshot::WritePng((dir.path / "000010_Menu_StorePanel.png").string(), bottomUp,
                                              f.picture.width, f.picture.height));
     std::ofstream(dir.path / "000010_Menu_StorePanel.json") << burl::DrawListToJson(f.list, "Menu_StorePanel", 10);
-    std::string error;
-    int checked = 0;
-    auto faults = burl::CheckShotFolder(dir.path.string(), error, &checked);
-    EXPECT_EQ(error, "");
-    EXPECT_EQ(checked, 1);
-    ASSERT_EQ(faults.size(), 1u);
-    EXPECT_EQ(burl::Describe(faults[0]),
+    burl::ShotFolderCheck check = burl::CheckShotFolder(dir.path.string());
+    EXPECT_EQ(check.error, "");
+    EXPECT_EQ(check.checked, std::vector<std::string>{"000010_Menu_StorePanel"});
+    ASSERT_EQ(check.faults.size(), 1u);
+    EXPECT_EQ(burl::Describe(check.faults[0]),
               "000010_Menu_StorePanel | Coins | overlap by Title | \"1203\" over \"Store\": [70,15 30x20], 50% of its "
               "glyphs");
 
+    // A screen left before it settled is passed over, and named.
+    std::filesystem::copy_file(dir.path / "000010_Menu_StorePanel.png", dir.path / "000015_Menu_StorePanel.png");
+    std::ofstream(dir.path / "000015_Menu_StorePanel.json")
+        << burl::DrawListToJson(f.list, "Menu_StorePanel", 15, /*settled=*/false);
+    check = burl::CheckShotFolder(dir.path.string());
+    EXPECT_EQ(check.faults.size(), 1u);
+    EXPECT_EQ(check.checked.size(), 1u);
+    EXPECT_EQ(check.unsettled, std::vector<std::string>{"000015_Menu_StorePanel"});
+
     // A shot without its draw list is an error, not a clean screen.
     std::filesystem::copy_file(dir.path / "000010_Menu_StorePanel.png", dir.path / "000020_Menu_MenuPanel.png");
-    faults = burl::CheckShotFolder(dir.path.string(), error, &checked);
-    EXPECT_NE(error.find("000020_Menu_MenuPanel.json is missing"), std::string::npos) << error;
-    EXPECT_EQ(checked, 1);
+    check = burl::CheckShotFolder(dir.path.string());
+    EXPECT_NE(check.error.find("000020_Menu_MenuPanel.json is missing"), std::string::npos) << check.error;
+    EXPECT_EQ(check.checked.size(), 1u);
 }
 
 TEST(ScreenCheck, DrawListsReadBackAsWritten) {
@@ -244,6 +279,10 @@ TEST(ScreenCheck, DrawListsReadBackAsWritten) {
     b.clipped = true;
     b.clip = {0, 0, 50, 50};
     b.moving = true;
+    b.opaqueCells.assign(DrawnWidget::kOpaqueCells * DrawnWidget::kOpaqueCells, '1');
+    b.opaqueCells[5] = '0';
+    const float m[6] = {1, 2, 3, 4, 5, 6};
+    std::copy(m, m + 6, b.uvToPixels);
     DrawList back;
     std::string screen, error;
     ASSERT_TRUE(burl::DrawListFromJson(burl::DrawListToJson(f.list, "Menu_StorePanel", 7), back, screen, error))
@@ -267,6 +306,8 @@ TEST(ScreenCheck, DrawListsReadBackAsWritten) {
     EXPECT_EQ(b2.opaque, b.opaque);
     EXPECT_TRUE(b2.clipped && b2.moving);
     EXPECT_EQ(b2.clip, b.clip);
+    EXPECT_EQ(b2.opaqueCells, b.opaqueCells);
+    EXPECT_TRUE(std::equal(b.uvToPixels, b.uvToPixels + 6, b2.uvToPixels));
 
     EXPECT_FALSE(burl::DrawListFromJson(R"({"width": 10, "height": 10, "widgets": [{"order": 0}]})", back, screen,
                                         error));

@@ -40,6 +40,15 @@ struct DrawnWidget {
     // Images.
     std::string sprite;  // "" for a plain colour box
     PixelRect opaque;    // the part of the picture that covers what is under it (alpha >= 1/2)
+    // A simple picture's cover cell by cell: kOpaqueCells rows of kOpaqueCells '0'/'1', the
+    // bottom row of the picture first ('1': most of the cell's pixels are at least half
+    // opaque), and where its corners land: pixel = uvToPixels * (u, v, 1), rows of the
+    // 2x3 matrix one after the other. Empty for plain boxes, sliced and filled pictures.
+    static constexpr int kOpaqueCells = 32;
+    std::string opaqueCells;
+    float uvToPixels[6] = {0, 0, 0, 0, 0, 0};
+    // Whether the picture hides the pixel whose centre is (x, y).
+    bool CoversPixel(float x, float y) const;
 };
 
 struct DrawList {

@@ -140,23 +140,31 @@ const char* KindOf(Graphic* g) {
 
 }  // namespace
 
-Rect GlCanvasRenderer::OpaqueBounds(const Texture& picture) {
+const GlCanvasRenderer::Opaque& GlCanvasRenderer::OpaqueOf(const Texture& picture) {
     Opaque& known = opaque_[&picture];
-    if (known.version == picture.version() && known.version != 0) return known.uv;
+    if (known.version == picture.version() && known.version != 0) return known;
     const int w = picture.width(), h = picture.height();
+    constexpr int n = DrawnWidget::kOpaqueCells;
+    std::vector<int> solid(n * n, 0), all(n * n, 0);
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     const std::uint8_t* p = picture.data();
     for (int y = 0; y < h && p; ++y)
-        for (int x = 0; x < w; ++x)
-            if (p[(static_cast<std::size_t>(y) * w + x) * 4 + 3] >= 128) {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
+        for (int x = 0; x < w; ++x) {
+            const int cell = (y * n / h) * n + x * n / w;
+            ++all[cell];
+            if (p[(static_cast<std::size_t>(y) * w + x) * 4 + 3] < 128) continue;
+            ++solid[cell];
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
     known.version = picture.version();
     known.uv = x1 < 0 ? Rect() : Rect(float(x0) / w, float(y0) / h, float(x1 + 1 - x0) / w, float(y1 + 1 - y0) / h);
-    return known.uv;
+    known.cells.assign(n * n, '0');
+    for (int i = 0; i < n * n; ++i)
+        if (all[i] > 0 && 2 * solid[i] >= all[i]) known.cells[i] = '1';
+    return known;
 }
 
 void GlCanvasRenderer::Collect(Scene& scene) {
@@ -342,11 +350,20 @@ std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int 
                     // A simple picture covers only where its pixels do; a sliced or
                     // filled one is taken as covering its geometry.
                     if (image->type() == ImageType::Simple) {
-                        const Rect uv = OpaqueBounds(*sprite);
+                        const Opaque& cover = OpaqueOf(*sprite);
+                        const Rect& uv = cover.uv;
                         const Rect part(box.x + uv.x * box.width, box.y + uv.y * box.height, uv.width * box.width,
                                         uv.height * box.height);
                         drawn.opaque = uv.width > 0 ? toPixels(ScreenBounds(item.world, part)).Intersect(drawn.rect)
                                                     : PixelRect{drawn.rect.x, drawn.rect.y, 0, 0};
+                        if (cover.cells.find('0') != std::string::npos) drawn.opaqueCells = cover.cells;
+                        auto at = [&](float u, float v) {
+                            const Vec2 s(item.world * Vec4(box.x + u * box.width, box.y + v * box.height, 0, 1));
+                            return Vec2(s.x * toPixels.sx, toPixels.height - s.y * toPixels.sy);
+                        };
+                        const Vec2 o = at(0, 0), du = at(1, 0) - o, dv = at(0, 1) - o;
+                        const float m[6] = {du.x, dv.x, o.x, du.y, dv.y, o.y};
+                        std::copy(m, m + 6, drawn.uvToPixels);
                     }
                 }
             }

@@ -72,8 +72,14 @@ private:
     void Visit(Walk& w, GameObject* o, Item inherited, Vec2 parentSize, bool isRoot);
     void Flush(std::vector<FlatVertex>& batch, unsigned texture, const Mat4& projection);
     void ApplyClip(const Item& item, float toPixelsX, float toPixelsY);
-    // The part of a picture at least half opaque, in texture coordinates (cached by version).
-    Rect OpaqueBounds(const Texture& picture);
+    // The part of a picture at least half opaque, in texture coordinates, and its
+    // cells (DrawnWidget::opaqueCells), cached by version.
+    struct Opaque {
+        std::uint64_t version = 0;
+        Rect uv;
+        std::string cells;
+    };
+    const Opaque& OpaqueOf(const Texture& picture);
 
     GlImmediate& immediate_;
     GlTextureCache& textures_;
@@ -88,10 +94,6 @@ private:
     std::vector<Batch> batches_;
     bool coversScreen_ = false;
     DrawList* record_ = nullptr;
-    struct Opaque {
-        std::uint64_t version = 0;
-        Rect uv;
-    };
     std::map<const Texture*, Opaque> opaque_;
 };
 
