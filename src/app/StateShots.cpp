@@ -154,6 +154,16 @@ std::uint64_t StateShots::Motion(engine::Scene& scene, const std::string& panel)
         const auto* p = static_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
     };
+    // Every panel's fade: a panel closing over the new screen is still part of the picture.
+    for (BaseUIPanel* p : scene.FindObjectsOfType<BaseUIPanel>()) {
+        engine::GameObject* o = p->gameObject();
+        const bool shown = o->activeInHierarchy() && !o->IsDestroyPending();
+        add(&shown, sizeof shown);
+        if (auto* group = o->GetComponent<engine::CanvasGroup>(); group && shown) {
+            const float a = group->alpha();
+            add(&a, sizeof a);
+        }
+    }
     if (panel.empty()) return h;
     for (const auto& owned : scene.Objects()) {
         engine::GameObject* o = owned.get();

@@ -60,7 +60,7 @@ public:
 
 private:
     static std::string Key(engine::Scene& scene);
-    // A digest of where everything on the screen is: the topmost panel's boxes and fades.
+    // A digest of where everything on the screen is: the topmost panel's boxes and fades, and every panel's fade.
     static std::uint64_t Motion(engine::Scene& scene, const std::string& panel);
     void Save(const std::string& key, long long frame, const std::vector<std::uint8_t>& pixels, int width, int height,
               const engine::DrawList* list, bool settled, const char* prefix = "");
