@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 
 using engine::Color;
@@ -266,6 +267,7 @@ void BuildChestRoomPanel(Scene& scene, ChestRoomPanel* panel) {
 
     // The backdrop takes every press that misses the room's own buttons.
     auto* backdrop = uiwidgets::Stretched(scene, "Background", root);
+    engine::SafeArea::Add(backdrop->gameObject(), engine::SafeArea::Mode::FullBleed);
     backdrop->gameObject()->AddComponent<engine::Image>()->SetColor(uiwidgets::kBackdrop);
     // The title sits below the coin counter, which stays over every screen.
     Words(scene, root, "TitleShadow", {L::title.at + L::titleShadowOffset, L::title.size, L::title.fontSize},

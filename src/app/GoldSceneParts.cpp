@@ -9,6 +9,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 #include "ui/ChestRoomPanel.h"
 #include "ui/ColorShopPanel.h"
@@ -72,6 +73,7 @@ GameUI::GoldParticleSystem* BuildCoinFlight(engine::Scene& scene, RectTransform*
 
 GoldPanel* BuildGoldPanel(engine::Scene& scene, RectTransform* canvas, engine::Button** shopButton) {
     auto* goldRect = Box(scene, "GoldPanel", canvas, L::counter);
+    engine::SafeArea::Add(goldRect->gameObject(), engine::SafeArea::Mode::Shift);  // clear of a notch
     auto* gold = goldRect->gameObject()->AddComponent<GoldPanel>();
     auto* counter = Stretched(scene, "Counter", goldRect);
     Picture(counter->gameObject(), uiwidgets::kButton);

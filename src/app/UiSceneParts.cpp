@@ -28,6 +28,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageShape.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 #include "ui/ButtonAnim.h"
 #include "ui/ChallengePanel.h"
@@ -145,10 +146,15 @@ void PrintOn(Image* banner, Text* words) {
     words->SetEnabled(banner->enabled());
 }
 
+// Whether a panel keeps what it anchors to the screen's edges clear of the safe-area insets
+// (the menu's and the stages' top and bottom rows); centred cards need not.
+enum class Edges { Free, Safe };
+
 // A panel fills the canvas and carries the canvas group it shows and hides by.
 template <typename T>
-T* MakePanel(Scene& scene, const std::string& name, RectTransform* canvas) {
+T* MakePanel(Scene& scene, const std::string& name, RectTransform* canvas, Edges edges = Edges::Free) {
     auto* rt = Stretched(scene, name, canvas);
+    if (edges == Edges::Safe) engine::SafeArea::Add(rt->gameObject(), engine::SafeArea::Mode::Inside);
     auto* group = rt->gameObject()->AddComponent<engine::CanvasGroup>();
     auto* panel = rt->gameObject()->AddComponent<T>();
     panel->canvasGroup = group;
@@ -268,6 +274,7 @@ RectTransform* PremiumBadge(Scene& scene, RectTransform* menuRect) {
 void BuildMenuSplash(Scene& scene, MenuPanel* menu, RectTransform* menuRect, GameManager* game) {
     using L = MenuLayout;
     auto* splash = Stretched(scene, "Background", menuRect);
+    engine::SafeArea::Add(splash->gameObject(), engine::SafeArea::Mode::FullBleed);
     Picture(splash->gameObject(), kOverlay);
     auto* wall = uiwidgets::Shaped(splash->gameObject(), engine::UiShape::Wood);
     wall->resolution = 0.5f;  // soft light and grain: half the pixels draw it as well
@@ -321,6 +328,7 @@ void BuildMenuButtons(Scene& scene, MenuPanel* menu, RectTransform* menuRect, UI
     // The settings popup draws, and takes touches, over everything else of the
     // canvas, the coin counter included: a canvas of its own sorted above it.
     auto* popup = Stretched(scene, "SettingsPopup", menuRect);
+    engine::SafeArea::Add(popup->gameObject(), engine::SafeArea::Mode::FullBleed);  // its backdrop covers all
     auto* popupCanvas = popup->gameObject()->AddComponent<engine::Canvas>();
     popupCanvas->SetOverrideSorting(true);
     popupCanvas->SetSortingOrder(kPopupSortingOrder);
@@ -329,7 +337,7 @@ void BuildMenuButtons(Scene& scene, MenuPanel* menu, RectTransform* menuRect, UI
 }
 
 void BuildMenu(Scene& scene, RectTransform* canvas, UIManager* ui, GameManager* game) {
-    auto* menu = MakePanel<MenuPanel>(scene, "MenuPanel", canvas);
+    auto* menu = MakePanel<MenuPanel>(scene, "MenuPanel", canvas, Edges::Safe);
     auto* menuRect = RectOf(menu);
     BuildMenuSplash(scene, menu, menuRect, game);
     BuildMenuButtons(scene, menu, menuRect, ui);
@@ -341,7 +349,7 @@ void BuildMenu(Scene& scene, RectTransform* canvas, UIManager* ui, GameManager* 
 
 // Stage panels: nothing on them takes a press over the play field.
 void BuildScrapePanel(Scene& scene, RectTransform* canvas, UIManager* ui, GameManager* game) {
-    auto* scrape = MakePanel<ScrapePanel>(scene, "ScrapePanel", canvas);
+    auto* scrape = MakePanel<ScrapePanel>(scene, "ScrapePanel", canvas, Edges::Safe);
     scrape->premiumBanner = PremiumBanner(scene, RectOf(scrape));
     ui->scrapePanel = scrape;
     scrape->gameManager = game;
@@ -349,7 +357,7 @@ void BuildScrapePanel(Scene& scene, RectTransform* canvas, UIManager* ui, GameMa
 
 void BuildCutPanel(Scene& scene, RectTransform* canvas, UIManager* ui, GameManager* game) {
     using L = StagePanelsLayout;
-    auto* cut = MakePanel<CutPanel>(scene, "CutPanel", canvas);
+    auto* cut = MakePanel<CutPanel>(scene, "CutPanel", canvas, Edges::Safe);
     auto* cutRect = RectOf(cut);
     cut->premiumBanner = PremiumBanner(scene, cutRect);
     // The hold-to-cut button is the one on the table; this one only mirrors whether it may be used,
@@ -365,7 +373,7 @@ void BuildCutPanel(Scene& scene, RectTransform* canvas, UIManager* ui, GameManag
 
 // Paint panel: the palette strip along the bottom, the layers along the top.
 void BuildPaintStagePanel(Scene& scene, RectTransform* canvas, UIManager* ui, GameManager* game) {
-    auto* paint = MakePanel<PaintPanel>(scene, "PaintPanel", canvas);
+    auto* paint = MakePanel<PaintPanel>(scene, "PaintPanel", canvas, Edges::Safe);
     BuildPaintPanel(scene, paint, ui);
     ui->paintPanel = paint;
     paint->gameManager = game;
@@ -373,7 +381,7 @@ void BuildPaintStagePanel(Scene& scene, RectTransform* canvas, UIManager* ui, Ga
 
 void BuildFinishPanel(Scene& scene, RectTransform* canvas, UIManager* ui, GameManager* game) {
     using L = StagePanelsLayout;
-    auto* finish = MakePanel<FinishPanel>(scene, "FinishPanel", canvas);
+    auto* finish = MakePanel<FinishPanel>(scene, "FinishPanel", canvas, Edges::Safe);
     auto* finishRect = RectOf(finish);
     Banner(scene, "Congrats", finishRect, L::congrats, "Well done!", L::congratsFontSize, &finish->congrats);
     uiwidgets::Shaped(finish->congrats->gameObject(), engine::UiShape::Card);
@@ -396,7 +404,7 @@ void BuildOverlayScreens(Scene& scene, RectTransform* canvas, UIManager* ui, Gam
     ui->storePanel->gameData = game ? game->gameData : nullptr;
     Backdrop(RectOf(ui->storePanel));
     BuildStorePanel(scene, ui->storePanel);
-    ui->chestRoomPanel = MakePanel<ChestRoomPanel>(scene, "ChestRoomPanel", canvas);
+    ui->chestRoomPanel = MakePanel<ChestRoomPanel>(scene, "ChestRoomPanel", canvas, Edges::Safe);
     ui->chestRoomPanel->gameData = game ? game->gameData : nullptr;
     BuildChestRoomPanel(scene, ui->chestRoomPanel);
     ui->challengePanel = MakePanel<ChallengePanel>(scene, "ChallengePanel", canvas);

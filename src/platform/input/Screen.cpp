@@ -10,6 +10,8 @@ constexpr float kDefaultDpi = 420.0f;
 int g_width = kDefaultWidth;
 int g_height = kDefaultHeight;
 float g_dpi = kDefaultDpi;
+ScreenInsets g_insets;
+float NotNegative(float v) { return v > 0.0f ? v : 0.0f; }  // also NaN
 }  // namespace
 
 int Screen::width() { return g_width; }
@@ -26,7 +28,18 @@ void Screen::SetDpi(float dpi) {
     if (dpi > 0) g_dpi = dpi;  // also rejects NaN
 }
 
+ScreenInsets Screen::safeAreaInsets() { return g_insets; }
+
+void Screen::SetSafeAreaInsets(ScreenInsets insets) {
+    ScreenInsets clean{NotNegative(insets.left), NotNegative(insets.top), NotNegative(insets.right),
+                       NotNegative(insets.bottom)};
+    if (clean == g_insets) return;
+    g_insets = clean;
+    Transform::NoteSceneChange();
+}
+
 void Screen::Reset() {
+    g_insets = {};
     g_width = kDefaultWidth;
     g_height = kDefaultHeight;
     g_dpi = kDefaultDpi;
