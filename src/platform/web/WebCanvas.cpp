@@ -26,6 +26,26 @@ EM_JS(void, burl_canvas_rect, (const char* selector, double* out), {
     HEAPF64[(out >> 3) + 3] = r.height;
 });
 
+// How far the page's edges are covered by the phone (notch, home bar), CSS
+// pixels: left, top, right, bottom, from CSS env(safe-area-inset-*) (the page
+// asks for the whole screen with viewport-fit=cover). 0 where the browser says nothing.
+EM_JS(void, burl_safe_area_insets, (double* out), {
+    var probe = document.getElementById("burl-safe-area");
+    if (!probe) {
+        probe = document.createElement("div");
+        probe.id = "burl-safe-area";
+        probe.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;" +
+            "padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) " +
+            "env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)";
+        document.body.appendChild(probe);
+    }
+    var style = getComputedStyle(probe);
+    HEAPF64[out >> 3] = parseFloat(style.paddingLeft) || 0;
+    HEAPF64[(out >> 3) + 1] = parseFloat(style.paddingTop) || 0;
+    HEAPF64[(out >> 3) + 2] = parseFloat(style.paddingRight) || 0;
+    HEAPF64[(out >> 3) + 3] = parseFloat(style.paddingBottom) || 0;
+});
+
 EM_BOOL OnTouchEvent(int type, const EmscriptenTouchEvent* e, void* user) {
     long ids[32];
     double xs[32], ys[32];
@@ -126,7 +146,11 @@ void WebCanvas::UpdateSize() {
     double w = 0.0, h = 0.0;
     emscripten_get_element_css_size(selector_.c_str(), &w, &h);
     const double ratio = emscripten_get_device_pixel_ratio();
-    if (w == cssWidth_ && h == cssHeight_ && ratio == ratio_ && width_ > 0) return;
+    double insets[4] = {0, 0, 0, 0};
+    burl_safe_area_insets(insets);
+    const bool sameInsets = std::equal(insets, insets + 4, cssInsets_);
+    if (w == cssWidth_ && h == cssHeight_ && ratio == ratio_ && sameInsets && width_ > 0) return;
+    std::copy(insets, insets + 4, cssInsets_);
     cssWidth_ = w;
     cssHeight_ = h;
     ratio_ = ratio;
@@ -138,6 +162,10 @@ void WebCanvas::UpdateSize() {
     height_ = std::max(1, static_cast<int>(std::lround(h * scale)));
     emscripten_set_canvas_element_size(selector_.c_str(), width_, height_);
     Screen::SetSize(width_, height_);
+    // The insets in the canvas's pixels (the canvas fills the page).
+    const float px = static_cast<float>(w > 0.0 ? width_ / w : scale);
+    Screen::SetSafeAreaInsets({static_cast<float>(insets[0]) * px, static_cast<float>(insets[1]) * px,
+                               static_cast<float>(insets[2]) * px, static_cast<float>(insets[3]) * px});
     exposed_ = true;
 }
 

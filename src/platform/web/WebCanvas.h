@@ -75,6 +75,7 @@ private:
     Engine* engine_ = nullptr;
     int width_ = 0, height_ = 0;
     double cssWidth_ = 0.0, cssHeight_ = 0.0, ratio_ = 0.0;
+    double cssInsets_[4] = {-1, -1, -1, -1};  // the safe area's, CSS pixels: left, top, right, bottom
     bool mouseHeld_ = false;
     bool exposed_ = false;
     FingerIds fingers_;  // browser touch ids
