@@ -917,12 +917,14 @@ std::shared_ptr<engine::Texture2D> GamePictures::SprayCan(const std::string& nam
 
 namespace {
 float g_pixelsPerUnit = 0.0f;  // 0: follow the screen
-constexpr float kLayoutWidth = 1080.0f;
+constexpr float kLayoutWidth = 1080.0f, kLayoutHeight = 1920.0f;
 }  // namespace
 
 float GamePictures::PixelsPerUnit() {
     if (g_pixelsPerUnit > 0.0f) return g_pixelsPerUnit;
-    return static_cast<float>(engine::Screen::width()) / kLayoutWidth;
+    // The screens' canvas keeps the whole layout in view: it scales by the shorter side.
+    return std::min(static_cast<float>(engine::Screen::width()) / kLayoutWidth,
+                    static_cast<float>(engine::Screen::height()) / kLayoutHeight);
 }
 
 void GamePictures::SetPixelsPerUnit(float pixels) { g_pixelsPerUnit = pixels > 0.0f ? pixels : 0.0f; }

@@ -24,9 +24,10 @@ public:
         float x, y;
     };
 
-    // Screen pixels per canvas unit of the screens' layout (1080 units across).
-    // Pictures that know the size they are shown at are drawn at it, so they
-    // stay crisp on any screen. Follows the screen's width unless set (0 follows again).
+    // Screen pixels per canvas unit of the screens' 1080 x 1920 layout, scaled
+    // as the game's canvas scales it (by the shorter side, so the whole layout
+    // shows). Pictures are drawn at the size they are shown at, so they stay
+    // crisp on any screen. Follows the screen unless set (0 follows again).
     static float PixelsPerUnit();
     static void SetPixelsPerUnit(float pixels);
     // Pixels a picture needs to cover `units` canvas units on this screen (at least 4).

@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "game/GamePictures.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Screen.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "support/GameHarness.h"
@@ -62,6 +65,20 @@ TEST(PictureSizesScenario, NoScreenShowsAPictureLargerThanItIsDrawn) {
     for (const char* name : {GamePictures::kPaintCanGloss, GamePictures::kShopCanGloss, GamePictures::kKey,
                              GamePictures::kStarSlot, GamePictures::kIconClose, GamePictures::kChestClosed})
         EXPECT_TRUE(seen.count(name)) << name << " is on no screen";
+}
+
+// Pictures are drawn for the scale the screens' canvas has: the two agree on
+// phones, slim phones and tablets.
+TEST(PictureSizesScenario, PicturesAreDrawnForTheCanvasScaleOfEveryScreenShape) {
+    burltest::GameHarness g(burltest::ConsentedLaunch());
+    ASSERT_TRUE(g.RunUntilMenu());
+    auto* canvas = g.h().Find("Canvas")->GetComponent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 2400}, std::pair{1536, 2048}, std::pair{720, 1280}}) {
+        engine::Screen::SetSize(w, h);
+        EXPECT_FLOAT_EQ(GamePictures::PixelsPerUnit(), canvas->scaleFactor()) << w << " x " << h;
+    }
+    engine::Screen::Reset();
 }
 
 }  // namespace

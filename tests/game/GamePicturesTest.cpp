@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/GamePictures.h"
@@ -78,8 +79,13 @@ TEST(GamePictures, PicturesOfKnownSizeAreDrawnAtTheScreensPixels) {
             EXPECT_EQ(picture->height(), static_cast<int>(std::ceil(units.y * pixelsPerUnit))) << name;
         }
     }
-    GamePictures::SetPixelsPerUnit(0.0f);  // follows the screen again
-    EXPECT_FLOAT_EQ(GamePictures::PixelsPerUnit(), engine::Screen::width() / 1080.0f);
+    // Following the screen, as the canvas scales its 1080 x 1920 layout: by the shorter side.
+    GamePictures::SetPixelsPerUnit(0.0f);
+    for (auto [w, h, scale] : {std::tuple{540, 960, 0.5f}, std::tuple{1080, 2400, 1.0f}, std::tuple{1536, 2048, 2048.0f / 1920.0f}}) {
+        engine::Screen::SetSize(w, h);
+        EXPECT_FLOAT_EQ(GamePictures::PixelsPerUnit(), scale) << w << " x " << h;
+    }
+    engine::Screen::Reset();
     EXPECT_EQ(GamePictures::ShownPixels(1.0f), 4) << "never smaller than a few pixels";
     EXPECT_EQ(GamePictures::ShownUnits("NoSuchPicture").x, 0.0f);
 }
