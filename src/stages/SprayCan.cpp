@@ -71,8 +71,17 @@ SprayCan* SprayCan::Equip(engine::GameObject& model) {
     nozzle->transform().SetLocalPosition({0.0f, 0.1f, 0.0f});
     nozzle->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
 
-    // Added last: on an active model it wakes at once and hides the can; the
-    // fluid material is taken on first use.
+    // The peeling stencil is drawn over the piece whatever the depth (it curls down into
+    // it), so the can that hovers above it comes after it, still depth-tested and
+    // writing depth: drawn earlier, the paper would cover it. Private copies of the
+    // materials, so the model's shared ones (the store's 3D can) are left alone.
+    for (auto* part : model.GetComponentsInChildren<engine::MeshRenderer>(true))
+        if (engine::Material* m = part->material()) {
+            m->SetRenderQueue(kDrawnAfterStencils);
+            m->SetInt("_ZWrite", 1);
+        }
+
+    // Added last: on an active model it wakes at once and hides the can.
     auto* can = model.AddComponent<SprayCan>();
     can->wobble = wobble;
     can->sprayParticleReference = &nozzle->transform();

@@ -22,6 +22,9 @@ public:
     engine::Material* fluidMaterial = nullptr;         // private copy of the fluid's material
     engine::Color color = engine::Color::White();
 
+    // Render queue of the can's parts: after the see-through queue the stencils are in.
+    static constexpr int kDrawnAfterStencils = 3100;
+
     // Takes the private fluid material and hides the can.
     void Awake() override;
 

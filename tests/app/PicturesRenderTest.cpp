@@ -24,6 +24,8 @@
 #include "game/Polygon2D.h"
 #include "game/WoodData.h"
 #include "stages/PaintManager.h"
+#include "stages/SprayCan.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Camera.h"
@@ -361,6 +363,33 @@ TEST_F(PicturesRender, TheFinishAndTheOfferCardShowThePieceAsItWasSprayed) {
     // The customer beside it is a face, not a flat square.
     Region client = Grab("Canvas/OfferPanel/OfferCard/Client");
     EXPECT_GE(DistinctColours(Pixels(client)), 6);
+}
+
+// While a painted stencil peels off (drawn over the piece whatever the depth, as it curls
+// down into it), the spray can hovering above it stays in front of the paper.
+TEST_F(PicturesRender, TheSprayCanStaysInFrontOfThePeelingStencil) {
+    PaintManager* paint = g().paint();
+    PlayUntilScreen("PaintPanel", 0.0);
+    ASSERT_TRUE(g().h().RunUntil([&] { return paint->animatedLayerRenderer->gameObject()->activeInHierarchy(); }, 60.0));
+    StopBot();
+    g().h().StepSeconds(0.5);  // curling
+    ASSERT_TRUE(paint->animatedLayerRenderer->gameObject()->activeInHierarchy());
+    ASSERT_TRUE(paint->sprayCan && paint->sprayCan->gameObject()->activeInHierarchy());
+    auto& can = paint->sprayCan->transform();
+    // Over the paper's near margin, not over the hole the piece shows through.
+    can.SetPosition(paint->animatedLayerRenderer->transform().position() + engine::Vec3(0.0f, 0.3f, -0.6f));
+    // A green can: neither the paper nor any paint the bot sprayed.
+    auto* body = paint->sprayCan->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(body, nullptr);
+    const Color bodyColour{0.1f, 0.9f, 0.2f, 1.0f};
+    body->material()->SetColor("_Color", bodyColour);
+    Draw(1);
+    const engine::Vec3 at = engine::Camera::main()->WorldToScreenPoint(can.position());
+    const std::vector<std::uint8_t> px = engine::Screenshot::ReadPixels(static_cast<int>(at.x), static_cast<int>(at.y), 1, 1);
+    ASSERT_EQ(px.size(), 4u);
+    const Color seen = Color32{px[0], px[1], px[2], 255}.ToColor();
+    EXPECT_LT(Hue(seen, bodyColour), 0.2f)
+        << "the can's middle shows " << int(px[0]) << "," << int(px[1]) << "," << int(px[2]);
 }
 
 TEST_F(PicturesRender, ChestsLookClosedThenOpen) {
