@@ -547,9 +547,11 @@ Polygon CanShoulder(float top, float inset = 0.0f) {
 std::shared_ptr<engine::Texture2D> DrawPaintCanBody(const std::string& name, int w, int h) {
     Canvas k(name, w, h);
     const float top = k.Top();
-    // The glass: only a breath of the colour.
-    k.Fill(std::vector<Polygon>{CanBody(top)}, kWhite.WithAlpha(0.12f));
-    k.Fill(CanShoulder(top), kWhite.WithAlpha(0.12f));
+    // The glass: a shadowed hollow with only a breath of the colour, unlike
+    // the bright dye (pale dyes too) that fills it.
+    const Color hollow{0.42f, 0.42f, 0.42f, 0.2f};
+    k.Fill(std::vector<Polygon>{CanBody(top)}, hollow);
+    k.Fill(CanShoulder(top), hollow);
     // The rim, solid, in the colour, just inside the gloss's ink outline.
     k.Line(CanBody(top, 4.0f), CanU(5.0f), kWhite, true);
     k.Line(CanShoulder(top, 4.0f), CanU(5.0f), kWhite);
