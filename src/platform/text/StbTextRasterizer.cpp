@@ -145,9 +145,16 @@ bool StbTextRasterizer::Render(const std::string& text, int pixelSize, int wrapW
         for (const Glyph& x : g) w += x.advance;
         return w;
     };
-    for (const std::u32string& line : WrapLines(codepoints, wrapWidth, overflow, [&](const std::u32string& candidate) {
-             return widthOf(Shape(candidate, pixelSize));
-         }))
+    // No word is cut inside (a word wider than the box makes the text smaller), and
+    // wrapped lines come out about even.
+    auto measureAt = [&](int size) {
+        return [&, size](const std::u32string& candidate) { return widthOf(Shape(candidate, size)); };
+    };
+    pixelSize = SizeForWidestWord(pixelSize, wrapWidth, overflow, [&](int size) {
+        return WidestWord(codepoints, measureAt(size)) <= static_cast<float>(wrapWidth);
+    });
+    const int wrap = BalancedWrapWidth(codepoints, wrapWidth, overflow, measureAt(pixelSize));
+    for (const std::u32string& line : WrapLines(codepoints, wrap, overflow, measureAt(pixelSize)))
         lines.push_back(Shape(line, pixelSize));
 
     // Pen positions and the ink's right edge of each line.

@@ -34,6 +34,18 @@ protected:
     // own). With overflow or no wrap width a paragraph is one line.
     static std::vector<std::u32string> WrapLines(const std::u32string& text, int wrapWidth, bool overflow,
                                                  const std::function<float(const std::u32string&)>& widthOf);
+    // The widest single word (between spaces and line breaks); 0 for none.
+    static float WidestWord(const std::u32string& text, const std::function<float(const std::u32string&)>& widthOf);
+    // The narrowest wrap width, no wider than wrapWidth and never below the widest word,
+    // that breaks the text into as many lines as wrapWidth does: wrapped lines come out
+    // about even instead of a long one over a lone word. wrapWidth itself with overflow,
+    // no wrap width or a single line.
+    static int BalancedWrapWidth(const std::u32string& text, int wrapWidth, bool overflow,
+                                 const std::function<float(const std::u32string&)>& widthOf);
+    // The size to draw at so that no word is wider than wrapWidth (a word wider than the
+    // box would be cut inside it): pixelSize, or smaller down to 3/5 of it; sizeFits(size)
+    // says whether the widest word fits at that size.
+    static int SizeForWidestWord(int pixelSize, int wrapWidth, bool overflow, const std::function<bool(int)>& sizeFits);
 };
 
 }  // namespace engine

@@ -56,10 +56,29 @@ bool SdlTtfTextRasterizer::Render(const std::string& text, int pixelSize, int wr
         if (c != U'\n' && !TTF_GlyphIsProvided32(font, c)) plain = false;
     SDL_Surface* glyphs = nullptr;
     if (plain && family != "hindi") {
-        TTF_SetFontWrappedAlign(font, align == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                                 : (align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT));
-        glyphs = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                static_cast<Uint32>(wrapWidth));
+        auto widthOf = [&font](const std::u32string& s) {
+            int w = 0, h = 0;
+            TTF_SizeUTF8(font, U32ToUtf8(s).c_str(), &w, &h);
+            return static_cast<float>(w);
+        };
+        // No word is cut inside: a word wider than the box makes the text smaller.
+        const int size = SizeForWidestWord(pixelSize, wrapWidth, overflow, [&](int candidate) {
+            font = Font(candidate);
+            return font && WidestWord(codepoints, widthOf) <= static_cast<float>(wrapWidth);
+        });
+        font = Font(size);
+        if (!font) return false;
+        const int wrap = BalancedWrapWidth(codepoints, wrapWidth, overflow, widthOf);
+        if (wrap != wrapWidth) {
+            // Evened lines are broken here, where they were measured (SDL_ttf's own
+            // wrapping measures a little differently and could add a line).
+            glyphs = static_cast<SDL_Surface*>(RenderMixed(codepoints, size, wrap, align, overflow));
+        } else {
+            TTF_SetFontWrappedAlign(font, align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                     : (align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT));
+            glyphs = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                    static_cast<Uint32>(wrapWidth));
+        }
     } else {
         glyphs = static_cast<SDL_Surface*>(RenderMixed(codepoints, pixelSize, wrapWidth, align, overflow));
     }
