@@ -71,7 +71,9 @@ bool GameSprites::Has(const std::string& name) {
     return lib.named.count(name) || lib.makers.count(name) || lib.targets.count(name);
 }
 
-bool GameSprites::IsWaiting(const std::string& name) { return L().makers.count(name) > 0; }
+bool GameSprites::IsWaiting(const std::string& name) {
+    return L().makers.count(name) > 0 || engine::UiPictures::IsWaiting(name);
+}
 
 int GameSprites::Count() {
     const auto& lib = L();

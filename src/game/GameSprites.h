@@ -36,7 +36,7 @@ public:
     // Any picture an image may show by that name, render targets included; null when unknown.
     static const engine::Texture* FindTexture(const std::string& name);
     static bool Has(const std::string& name);
-    // A maker registered under name has not been asked for yet.
+    // A maker registered under name has not been asked for yet (or a widget picture not drawn yet).
     static bool IsWaiting(const std::string& name);
     static int Count();
 };

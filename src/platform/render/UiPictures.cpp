@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <vector>
 
 #include "platform/render/Texture2D.h"
 
@@ -86,12 +88,12 @@ float ShadowAlpha(const Box& b, float x, float y, float blur, float strength) {
 }
 
 // Widget pictures whose middle does not change along a row: only the ends of
-// each row are worked out, the middle copies the first pixel past the band.
-template <class Shade>
-void DrawRows(Texture2D& t, int band, Shade&& shade) {
+// each row are worked out (`band(y)` pixels at either end, wider where the
+// corners round), the middle copies the first pixel past the band.
+template <class Band, class Shade>
+void DrawRows(Texture2D& t, Band&& band, Shade&& shade) {
     const int w = t.width(), h = t.height();
     std::uint8_t* data = t.MutableData();
-    const bool copyMiddle = band > 0 && w > 2 * band + 1;
     for (int y = 0; y < h; ++y) {
         const float py = y + 0.5f;
         std::uint8_t* row = data + static_cast<std::size_t>(h - 1 - y) * w * 4;  // rows are stored from the bottom
@@ -101,17 +103,31 @@ void DrawRows(Texture2D& t, int band, Shade&& shade) {
             row[x * 4 + 2] = UnitToByte(p.b);
             row[x * 4 + 3] = UnitToByte(p.a);
         };
-        if (!copyMiddle) {
+        const int b = std::max(0, band(py));
+        if (b <= 0 || w <= 2 * b + 1) {
             for (int x = 0; x < w; ++x) put(x, shade(x + 0.5f, py));
             continue;
         }
-        for (int x = 0; x < band; ++x) put(x, shade(x + 0.5f, py));
-        const Px middle = shade(band + 0.5f, py);
-        for (int x = band; x < w - band; ++x) put(x, middle);
-        for (int x = w - band; x < w; ++x) put(x, shade(x + 0.5f, py));
+        for (int x = 0; x <= b; ++x) put(x, shade(x + 0.5f, py));
+        // The middle: one pixel copied over and over, doubling each time.
+        const std::size_t middle = static_cast<std::size_t>(w - 2 * b) * 4;
+        for (std::size_t done = 4; done < middle;) {
+            const std::size_t n = std::min(done, middle - done);
+            std::memcpy(row + b * 4 + done, row + b * 4, n);
+            done += n;
+        }
+        for (int x = w - b; x < w; ++x) put(x, shade(x + 0.5f, py));
     }
     t.MarkModified();
 }
+
+// How far in from either end a row of rounded boxes changes: `edge` pixels,
+// and `corner` pixels on the rows within reach of the corners.
+struct RowBand {
+    float top, bottom;  // where the straight sides begin and end (y down)
+    int edge, corner;
+    int operator()(float y) const { return (y < top || y > bottom) ? corner : edge; }
+};
 
 struct ButtonGeometry {
     float lip = 0, gap = 0, sink = 0;
@@ -149,21 +165,28 @@ void DrawButton(Texture2D& t, const UiPictureSpec& s) {
     const float faceHeight = g.face.hy * 2.0f;
     const Box gloss = MakeBox(g.face.cx - g.face.hx + pad, g.face.top() + pad, g.face.cx + g.face.hx - pad,
                               g.face.top() + pad + faceHeight * 0.42f, g.face.r - pad);
-    const int band = static_cast<int>(std::ceil(g.face.r + 2.0f * g.blur + pad + 4.0f));
+    // Rounded corners reach down to the shadow's; the straight sides only change near the edge.
+    const float reach = g.face.r + 2.0f * g.blur + pad + 4.0f;
+    const RowBand band{g.face.top() + reach, g.shadow.top() + g.shadow.hy * 2.0f - reach,
+                       static_cast<int>(std::ceil(2.0f * g.blur + pad + 4.0f)), static_cast<int>(std::ceil(reach))};
     DrawRows(t, band, [&](float x, float y) {
         Px p;
-        Over(p, kBlack, ShadowAlpha(g.shadow, x, y, g.blur, g.shadowStrength));
-        const float sideD = g.side.Distance(x, y);
-        Over(p, Mix(side, kBlack, 0.15f * Smooth(g.side.top(), g.side.top() + faceHeight, y)), Cover(sideD));
         const float d = g.face.Distance(x, y);
         const float cover = Cover(d);
+        if (cover < 1.0f) {  // what the face leaves to see: the lip and the shadow under it
+            Over(p, kBlack, ShadowAlpha(g.shadow, x, y, g.blur, g.shadowStrength));
+            const float sideD = g.side.Distance(x, y);
+            Over(p, Mix(side, kBlack, 0.15f * Smooth(g.side.top(), g.side.top() + faceHeight, y)), Cover(sideD));
+        }
         if (cover > 0.0f) {
             const float along = std::clamp((y - g.face.top()) / faceHeight, 0.0f, 1.0f);
             Px f{0, 0, 0, 0};
             Over(f, Mix(top, bottom, along), 1.0f);
             Tint(f, rim, 0.55f * std::clamp(d + 1.6f, 0.0f, 1.0f));
-            const float glossAlong = std::clamp((y - gloss.top()) / (gloss.hy * 2.0f), 0.0f, 1.0f);
-            Tint(f, kWhite, glossStrength * (1.0f - glossAlong) * Cover(gloss.Distance(x, y)));
+            if (y < gloss.top() + gloss.hy * 2.0f + 1.0f) {
+                const float glossAlong = std::clamp((y - gloss.top()) / (gloss.hy * 2.0f), 0.0f, 1.0f);
+                Tint(f, kWhite, glossStrength * (1.0f - glossAlong) * Cover(gloss.Distance(x, y)));
+            }
             Over(p, {f.r, f.g, f.b}, cover);
         }
         return p;
@@ -186,12 +209,14 @@ void DrawCard(Texture2D& t, const UiPictureSpec& s) {
     const Rgb top = Mix(base, kWhite, 0.08f), bottom = Mix(base, kBlack, 0.05f);
     const Rgb rim = Mix(base, kBlack, 0.28f);
     const float border = std::max(1.5f, b * 0.35f);
-    const int band = static_cast<int>(std::ceil(face.r + 2.0f * b + border + 4.0f));
+    const float reach = face.r + 2.0f * b + border + 4.0f;
+    const RowBand band{face.top() + reach, face.top() + face.hy * 2.0f - reach,
+                       static_cast<int>(std::ceil(2.0f * b + border + 4.0f)), static_cast<int>(std::ceil(reach))};
     DrawRows(t, band, [&](float x, float y) {
         Px p;
-        Over(p, kBlack, ShadowAlpha(shadow, x, y, b, 0.35f));
         const float d = face.Distance(x, y);
         const float cover = Cover(d);
+        if (cover < 1.0f) Over(p, kBlack, ShadowAlpha(shadow, x, y, b, 0.35f));
         if (cover > 0.0f) {
             const float along = std::clamp((y - face.top()) / (face.hy * 2.0f), 0.0f, 1.0f);
             Px f;
@@ -211,7 +236,8 @@ void DrawPill(Texture2D& t, const UiPictureSpec& s) {
     const Box face = MakeBox(0.5f, 0.5f, w - 0.5f, h - 0.5f, s.radius > 0 ? static_cast<float>(s.radius) : h * 0.5f);
     const Rgb base = ToRgb(s.colour.ToColor());
     const Rgb rim = Mix(base, kBlack, 0.30f);
-    const int band = static_cast<int>(std::ceil(face.r + 4.0f));
+    const float reach = face.r + 4.0f;
+    const RowBand band{face.top() + reach, face.top() + face.hy * 2.0f - reach, 4, static_cast<int>(std::ceil(reach))};
     DrawRows(t, band, [&](float x, float y) {
         Px p;
         const float d = face.Distance(x, y);
@@ -232,16 +258,13 @@ void DrawRound(Texture2D& t, const UiPictureSpec& s) {
     const Box face = s.shape == UiShape::CardFace ? CardFace(w, h, static_cast<float>(s.radius))
                                                   : MakeBox(0.0f, 0.0f, w, h, static_cast<float>(s.radius));
     const Rgb base = ToRgb(s.colour.ToColor());
-    DrawRows(t, static_cast<int>(std::ceil(face.r + CardMargin(w, h) + 3.0f)), [&](float x, float y) {
+    const float reach = face.r + 3.0f;
+    const RowBand band{face.top() + reach, face.top() + face.hy * 2.0f - reach,
+                       static_cast<int>(std::ceil(face.cx - face.hx + 3.0f)),
+                       static_cast<int>(std::ceil(face.cx - face.hx + reach))};
+    DrawRows(t, band, [&](float x, float y) {
         return Px{base.r, base.g, base.b, Cover(face.Distance(x, y))};
     });
-}
-
-// The grain of a plank: light and dark stripes that wander a little.
-float Grain(float along, float across, float seed) {
-    const float wave = std::sin(across * 0.11f + std::sin(along * 0.021f + seed) * 2.2f + seed * 3.0f);
-    const float fine = std::sin(across * 0.43f + along * 0.007f + seed * 7.0f);
-    return 0.5f + 0.35f * wave + 0.15f * fine;  // 0..1
 }
 
 float Hash(int i) {
@@ -263,6 +286,22 @@ void DrawSign(Texture2D& t, const UiPictureSpec& s) {
     const float nailInset = rimWidth * 2.4f;
     const float nailX[2] = {board.cx - board.hx + nailInset, board.cx + board.hx - nailInset};
     const float nailY[2] = {board.top() + nailInset, board.top() + boardHeight - nailInset};
+    // Grain(x, y * 2.5, seed) with what depends only on the column and the plank worked out once:
+    // its two waves are sin(row term + column term), split into sines and cosines of each.
+    struct Phase {
+        float sinWave, cosWave, sinFine, cosFine;
+    };
+    std::vector<Phase> phases(static_cast<std::size_t>(planks * s.width));
+    for (int plank = 0; plank < planks; ++plank) {
+        const float seed = static_cast<float>(plank) * 1.7f;
+        for (int ix = 0; ix < s.width; ++ix) {
+            const float x = ix + 0.5f;
+            const float wave = std::sin(x * 0.021f + seed) * 2.2f + seed * 3.0f;
+            const float fine = x * 0.007f + seed * 7.0f;
+            phases[static_cast<std::size_t>(plank * s.width + ix)] = {std::sin(wave), std::cos(wave), std::sin(fine),
+                                                                     std::cos(fine)};
+        }
+    }
     std::uint8_t* data = t.MutableData();
     for (int iy = 0; iy < s.height; ++iy) {
         const float y = iy + 0.5f;
@@ -270,15 +309,23 @@ void DrawSign(Texture2D& t, const UiPictureSpec& s) {
         const float rel = (y - board.top()) / boardHeight;
         const int plank = std::clamp(static_cast<int>(rel * planks), 0, planks - 1);
         const float seamDistance = std::fabs(rel * planks - std::round(rel * planks)) * boardHeight / planks;
+        const float plankTone = 0.92f + 0.16f * Hash(plank + 11);
+        const float across = y * 2.5f;
+        const float sinRow = std::sin(across * 0.11f), cosRow = std::cos(across * 0.11f);
+        const float sinFineRow = std::sin(across * 0.43f), cosFineRow = std::cos(across * 0.43f);
+        const Phase* phase = &phases[static_cast<std::size_t>(plank * s.width)];
+        const bool nearNails = std::fabs(y - nailY[0]) < nailRadius + 1.0f || std::fabs(y - nailY[1]) < nailRadius + 1.0f;
         for (int ix = 0; ix < s.width; ++ix) {
             const float x = ix + 0.5f;
             Px p;
-            Over(p, kBlack, ShadowAlpha(shadow, x, y, b, 0.45f));
             const float d = board.Distance(x, y);
             const float cover = Cover(d);
+            if (cover < 1.0f) Over(p, kBlack, ShadowAlpha(shadow, x, y, b, 0.45f));
             if (cover > 0.0f) {
-                float tone = 0.92f + 0.16f * Hash(plank + 11);
-                tone *= 0.90f + 0.16f * Grain(x, y * 2.5f, static_cast<float>(plank) * 1.7f);
+                const Phase& ph = phase[ix];
+                const float wave = sinRow * ph.cosWave + cosRow * ph.sinWave;
+                const float fine = sinFineRow * ph.cosFine + cosFineRow * ph.sinFine;
+                float tone = plankTone * (0.90f + 0.16f * (0.5f + 0.35f * wave + 0.15f * fine));
                 Rgb c = Scale(base, tone);
                 if (plank > 0 || rel > 0.5f) c = Mix(c, kBlack, 0.45f * (1.0f - Smooth(0.0f, 1.6f, seamDistance)));
                 // A bevelled rim: light along the top, dark along the bottom.
@@ -287,6 +334,7 @@ void DrawSign(Texture2D& t, const UiPictureSpec& s) {
                 c = Mix(c, Mix(Scale(base, 0.55f), Mix(base, kWhite, 0.25f), upper * 0.6f), inRim * 0.85f);
                 for (float nx : nailX)
                     for (float ny : nailY) {
+                        if (!nearNails || std::fabs(x - nx) > nailRadius + 1.0f) continue;
                         const float nd = std::hypot(x - nx, y - ny) - nailRadius;
                         const float n = Cover(nd);
                         if (n <= 0.0f) continue;
@@ -305,30 +353,64 @@ void DrawSign(Texture2D& t, const UiPictureSpec& s) {
     t.MarkModified();
 }
 
-// The workshop's wall: upright planks lit from above the middle, darker to the edges.
+// The workshop's wall: upright planks lit from above the middle, darker to the
+// edges. It is Grain() on every pixel, with what depends only on the column
+// (the plank, its seam, the stripes' phase) or only on the row worked out once.
 void DrawWood(Texture2D& t, const UiPictureSpec& s) {
     const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
     const Rgb base = ToRgb(s.colour.ToColor());
     const float plankWidth = std::max(8.0f, w / 4.5f);
     const float scale = 540.0f / std::max(1.0f, w);  // grain as wide at any picture size
+    const int planks = static_cast<int>(w / plankWidth) + 1;
+    struct Column {
+        int plank;
+        float tone;  // the plank's own shade times its seam
+        float u2;    // the column's share of the distance from the light
+        float sinWave, cosWave, sinFine, cosFine;
+    };
+    std::vector<Column> columns(static_cast<std::size_t>(s.width));
+    for (int ix = 0; ix < s.width; ++ix) {
+        const float x = ix + 0.5f;
+        Column& c = columns[static_cast<std::size_t>(ix)];
+        c.plank = static_cast<int>(x / plankWidth);
+        const float inPlank = x - c.plank * plankWidth;
+        const float edge = std::min(inPlank, plankWidth - inPlank);
+        c.tone = (0.86f + 0.24f * Hash(c.plank + 3)) * (1.0f - 0.45f * (1.0f - Smooth(0.0f, 1.8f / scale, edge)));
+        const float u = x / w - 0.5f;
+        c.u2 = u * u * 1.4f;
+        const float across = x * scale * 2.0f;
+        c.sinWave = std::sin(across * 0.11f);
+        c.cosWave = std::cos(across * 0.11f);
+        c.sinFine = std::sin(across * 0.43f);
+        c.cosFine = std::cos(across * 0.43f);
+    }
+    std::vector<float> sinA(static_cast<std::size_t>(planks)), cosA(sinA.size()), sinB(sinA.size()), cosB(sinA.size());
     std::uint8_t* data = t.MutableData();
     for (int iy = 0; iy < s.height; ++iy) {
         const float y = iy + 0.5f;
+        const float along = y * scale;
+        for (int p = 0; p < planks; ++p) {
+            const float seed = static_cast<float>(p) * 2.3f;
+            const float a = std::sin(along * 0.021f + seed) * 2.2f + seed * 3.0f;
+            const float b = along * 0.007f + seed * 7.0f;
+            sinA[static_cast<std::size_t>(p)] = std::sin(a);
+            cosA[static_cast<std::size_t>(p)] = std::cos(a);
+            sinB[static_cast<std::size_t>(p)] = std::sin(b);
+            cosB[static_cast<std::size_t>(p)] = std::cos(b);
+        }
+        const float v = y / h - 0.32f, v2 = v * v;
         std::uint8_t* row = data + static_cast<std::size_t>(s.height - 1 - iy) * s.width * 4;
         for (int ix = 0; ix < s.width; ++ix) {
-            const float x = ix + 0.5f;
-            const int plank = static_cast<int>(x / plankWidth);
-            const float inPlank = x - plank * plankWidth;
-            const float edge = std::min(inPlank, plankWidth - inPlank);
-            float tone = 0.86f + 0.24f * Hash(plank + 3);
-            tone *= 0.88f + 0.2f * Grain(y * scale, x * scale * 2.0f, static_cast<float>(plank) * 2.3f);
-            tone *= 1.0f - 0.45f * (1.0f - Smooth(0.0f, 1.8f / scale, edge));
-            const float u = x / w - 0.5f, v = y / h - 0.32f;
-            const float light = 1.25f - 0.8f * Smooth(0.0f, 0.95f, std::sqrt(u * u * 1.4f + v * v));
-            const Rgb c = Scale(base, tone * light);
-            row[ix * 4 + 0] = UnitToByte(c.r);
-            row[ix * 4 + 1] = UnitToByte(c.g);
-            row[ix * 4 + 2] = UnitToByte(c.b);
+            const Column& c = columns[static_cast<std::size_t>(ix)];
+            const std::size_t p = static_cast<std::size_t>(c.plank);
+            const float wave = c.sinWave * cosA[p] + c.cosWave * sinA[p];  // sin(across * 0.11 + a)
+            const float fine = c.sinFine * cosB[p] + c.cosFine * sinB[p];  // sin(across * 0.43 + b)
+            const float grain = 0.5f + 0.35f * wave + 0.15f * fine;
+            const float light = 1.25f - 0.8f * Smooth(0.0f, 0.95f, std::sqrt(c.u2 + v2));
+            const float k = c.tone * (0.88f + 0.2f * grain) * light;
+            row[ix * 4 + 0] = UnitToByte(base.r * k);
+            row[ix * 4 + 1] = UnitToByte(base.g * k);
+            row[ix * 4 + 2] = UnitToByte(base.b * k);
             row[ix * 4 + 3] = 255;
         }
     }
@@ -419,6 +501,11 @@ std::shared_ptr<Texture2D> UiPictures::Find(const std::string& name) {
 }
 
 int UiPictures::Count() { return static_cast<int>(Kept().size()); }
+
+bool UiPictures::IsWaiting(const std::string& name) {
+    UiPictureSpec spec;
+    return !Kept().count(name) && Parse(name, spec);
+}
 
 float UiPictures::FaceLift(int height, UiState state) {
     const ButtonGeometry g = ButtonLayout(std::max(height, 1), std::max(height, 1), 0, state);

@@ -46,6 +46,8 @@ public:
     static std::shared_ptr<Texture2D> Draw(const UiPictureSpec& spec);
     // How many pictures were drawn and are kept.
     static int Count();
+    // A widget picture's name whose picture is not drawn yet.
+    static bool IsWaiting(const std::string& name);
 
     // A button of `height` pixels: how far above the picture's middle the
     // middle of its face sits, in pixels (the words and icon on it sit there).

@@ -89,9 +89,12 @@ void ImageShape::LateUpdate() {
     TakeColour();
     // A picture nobody sees is not worth a new name (hidden panels stay at alpha 0), but it
     // gets a first one, so it never shows as a plain box the frame it comes into view.
-    if (!(image_->EffectiveAlpha() > 0.0f) && !image_->sprite().empty()) return;
+    const bool seen = image_->EffectiveAlpha() > 0.0f;
+    if (!seen && !image_->sprite().empty()) return;
     if (!canvas_) canvas_ = gameObject()->GetComponentInParent<Canvas>();
-    state_ = CurrentState();
+    // Out of sight a button reads as not interactable (its panel is hidden): it is named as it
+    // will look when its panel shows, so the picture drawn ahead is the one that shows.
+    state_ = seen ? CurrentState() : UiState::Normal;
     std::string name = PictureName();
     if (name.empty()) return;
     if (name != image_->sprite()) image_->SetSprite(std::move(name));
