@@ -128,12 +128,42 @@ struct StageLayout {
     static constexpr int paperGrainSize = 64;
     static constexpr float paperGrainBase = 0.9f, paperGrainNoise = 0.1f, paperGrainBlue = 0.98f;
 
-    // Signature stage.
+    // Signature stage: a bench stamping machine. An orange beam reaches in from a motor
+    // housing; a steel rod slides through a sleeve at its tip and carries the stamp: a
+    // wooden block with a brass trim on an inked rubber pad the size of the signature.
+    // The head's origin is the pad's face, so at the press (local height 0.005) the pad
+    // sits on the piece. Arm-local unless said.
     static constexpr Vec3 signatureArm{1.5f, 0.1f, 0.0f};
-    static constexpr Vec3 armBeamAt{0.25f, 0.25f, 0.0f};
-    static constexpr PartLook armBeam{{0.5f, 0.04f, 0.06f}, {0.3f, 0.3f, 0.35f, 1.0f}};
-    static constexpr Vec3 stampAt{0.0f, 0.2f, 0.0f};
-    static constexpr PartLook stamp{{0.12f, 0.04f, 0.08f}, {0.5f, 0.3f, 0.2f, 1.0f}};
+    static constexpr Vec3 stampAt{0.0f, 0.2f, 0.0f};  // raised, as the stage leaves it
+    struct MachinePart {
+        const char* name;
+        Vec3 at;
+        PartLook look;
+        bool lit;  // false: glows (the lamp)
+    };
+    static constexpr Color machineOrange{0.9f, 0.45f, 0.15f, 1.0f};
+    static constexpr Color machineDark{0.62f, 0.28f, 0.1f, 1.0f};
+    static constexpr MachinePart machine[] = {
+        {"Beam", {0.22f, 0.46f, 0.0f}, {{0.36f, 0.05f, 0.07f}, machineOrange}, true},
+        {"BeamRib", {0.22f, 0.43f, 0.0f}, {{0.32f, 0.012f, 0.04f}, machineDark}, true},
+        {"Housing", {0.46f, 0.43f, 0.0f}, {{0.15f, 0.22f, 0.15f}, machineOrange}, true},
+        {"HousingBand", {0.46f, 0.34f, 0.0f}, {{0.156f, 0.03f, 0.156f}, machineDark}, true},
+        {"Lamp", {0.46f, 0.48f, -0.077f}, {{0.04f, 0.04f, 0.006f}, {0.35f, 1.0f, 0.45f, 1.0f}}, false},
+    };
+    static constexpr MachinePart stampHead[] = {
+        {"Pad", {0.0f, 0.007f, 0.0f}, {{0.32f, 0.014f, 0.17f}, {0.14f, 0.13f, 0.3f, 1.0f}}, true},  // inked rubber
+        {"Block", {0.0f, 0.039f, 0.0f}, {{0.3f, 0.05f, 0.15f}, {0.62f, 0.42f, 0.25f, 1.0f}}, true},
+        {"Trim", {0.0f, 0.068f, 0.0f}, {{0.31f, 0.008f, 0.16f}, {0.82f, 0.66f, 0.3f, 1.0f}}, true},
+    };
+    // Lathe profiles, (radius, height): the sleeve on the beam's tip, the rod with its knob.
+    static constexpr Vec2 sleeve[] = {{0.036f, 0.41f}, {0.036f, 0.5f}, {0.03f, 0.51f}, {0.0f, 0.51f}};
+    // The knob comes to rest on the sleeve at the press.
+    static constexpr Vec2 rod[] = {{0.014f, 0.072f}, {0.014f, 0.505f}, {0.03f, 0.505f}, {0.034f, 0.52f},
+                                   {0.028f, 0.535f}, {0.0f, 0.539f}};
+    static constexpr int machineSegments = 20;
+    static constexpr Color sleeveColor{0.3f, 0.3f, 0.34f, 1.0f};
+    static constexpr Color rodColor{0.78f, 0.8f, 0.84f, 1.0f};
+    static constexpr Color knobColor{0.85f, 0.2f, 0.15f, 1.0f};
     static constexpr EffectLook ink{{0.1f, 0.1f, 0.1f, 1.0f}, 0.08f, 0.01f, 0.5f, 0.0f, 0.0f};
     static constexpr Vec2 signatureDecal{0.3f, 0.15f};
     static constexpr float signatureOffsetZ = -0.102f;  // just above the top face (-z is up on the shape)
@@ -533,15 +563,31 @@ void BuildSignatureStage(Scene& scene, SignatureManager* signature) {
         arm = Asleep(scene, "SignatureArm");
         arm->transform().SetPosition(L::signatureArm);
     }
-    auto* beamObject = scene.CreateObject("Arm", &arm->transform());
-    beamObject->transform().SetLocalPosition(L::armBeamAt);
-    AddPart(beamObject, "SignatureArm", L::armBeam);
+    auto addParts = [&scene](GameObject* owner, const auto& parts) {
+        for (const L::MachinePart& part : parts) {
+            auto* o = scene.CreateObject(part.name, &owner->transform());
+            o->transform().SetLocalPosition(part.at);
+            AddPart(o, std::string("Signature") + part.name, part.look, part.lit ? "Standard" : "Unlit/Color");
+        }
+    };
+    addParts(arm, L::machine);
+    auto* sleeve = scene.CreateObject("Sleeve", &arm->transform());
+    AddMesh(sleeve,
+            LatheMesh("SignatureSleeve", L::sleeve, std::size(L::sleeve), L::machineSegments,
+                      [](Vec3, Vec3) { return L::sleeveColor; }),
+            Solid("SignatureSleeve", Color::White()));
     GameObject* stampHead = signature->stamp;
-    if (!stampHead) {
-        stampHead = scene.CreateObject("Stamp", &arm->transform());
-        stampHead->transform().SetLocalPosition(L::stampAt);
-    }
-    AddPart(stampHead, "Stamp", L::stamp);
+    if (!stampHead) stampHead = scene.CreateObject("Stamp", &arm->transform());
+    stampHead->transform().SetLocalPosition(L::stampAt);
+    addParts(stampHead, L::stampHead);
+    auto* rod = scene.CreateObject("Rod", &stampHead->transform());
+    AddMesh(rod,
+            LatheMesh("SignatureRod", L::rod, std::size(L::rod), L::machineSegments,
+                      [](Vec3 p, Vec3) {
+                          const bool knob = p.y > 0.506f || (p.y > 0.504f && std::sqrt(p.x * p.x + p.z * p.z) > 0.02f);
+                          return knob ? L::knobColor : L::rodColor;
+                      }),
+            Solid("SignatureRod", Color::White()));
     auto* ink = Effect(scene, "Ink", &stampHead->transform(), L::ink);
     arm->SetActive(false);
 

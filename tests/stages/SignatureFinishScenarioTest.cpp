@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/TweenManager.h"
 #include "stages/FinishManager.h"
@@ -59,6 +60,31 @@ TEST(SignatureStageScenario, TheArmStampsTheSelectedSignatureInFiveAndAHalfSecon
     EXPECT_EQ(s->Signature()->GetComponent<engine::MeshRenderer>()->sharedMaterial(), g.data().signatureData[1].material.get());
     EXPECT_EQ(s->Signature()->layer(), asset->innerRenderer->gameObject()->layer());
     EXPECT_FLOAT_EQ(s->signatureParticleSystem->main().startSize, 6.0f * s->inkSizeUnit);
+    // The stamp's inked pad is down on the piece, over the whole signature it leaves.
+    engine::GameObject* pad = nullptr;
+    for (auto* r : s->stamp->GetComponentsInChildren<engine::MeshRenderer>())
+        if (r->gameObject()->name() == "Pad") pad = r->gameObject();
+    ASSERT_NE(pad, nullptr);
+    auto worldBox = [](engine::GameObject* o) {
+        const auto* mesh = o->GetComponent<engine::MeshRenderer>()->mesh();
+        const engine::Mat4 m = o->transform().localToWorldMatrix();
+        Vec3 lo(1e9f), hi(-1e9f);
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 e = mesh->bounds().extents();
+            const Vec3 local = mesh->bounds().center() + Vec3(corner & 1 ? e.x : -e.x, corner & 2 ? e.y : -e.y, corner & 4 ? e.z : -e.z);
+            const Vec3 w(m * engine::Vec4(local, 1.0f));
+            lo = glm::min(lo, w);
+            hi = glm::max(hi, w);
+        }
+        return std::pair{lo, hi};
+    };
+    const auto [padLo, padHi] = worldBox(pad);
+    const auto [inkLo, inkHi] = worldBox(s->Signature());
+    EXPECT_NEAR(padLo.y, inkHi.y, 0.01f) << "the pad's face is on the piece";
+    EXPECT_LE(padLo.x, inkLo.x);
+    EXPECT_GE(padHi.x, inkHi.x);
+    EXPECT_LE(padLo.z, inkLo.z);
+    EXPECT_GE(padHi.z, inkHi.z);
 
     ASSERT_TRUE(g.h().RunUntil([&] { return g.state() == GameState::Finish; }, 5.0));
     EXPECT_NEAR(engine::Time::timeAsDouble() - startedAt, 5.5, 3.0 / 60.0);
