@@ -60,7 +60,7 @@ struct PaintLayout {
     static constexpr Vec2 separator{12.0f, 220.0f};
     static constexpr float separatorAlpha = 0.5f;
     static constexpr Vec2 canRow{100.0f, 260.0f};
-    static constexpr float canRowAlpha = 0.5f, canRowSpacing = 6.0f, canRowPadding = 6.0f;
+    static constexpr float canRowAlpha = 0.5f, canRowSpacing = 6.0f, canRowPadding = 6.0f, canRowRadius = 22.0f;
     static constexpr Vec2 can{GamePictures::kPaintCanSize.x, GamePictures::kPaintCanSize.y};
     static constexpr Place canDye{kLeftBottom,
                                   {GamePictures::kPaintCanDyeAt.x, GamePictures::kPaintCanDyeAt.y},
@@ -84,7 +84,8 @@ struct PaintLayout {
     static constexpr Place fillPopupRewarded{kBottom, {0.0f, 60.0f}, {320.0f, 100.0f}};
     static constexpr int fillPopupRewardedFontSize = 40;
     // The marker over the dry can (its pivot in its middle).
-    static constexpr Place refillMarker{kLeftBottom, {0.0f, 0.0f}, {160.0f, 160.0f}};
+    static constexpr Place refillMarker{kLeftBottom, {0.0f, 0.0f},
+                                        {GamePictures::kRefillMarkerSize.x, GamePictures::kRefillMarkerSize.y}};
     static constexpr float refillMarkerAlpha = 0.8f;
     static constexpr int refillMarkerFontSize = 40;
     static constexpr Place colorShopButton{kLeftBottom, {40.0f, 340.0f}, {260.0f, 110.0f}};
@@ -164,6 +165,7 @@ GameObject* MakePaletteSeparator(Scene& scene, engine::Transform* parent) {
     auto* separator = RectTransform::CreateObject(scene, "Separator", RectOf(parent));
     separator->SetSizeDelta(P::separator);
     Picture(separator->gameObject(), kInk.WithAlpha(P::separatorAlpha));
+    uiwidgets::Rounded(separator->gameObject(), P::separator.x * 0.5f);
     return separator->gameObject();
 }
 
@@ -171,6 +173,7 @@ GameObject* MakeCanRow(Scene& scene, engine::Transform* parent) {
     auto* row = RectTransform::CreateObject(scene, "Cans", RectOf(parent));
     row->SetSizeDelta(P::canRow);
     Picture(row->gameObject(), kAccent.WithAlpha(P::canRowAlpha));  // lit while the palette's refill popup is open
+    uiwidgets::Rounded(row->gameObject(), P::canRowRadius);
     FittedRow(row, P::canRowSpacing, P::canRowPadding);
     return row->gameObject();
 }
@@ -286,7 +289,7 @@ void BuildFillPopup(Scene& scene, PaintPanel* panel, RectTransform* rt) {
 void BuildRefillMarker(Scene& scene, PaintPanel* panel, RectTransform* rt) {
     auto* marker = Box(scene, "OverlayRefillIndicator", rt, P::refillMarker);
     marker->SetPivot(kMiddle);
-    Picture(marker->gameObject(), kAccent.WithAlpha(P::refillMarkerAlpha));
+    Picture(marker->gameObject(), kAccent.WithAlpha(P::refillMarkerAlpha), GamePictures::kRefillMarker);
     Label(scene, marker, "Refill!", P::refillMarkerFontSize, Color::White());
     marker->gameObject()->SetActive(false);
     panel->overlayRefillIndicator = marker;

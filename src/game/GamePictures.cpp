@@ -633,6 +633,20 @@ std::shared_ptr<engine::Texture2D> DrawPaintCanRing(const std::string& name, int
     return k.Done();
 }
 
+// A round badge for the marker's colour to tint: a soft shadow, a darker rim,
+// a white ring inside it and a light on its top.
+std::shared_ptr<engine::Texture2D> DrawRefillMarker(const std::string& name, int w, int h) {
+    Canvas k(name, w, h);
+    const Vec2 c{0.5f, 0.5f};
+    k.Fill(VectorPicture::Circle(c + Vec2(0.0f, -0.025f), 0.47f, 48), Color{0.0f, 0.0f, 0.0f, 0.25f});
+    k.Fill(VectorPicture::Circle(c, 0.46f, 48), Color{0.7f, 0.7f, 0.7f, 1.0f});
+    k.Fill(VectorPicture::Circle(c + Vec2(0.0f, 0.01f), 0.42f, 48), kWhite);
+    k.Line(VectorPicture::Circle(c, 0.36f, 48), 0.025f, Color{1.0f, 1.0f, 1.0f, 0.9f}, true);
+    k.Fill(VectorPicture::Circle(c, 0.34f, 48), Color{0.9f, 0.9f, 0.9f, 1.0f});
+    k.Fill(Ellipse(c + Vec2(-0.1f, 0.2f), 0.18f, 0.07f), Color{1.0f, 1.0f, 1.0f, 0.8f});
+    return k.Done();
+}
+
 // A red pill with a lighter top and a darker rim.
 std::shared_ptr<engine::Texture2D> DrawEmptyTag(const std::string& name, int w, int h) {
     Canvas k(name, w, h);
@@ -875,6 +889,7 @@ const std::map<std::string, Entry>& Entries() {
         d[G::kPaintCanGloss] = {G::kPaintCanSize, DrawPaintCanGloss};
         d[G::kPaintCanRing] = {G::kPaintCanRingSize, DrawPaintCanRing};
         d[G::kEmptyTag] = {G::kEmptyTagSize, DrawEmptyTag};
+        d[G::kRefillMarker] = {G::kRefillMarkerSize, DrawRefillMarker};
         d[G::kShopCanBody] = {G::kShopCanSize, DrawPaintCanBody};
         d[G::kShopCanDye] = {G::kShopCanDyeSize, DrawPaintCanDye};
         d[G::kShopCanGloss] = {G::kShopCanSize, DrawPaintCanGloss};

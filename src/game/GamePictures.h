@@ -73,6 +73,10 @@ public:
     static constexpr Vec2Units kPaintCanDyeAt{14.0f, 14.0f}, kPaintCanDyeSize{52.0f, 146.0f};
     static constexpr Vec2Units kPaintCanRingSize{104.0f, 244.0f};
     static constexpr Vec2Units kEmptyTagSize{80.0f, 50.0f};
+    // The marker over the spray can in the scene once it is dry: a round badge
+    // (white, tinted by the marker's colour) with a ring round it.
+    static constexpr const char* kRefillMarker = "RefillMarker";
+    static constexpr Vec2Units kRefillMarkerSize{160.0f, 160.0f};
     // The colour shop's smaller can: the same layers at its own size, and a cap
     // (white, tinted by the colour) over the gloss's cap.
     static constexpr const char* kShopCanBody = "ShopCanBody";
