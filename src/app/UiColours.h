@@ -23,7 +23,7 @@ inline constexpr engine::Color kPage{1.0f, 1.0f, 1.0f, 0.35f};        // a store
 inline constexpr engine::Color kQuestion{1.0f, 0.93f, 0.75f, 1.0f};   // the mark on a locked tile
 inline constexpr engine::Color kGreen{0.36f, 0.72f, 0.33f, 1.0f};     // yes, on
 inline constexpr engine::Color kRed{0.86f, 0.33f, 0.25f, 1.0f};       // no
-inline constexpr engine::Color kTick{0.3f, 0.7f, 0.3f, 1.0f};         // a full palette
+inline constexpr engine::Color kTick{0.16f, 0.48f, 0.18f, 1.0f};      // a full palette (white words read on it)
 inline constexpr engine::Color kInkDisabled{0.33f, 0.29f, 0.25f, 1.0f};  // words on a button that cannot be used
 inline constexpr engine::Color kSign{0.70f, 0.45f, 0.24f, 1.0f};      // the logo's sign and the menu's shelf
 inline constexpr engine::Color kLogoLetters{1.0f, 0.90f, 0.62f, 1.0f};  // the game's name on its sign
