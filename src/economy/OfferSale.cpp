@@ -15,6 +15,7 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 using namespace offermotion;
@@ -42,6 +43,10 @@ void OfferSale::Credit(int coins) {
 void OfferSale::Accept() {
     OfferPanel& p = panel_;
     engine::Log::Info("SendOfferEvent Accept " + std::to_string(p.currentOfferCount + 1) + "ACCEPT ");
+    // Accepted while the offer card was still coming in: the piece it would have sent out of
+    // view on arriving leaves now, so it does not stand under the sold card.
+    if (auto* card = RectOf(p.offerbackground); card && card->anchoredPosition().x != 0.0f)
+        MovePieceAway(p.levelManager);
     StopCard(p.offerbackground);
     SetX(p.offerbackground, p.backgroundX);
     SetText(p.soldPriceTxt, std::to_string(p.currentOffer));

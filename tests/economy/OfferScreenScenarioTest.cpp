@@ -17,6 +17,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/math/Camera.h"
+#include "game/LevelAsset.h"
+#include "game/LevelManager.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -113,6 +116,33 @@ TEST_F(OfferScreenScenario, AcceptAndNoThanksPayTheOfferAndEndTheLevel) {
     EXPECT_EQ(data().GeneralLevelCount, 1);
     EXPECT_FALSE(panel->isShown);
     EXPECT_EQ(panel->canvasGroup->alpha(), 0.0f);
+}
+
+// Whenever the sold card comes in, the piece and its plinth are out of the camera's view:
+// after the offer card has arrived, and when the player accepts while it is still coming in.
+TEST_F(OfferScreenScenario, ThePieceAndItsPlinthLeaveTheViewForTheSoldCard) {
+    for (bool early : {false, true}) {
+        SCOPED_TRACE(early ? "accepted as the card comes in" : "accepted once the card is in");
+        g->game()->StartGameplay();
+        for (int guard = 0; guard < 10 && g->state() != GameState::Finish; ++guard) {
+            g->StepFrames(1);
+            if (g->state() != GameState::Finish) g->FinishCurrentStage();
+        }
+        ASSERT_EQ(g->state(), GameState::Finish);
+        ASSERT_TRUE(g->h().RunUntil([this] { return panel->isShown; }, 15.0));
+        g->StepSeconds(early ? 0.3 : 1.1);
+        ASSERT_TRUE(Press("OfferCard/AcceptButton"));
+        g->StepFrames(1);
+        auto inView = [](const engine::Vec3& world) {
+            const engine::Vec3 v = engine::Camera::main()->WorldToViewportPoint(world);
+            return v.z > 0 && v.x > -0.5f && v.x < 1.5f && v.y > -0.5f && v.y < 1.5f;
+        };
+        EXPECT_FALSE(inView(g->levels()->CurrentLevelInstance.levelAsset->transform().position()));
+        EXPECT_TRUE(g->finish()->platform->activeInHierarchy());
+        EXPECT_FALSE(inView(g->finish()->platform->transform().position()));
+        g->finish()->PostFinishGameplay();
+        ASSERT_TRUE(BackInMenu());
+    }
 }
 
 TEST_F(OfferScreenScenario, LastCustomerGetsTheBestOfferButtonWhichSellsAboveTheBest) {
