@@ -1,8 +1,8 @@
 // Plays the browser build of Burl in Debian's Chromium, headless, in a phone-sized
 // viewport with touch, and checks what a player would see on the screenshots:
 // the consent window is answered, the menu shows and runs at the display's frame
-// rate, Play is tapped, the bark is dragged off (wood shows where the finger went,
-// bark where it did not yet), the laser button comes and is held until the cut
+// rate, Play is tapped, a fast swipe scrapes one unbroken band, the bark is dragged
+// off (wood shows where the finger went, bark where it did not yet), the laser button comes and is held until the cut
 // ends, the layers are sprayed and confirmed, the piece is sold, and after a reload
 // the page finds the coins and level it left. Any console error fails the test, and
 // so does any request that is not to the test's own loopback server.
@@ -169,6 +169,33 @@ function colourCount(img) {
 
 const rectPoly = (c, r) => [{ x: c.x - r, y: c.y - r }, { x: c.x + r, y: c.y - r }, { x: c.x + r, y: c.y + r }, { x: c.x - r, y: c.y + r }];
 const lerp = (a, b, t) => ({ x: a.x + (b.x - a.x) * t, y: a.y + (b.y - a.y) * t });
+
+// A quick swipe over the bark: the finger crosses the whole width in a few
+// animation frames, one touch move each, and the light wood must show all
+// along the way, not in a row of dots, with the dark bark still on beside the
+// band. `row` is where across the bark (0 front, 1 back) the swipe runs.
+async function checkFastSwipe({ dragPath, shot, seen, fingers, row }) {
+  const SAMPLES = 6;
+  const points = [];
+  for (let k = 0; k < SAMPLES; ++k)
+    points.push(lerp(lerp(fingers[0], fingers[3], row), lerp(fingers[1], fingers[2], row), 0.06 + (0.88 * k) / (SAMPLES - 1)));
+  const stepPx = Math.hypot(points[1].x - points[0].x, points[1].y - points[0].y) * PHONE.scale;
+  // The finger lands (a touch's first frame marks nothing), then sweeps.
+  await dragPath([points[0], ...points]);
+  await sleep(1200);  // the tool glides back to its rest and the chips settle
+  const img = await shot('scrape-fast-swipe');
+  // Wood is light, bark dark: the mean of a small box as seen on the screen.
+  const light = (c, r) => { const m = stats(img, rectPoly(c, r), PHONE.scale); return (m.r + m.g + m.b) / 3 >= 140; };
+  const along = (t, u) => lerp(lerp(seen[0], seen[3], t), lerp(seen[1], seen[2], t), u);
+  const gaps = [];
+  for (let u = 0.12; u <= 0.88; u += 0.01) if (!light(along(row, u), 1.5)) gaps.push(u.toFixed(2));
+  const beside = [];
+  for (const t of [row - 0.12, row + 0.12])
+    for (let u = 0.15; u <= 0.85; u += 0.1) if (light(along(t, u), 1.5)) beside.push(`${t.toFixed(2)}/${u.toFixed(2)}`);
+  log(`fast swipe: ${SAMPLES} touches ${stepPx.toFixed(0)} px apart; ${gaps.length} gaps along the row; ${beside.length} light spots beside it`);
+  check(gaps.length === 0, `a fast swipe scrapes one unbroken band (gaps at ${gaps.join(', ') || 'none'})`);
+  check(beside.length === 0, `the bark beside the fast swipe stays on (light at ${beside.join(', ') || 'none'})`);
+}
 
 // ---------- the run ----------
 async function main() {
@@ -344,6 +371,7 @@ async function main() {
     const fingers = await Promise.all(s.at.bark.map(toPage));
     const beforeImg = await shot('scrape-start');
     check(stats(beforeImg, seen, PHONE.scale).sd > 2, 'the bark is on the screen before scraping');
+    await checkFastSwipe({ dragPath, shot, seen, fingers, row: 0.4 });
     // Snaking rows over the bark; the first half, a look, then the rest until the stage ends.
     const ROWS = 26;
     const rowPoints = (row) => {
