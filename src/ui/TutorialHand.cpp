@@ -123,13 +123,15 @@ void TutorialHand::MarkSeen(Gesture g) {
 }
 
 void TutorialHand::Start() {
-    if (CutManager* cut = gameManager ? gameManager->cutManager : nullptr)
+    if (CutManager* cut = gameManager ? gameManager->cutManager : nullptr) {
+        cut_ = engine::WeakRef<CutManager>(cut);
         cutHandle_ = cut->OnCuttingLineIsDrawn.Subscribe([this](bool drawn) { cuttingAllowed_ = drawn; });
+    }
     Show(false);
 }
 
 void TutorialHand::OnDestroy() {
-    if (CutManager* cut = gameManager ? gameManager->cutManager : nullptr)
+    if (CutManager* cut = cut_.get())
         if (cutHandle_) cut->OnCuttingLineIsDrawn.Unsubscribe(cutHandle_);
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Object.h"
 #include "platform/math/MathTypes.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
+class CutManager;
 class GameManager;
 
 class TutorialHand : public engine::Component {
@@ -64,5 +66,6 @@ private:
     bool cuttingAllowed_ = false;
     float idle_ = 0.0f;
     float clock_ = 0.0f;
+    engine::WeakRef<CutManager> cut_;  // may go first when the scene is torn down
     engine::EventHandle cutHandle_;
 };
