@@ -196,7 +196,8 @@ struct StageLayout {
         {"Confetti3", {0.962f, -0.354f, 0.076f}, {0.3f, 0.4f, 0.9f, 1.0f}, false},
     };
     static constexpr float whiteBackdropY = -0.3f;
-    static constexpr Vec2 whiteBackdropSize{8.0f, 8.0f};
+    // Past the view's edges on every screen shape (a slim phone sees further up the table).
+    static constexpr Vec2 whiteBackdropSize{20.0f, 20.0f};
     static constexpr float sunY = -0.29f, sun2Y = -0.28f;
     static constexpr Vec2 sunSize{3.0f, 3.0f};
     static constexpr Color sunColor{1.0f, 0.85f, 0.4f, 0.35f};
