@@ -148,22 +148,33 @@ std::string StateShots::Key(engine::Scene& scene) {
     return Clean(StateKey(scene)) + (panel.empty() ? "" : "_" + Clean(panel));
 }
 
-std::uint64_t StateShots::Motion(engine::Scene& scene, const std::string& panel) {
+namespace {
+
+void Mix(std::uint64_t& h, const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+}
+
+}  // namespace
+
+std::uint64_t StateShots::PanelFades(engine::Scene& scene) {
     std::uint64_t h = 1469598103934665603ull;
-    auto add = [&h](const void* data, std::size_t size) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    };
-    // Every panel's fade: a panel closing over the new screen is still part of the picture.
     for (BaseUIPanel* p : scene.FindObjectsOfType<BaseUIPanel>()) {
         engine::GameObject* o = p->gameObject();
         const bool shown = o->activeInHierarchy() && !o->IsDestroyPending();
-        add(&shown, sizeof shown);
+        Mix(h, &shown, sizeof shown);
         if (auto* group = o->GetComponent<engine::CanvasGroup>(); group && shown) {
             const float a = group->alpha();
-            add(&a, sizeof a);
+            Mix(h, &a, sizeof a);
         }
     }
+    return h;
+}
+
+std::uint64_t StateShots::Motion(engine::Scene& scene, const std::string& panel, std::uint64_t fades) {
+    // Every panel's fade: a panel closing over the new screen is still part of the picture.
+    std::uint64_t h = fades;
+    auto add = [&h](const void* data, std::size_t size) { Mix(h, data, size); };
     if (panel.empty()) return h;
     for (const auto& owned : scene.Objects()) {
         engine::GameObject* o = owned.get();
@@ -194,12 +205,13 @@ void StateShots::AfterFrame(engine::Scene& scene, int width, int height) {
         // The screen before this one went by before it settled: keep its last frame.
         if (!pendingKey_.empty() && !lastPixels_.empty())
             Save(pendingKey_, lastFrame_, lastPixels_, lastWidth_, lastHeight_, lastHasList_ ? &lastList_ : nullptr,
-                 false);
+                 lastSettled_);
         key_ = key;
         pendingKey_ = key;
         pendingFrame_ = frame;
         pendingSince_ = now;
         stillFrames_ = 0;
+        fadeStillFrames_ = 0;
     }
     if (pendingKey_.empty() || !grab_) return;
     lastPixels_ = grab_(width, height);
@@ -214,10 +226,16 @@ void StateShots::AfterFrame(engine::Scene& scene, int width, int height) {
     lastWidth_ = width;
     lastHeight_ = height;
     lastFrame_ = frame;
-    const std::uint64_t motion = Motion(scene, TopPanel(scene));
+    const std::uint64_t fades = PanelFades(scene);
+    const std::uint64_t motion = Motion(scene, TopPanel(scene), fades);
     stillFrames_ = (frame != pendingFrame_ && motion == lastMotion_) ? stillFrames_ + 1 : 0;
     lastMotion_ = motion;
     const double waited = now - pendingSince_ + 1e-9;
+    // Left from here, the screen would still count as settled once its panels stopped
+    // fading: what moves on it then (twinkles, shines) is marked in its draw list.
+    fadeStillFrames_ = (frame != pendingFrame_ && fades == lastFades_) ? fadeStillFrames_ + 1 : 0;
+    lastSettled_ = fadeStillFrames_ >= kFadeStillFrames && waited >= kMinSettleSeconds;
+    lastFades_ = fades;
     if ((waited >= kMinSettleSeconds && stillFrames_ >= kStillFrames) || waited >= kMaxSettleSeconds) {
         Save(pendingKey_, frame, lastPixels_, width, height, list, true);
         pendingKey_.clear();
@@ -230,7 +248,7 @@ void StateShots::Finish(engine::Scene& scene, int width, int height) {
     const std::string key = Key(scene);
     if (!pendingKey_.empty() && pendingKey_ != key && !lastPixels_.empty())
         Save(pendingKey_, lastFrame_, lastPixels_, lastWidth_, lastHeight_, lastHasList_ ? &lastList_ : nullptr,
-                 false);
+             lastSettled_);
     pendingKey_.clear();
     lastPixels_.clear();
     const long long frame = engine::Time::frameCount();

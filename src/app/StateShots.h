@@ -8,8 +8,9 @@
 // "002400_end_Menu_MenuPanel.png". The scrape stage counts as a new screen
 // once half the bark is gone ("Scrape-half"). Beside each PNG goes a JSON of
 // what the UI pass drew in that frame (DrawListJson.h), when the runner hands
-// the frame's draw list over; it says whether the screen had settled (a screen
-// left sooner, and the end, are kept as they were: mid-fade, coins in flight).
+// the frame's draw list over; it says whether the screen had settled: shot once
+// still, or left sooner but shown for the least settling time with no panel
+// fading (not the run's last frame, nor a screen left mid-fade).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,6 +38,7 @@ public:
     static constexpr double kMinSettleSeconds = 0.4;  // unscaled game time before a screen counts as settled
     static constexpr double kMaxSettleSeconds = 2.0;  // shot by then even if something still moves
     static constexpr int kStillFrames = 1;             // frames without motion that make a screen settled
+    static constexpr int kFadeStillFrames = 6;         // frames without a panel fading that make one left sooner so
 
     StateShots(std::string folder, Grab grab, Write write, Drawn drawn = {});
 
@@ -61,7 +63,9 @@ public:
 private:
     static std::string Key(engine::Scene& scene);
     // A digest of where everything on the screen is: the topmost panel's boxes and fades, and every panel's fade.
-    static std::uint64_t Motion(engine::Scene& scene, const std::string& panel);
+    static std::uint64_t Motion(engine::Scene& scene, const std::string& panel, std::uint64_t fades);
+    // A digest of which panels are shown and how faded.
+    static std::uint64_t PanelFades(engine::Scene& scene);
     void Save(const std::string& key, long long frame, const std::vector<std::uint8_t>& pixels, int width, int height,
               const engine::DrawList* list, bool settled, const char* prefix = "");
     // The frame's draw list when it matches the picture's size, else null.
@@ -76,6 +80,9 @@ private:
     long long pendingFrame_ = 0;
     double pendingSince_ = 0.0;
     std::uint64_t lastMotion_ = 0;
+    std::uint64_t lastFades_ = 0;
+    int fadeStillFrames_ = 0;
+    bool lastSettled_ = false;  // the last frame of the pending screen counts as settled
     int stillFrames_ = 0;
     std::vector<std::uint8_t> lastPixels_;  // last frame of the pending screen
     engine::DrawList lastList_;             // and what it drew
