@@ -101,8 +101,8 @@ bool DrawListFromJson(const std::string& text, engine::DrawList& list, std::stri
                         throw std::runtime_error("opaque cells are not " + std::to_string(n) + " rows with a matrix");
                     for (const auto& row : rows) {
                         const std::string cells = row.get<std::string>();
-                        if (cells.size() != n || cells.find_first_not_of("01") != std::string::npos)
-                            throw std::runtime_error("a row of opaque cells is not " + std::to_string(n) + " of 0 and 1");
+                        if (cells.size() != n || cells.find_first_not_of("0123456789") != std::string::npos)
+                            throw std::runtime_error("a row of opaque cells is not " + std::to_string(n) + " digits");
                         w.opaqueCells += cells;
                     }
                     for (int i = 0; i < 6; ++i) w.uvToPixels[i] = m[static_cast<std::size_t>(i)].get<float>();

@@ -17,6 +17,7 @@ namespace {
 using engine::DrawnWidget;
 using engine::PixelRect;
 
+constexpr float kFaint = 0.02f;   // a picture less opaque than this leaves what it covers as it was
 constexpr float kSolid = 0.95f;   // a picture this opaque leaves nothing of what it covers
 constexpr float kLayered = 0.8f;  // share two copies of a text have in common when they are layers of one
 
@@ -51,34 +52,42 @@ bool Hides(const DrawnWidget& w, const ScreenCheckRules& rules) {
     return w.kind != "text" && !w.moving && w.color.a >= rules.minOpaqueAlpha && !w.opaque.empty();
 }
 
-// How much of `area` a picture hides: pixels, share, and the box around them. A picture
-// with see-through parts is sampled on a grid of about 4096 points over the overlap.
+// How much of `area` a picture covers at least `opacity` opaque: pixels, share, the box
+// around them, and its mean opacity over the area. A picture with see-through parts is
+// sampled on a grid of about 4096 points over the overlap.
 struct Cover {
-    double pixels = 0, share = 0;
+    double pixels = 0, share = 0, mean = 0;
     PixelRect bounds;
 };
-Cover CoverageOf(const DrawnWidget& c, const PixelRect& area) {
+Cover CoverageOf(const DrawnWidget& c, const PixelRect& area, float opacity) {
     Cover out;
     PixelRect r = c.opaque.Intersect(area);
     if (c.clipped) r = r.Intersect(c.clip);
     if (r.empty() || area.empty()) return out;
     if (c.opaqueCells.empty()) {
+        out.mean = c.color.a * r.area() / area.area();
+        if (c.color.a < opacity) return out;
         out.pixels = r.area();
         out.bounds = r;
     } else {
         const float step = std::max(1.0f, std::sqrt(r.area() / 4096.0f));
         int all = 0, hit = 0;
+        double sum = 0;
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
         for (float y = r.y + step * 0.5f; y < r.bottom(); y += step)
             for (float x = r.x + step * 0.5f; x < r.right(); x += step) {
                 ++all;
-                if (!c.CoversPixel(x, y)) continue;
+                const float a = c.OpacityAt(x, y);
+                sum += a;
+                if (a < opacity || !(a > 0.0f)) continue;
                 ++hit;
                 x0 = std::min(x0, x);
                 y0 = std::min(y0, y);
                 x1 = std::max(x1, x);
                 y1 = std::max(y1, y);
             }
+        if (all == 0) return out;
+        out.mean = sum / all * r.area() / area.area();
         if (hit == 0) return out;
         out.pixels = r.area() * hit / all;
         const float half = step * 0.5f;
@@ -129,7 +138,7 @@ Backdrop MeasureBackdrop(const ScreenPicture& pic, const PixelRect& box, const e
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             bool hidden = false;
-            for (const DrawnWidget* c : covers) hidden = hidden || c->CoversPixel(x + 0.5f, y + 0.5f);
+            for (const DrawnWidget* c : covers) hidden = hidden || c->OpacityAt(x + 0.5f, y + 0.5f) >= kSolid;
             if (hidden) continue;
             const std::uint8_t* p = &pic.rgba[(static_cast<std::size_t>(y) * pic.width + x) * 4];
             Px q{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 0, 0};
@@ -177,7 +186,8 @@ std::vector<ScreenFault> CheckScreen(const engine::DrawList& list, const ScreenP
     // Whether a picture drawn after `from` and before `until` hides all of `area`.
     auto hiddenBetween = [&](const PixelRect& area, int from, int until) {
         for (const DrawnWidget& c : list.widgets)
-            if (c.order > from && c.order < until && Hides(c, rules) && CoverageOf(c, area).share >= kAll)
+            if (c.order > from && c.order < until && Hides(c, rules) &&
+                CoverageOf(c, area, rules.minOpaqueAlpha).share >= kAll)
                 return true;
         return false;
     };
@@ -187,7 +197,8 @@ std::vector<ScreenFault> CheckScreen(const engine::DrawList& list, const ScreenP
     auto outOfView = [&](const Seen& t) {
         for (const DrawnWidget& c : list.widgets) {
             if (c.order <= t.w->order || !Hides(c, rules)) continue;
-            if ((c.color.a >= kSolid && CoverageOf(c, t.visible).share >= kAll) || CoverageOf(c, whole).share >= kAll)
+            if (CoverageOf(c, t.visible, kSolid).share >= kAll ||
+                CoverageOf(c, whole, rules.minOpaqueAlpha).share >= kAll)
                 return true;
         }
         return false;
@@ -203,9 +214,27 @@ std::vector<ScreenFault> CheckScreen(const engine::DrawList& list, const ScreenP
         texts.push_back(s);
     }
 
+    // Copies of one text drawn in layers (shadow, edge, letters) nearly in place.
+    auto layers = [](const Seen& a, const Seen& b) {
+        const PixelRect both = a.visible.Intersect(b.visible);
+        return a.w->text == b.w->text && both.area() >= kLayered * a.visible.area() &&
+               both.area() >= kLayered * b.visible.area();
+    };
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const Seen& s = texts[i];
         const DrawnWidget& w = *s.w;
+        for (std::size_t j = 0; j < i; ++j) {
+            const PixelRect both = texts[j].visible.Intersect(s.visible);
+            if (!Overlapping(both, tol) || hiddenBetween(both, texts[j].w->order, w.order) || layers(texts[j], s))
+                continue;
+            fault(w, "overlap", texts[j].w, both.area(),
+                  "\"" + w.text + "\" over \"" + texts[j].w->text + "\": " + RectText(both) + ", " +
+                      Num(100.0 * both.area() / s.visible.area()) + "% of its glyphs");
+        }
+        // A layer under another copy of itself (a shadow) is judged as that copy.
+        bool under = false;
+        for (std::size_t j = i + 1; j < texts.size() && !under; ++j) under = layers(s, texts[j]);
+        if (under) continue;
         double worst = 0;
         if (std::string sides = Overruns(s.glyphs, w.rect, worst); worst > tol)
             fault(w, "outside-box", nullptr, worst,
@@ -214,17 +243,6 @@ std::vector<ScreenFault> CheckScreen(const engine::DrawList& list, const ScreenP
             fault(w, "off-screen", nullptr, worst,
                   "glyphs " + RectText(s.glyphs) + " leave the " + Num(whole.w) + "x" + Num(whole.h) +
                       " screen: " + sides);
-        for (std::size_t j = 0; j < i; ++j) {
-            const PixelRect both = texts[j].visible.Intersect(s.visible);
-            if (!Overlapping(both, tol) || hiddenBetween(both, texts[j].w->order, w.order)) continue;
-            // One label drawn in layers (a shadow, an edge and the letters) is one text.
-            if (texts[j].w->text == w.text && both.area() >= kLayered * s.visible.area() &&
-                both.area() >= kLayered * texts[j].visible.area())
-                continue;
-            fault(w, "overlap", texts[j].w, both.area(),
-                  "\"" + w.text + "\" over \"" + texts[j].w->text + "\": " + RectText(both) + ", " +
-                      Num(100.0 * both.area() / s.visible.area()) + "% of its glyphs");
-        }
         // What a player sees of the letters: their colour under every picture drawn over them
         // all, with the pixels under solid ones left out of the backdrop.
         std::vector<const DrawnWidget*> solid;
@@ -232,16 +250,18 @@ std::vector<ScreenFault> CheckScreen(const engine::DrawList& list, const ScreenP
         float ta = std::clamp(w.color.a, 0.0f, 1.0f);
         for (const DrawnWidget& c : list.widgets) {
             if (c.order <= w.order || c.kind == "text" || c.moving) continue;
-            const Cover cover = CoverageOf(c, s.visible);
-            if (cover.pixels <= 0) continue;
+            // Anything of it over the letters at all, and over all of them.
+            const Cover over = CoverageOf(c, s.visible, kFaint);
+            if (over.pixels <= 0) continue;
             if (c.color.a >= kSolid) solid.push_back(&c);
-            if (cover.share >= kAll) {
+            if (over.share >= kAll) {
                 // Over all the letters: they show through it.
-                const float a = std::clamp(c.color.a, 0.0f, 1.0f);
+                const float a = std::clamp(static_cast<float>(over.mean), 0.0f, 1.0f);
                 tr = tr * (1 - a) + c.color.r * a;
                 tg = tg * (1 - a) + c.color.g * a;
                 tb = tb * (1 - a) + c.color.b * a;
             }
+            const Cover cover = CoverageOf(c, s.visible, rules.minOpaqueAlpha);
             if (!Hides(c, rules) || !Overlapping(cover.bounds, tol) || cover.pixels < 4 * tol * tol) continue;
             fault(w, "covered", &c, cover.pixels,
                   "\"" + w.text + "\" under " + c.kind + " " + RectText(cover.bounds) + ", " +

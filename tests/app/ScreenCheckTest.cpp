@@ -104,7 +104,8 @@ TEST(ScreenCheck, TextsSideBySideOrLayeredCopiesOfOneLabelDoNotOverlap) {
     Fixture f;
     f.Text("Left", "Sound", {10, 10, 80, 30}, {10, 15, 60, 20});
     f.Text("Right", "On", {70, 10, 80, 30}, {70.5f, 15, 40, 20});  // touching within rounding
-    f.Text("Shadow", "Burl", {10, 50, 100, 40}, {22, 57, 70, 26});
+    // A faint shadow is judged with the letters over it, not on its own.
+    f.Text("Shadow", "Burl", {10, 50, 100, 40}, {22, 57, 70, 26}, {0.9f, 0.9f, 0.9f, 1});
     f.Text("Letters", "Burl", {10, 50, 100, 40}, {20, 55, 70, 26});
     EXPECT_TRUE(f.Check().empty()) << ::testing::PrintToString(Kinds(f.Check()));
 }
@@ -118,28 +119,37 @@ TEST(ScreenCheck, AnOpaquePictureDrawnOverPartOfATextCoversIt) {
     EXPECT_NE(faults[0].detail.find("50% of its glyphs"), std::string::npos) << faults[0].detail;
 }
 
-// A round coin or a sunburst hides only where its pixels are solid, not its whole box.
-TEST(ScreenCheck, APictureCoversOnlyWithItsSolidCells) {
+// A round coin or a sunburst hides only where its pixels are solid, not its whole box;
+// faint rays hide nothing.
+TEST(ScreenCheck, APictureCoversOnlyWhereItsCellsAreOpaque) {
     constexpr int n = DrawnWidget::kOpaqueCells;
-    for (bool solidOverText : {false, true}) {
+    struct Case {
+        const char* what;
+        char left, right;  // opacity of the picture's left and right halves, in ninths
+        bool covered;
+    };
+    const Case cases[] = {
+        {"solid over the glyphs", '9', '0', true},
+        {"solid only past the glyphs", '0', '9', false},
+        {"a third opaque over the glyphs", '3', '0', false},
+    };
+    for (const Case& c : cases) {
         Fixture f;
         f.Text("Title", "Store", {10, 10, 100, 30}, {20, 15, 80, 20});
-        // A 128 px picture at (60, 0): solid only in its left half (over x 60..100 of the
-        // glyphs) or only in its right half (past them).
+        // A 128 px picture at (60, 0): its left half lies over x 60..100 of the glyphs.
         DrawnWidget& p = f.Box("Burst", {60, 0, 128, 128}, {1, 1, 1, 1});
-        f.Paint({0, 0, 200, 100}, {1, 1, 1, 1});  // repaint: only the text's pixels matter here
         p.sprite = "Sunburst";
         for (int row = 0; row < n; ++row)
-            for (int col = 0; col < n; ++col) p.opaqueCells += (col < n / 2) == solidOverText ? '1' : '0';
+            for (int col = 0; col < n; ++col) p.opaqueCells += col < n / 2 ? c.left : c.right;
         // u runs right, v runs up the screen from the picture's bottom edge.
         const float m[6] = {128, 0, 60, 0, -128, 128};
         std::copy(m, m + 6, p.uvToPixels);
         const auto faults = f.Check();
-        if (solidOverText) {
-            ASSERT_EQ(Kinds(faults), std::vector<std::string>{"covered:Title>Burst"});
-            EXPECT_NEAR(faults[0].value, 40.0 * 20.0, 20.0);
+        if (c.covered) {
+            ASSERT_EQ(Kinds(faults), std::vector<std::string>{"covered:Title>Burst"}) << c.what;
+            EXPECT_NEAR(faults[0].value, 40.0 * 20.0, 20.0) << c.what;
         } else {
-            EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(Kinds(faults));
+            EXPECT_TRUE(faults.empty()) << c.what << ": " << ::testing::PrintToString(Kinds(faults));
         }
     }
 }

@@ -40,15 +40,17 @@ struct DrawnWidget {
     // Images.
     std::string sprite;  // "" for a plain colour box
     PixelRect opaque;    // the part of the picture that covers what is under it (alpha >= 1/2)
-    // A simple picture's cover cell by cell: kOpaqueCells rows of kOpaqueCells '0'/'1', the
-    // bottom row of the picture first ('1': most of the cell's pixels are at least half
-    // opaque), and where its corners land: pixel = uvToPixels * (u, v, 1), rows of the
-    // 2x3 matrix one after the other. Empty for plain boxes, sliced and filled pictures.
+    // A simple picture's opacity cell by cell: kOpaqueCells rows of kOpaqueCells digits,
+    // the bottom row of the picture first, each the cell's mean alpha in ninths ('9'
+    // solid, '0' clear); and where its corners land: pixel = uvToPixels * (u, v, 1), rows
+    // of the 2x3 matrix one after the other. Empty for plain boxes, sliced and filled
+    // pictures, and pictures solid all over: those are as opaque as their colour.
     static constexpr int kOpaqueCells = 32;
     std::string opaqueCells;
     float uvToPixels[6] = {0, 0, 0, 0, 0, 0};
-    // Whether the picture hides the pixel whose centre is (x, y).
-    bool CoversPixel(float x, float y) const;
+    // How opaque the picture is over the pixel whose centre is (x, y), colour included;
+    // 0 outside the part that covers and outside its mask.
+    float OpacityAt(float x, float y) const;
 };
 
 struct DrawList {

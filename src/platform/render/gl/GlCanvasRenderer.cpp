@@ -145,15 +145,16 @@ const GlCanvasRenderer::Opaque& GlCanvasRenderer::OpaqueOf(const Texture& pictur
     if (known.version == picture.version() && known.version != 0) return known;
     const int w = picture.width(), h = picture.height();
     constexpr int n = DrawnWidget::kOpaqueCells;
-    std::vector<int> solid(n * n, 0), all(n * n, 0);
+    std::vector<long long> alpha(n * n, 0), all(n * n, 0);
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     const std::uint8_t* p = picture.data();
     for (int y = 0; y < h && p; ++y)
         for (int x = 0; x < w; ++x) {
             const int cell = (y * n / h) * n + x * n / w;
+            const int a = p[(static_cast<std::size_t>(y) * w + x) * 4 + 3];
             ++all[cell];
-            if (p[(static_cast<std::size_t>(y) * w + x) * 4 + 3] < 128) continue;
-            ++solid[cell];
+            alpha[cell] += a;
+            if (a < 128) continue;
             x0 = std::min(x0, x);
             x1 = std::max(x1, x);
             y0 = std::min(y0, y);
@@ -163,7 +164,7 @@ const GlCanvasRenderer::Opaque& GlCanvasRenderer::OpaqueOf(const Texture& pictur
     known.uv = x1 < 0 ? Rect() : Rect(float(x0) / w, float(y0) / h, float(x1 + 1 - x0) / w, float(y1 + 1 - y0) / h);
     known.cells.assign(n * n, '0');
     for (int i = 0; i < n * n; ++i)
-        if (all[i] > 0 && 2 * solid[i] >= all[i]) known.cells[i] = '1';
+        if (all[i] > 0) known.cells[i] = static_cast<char>('0' + (alpha[i] * 9 + all[i] * 255 / 2) / (all[i] * 255));
     return known;
 }
 
@@ -356,7 +357,7 @@ std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int 
                                         uv.height * box.height);
                         drawn.opaque = uv.width > 0 ? toPixels(ScreenBounds(item.world, part)).Intersect(drawn.rect)
                                                     : PixelRect{drawn.rect.x, drawn.rect.y, 0, 0};
-                        if (cover.cells.find('0') != std::string::npos) drawn.opaqueCells = cover.cells;
+                        if (cover.cells.find_first_not_of('9') != std::string::npos) drawn.opaqueCells = cover.cells;
                         auto at = [&](float u, float v) {
                             const Vec2 s(item.world * Vec4(box.x + u * box.width, box.y + v * box.height, 0, 1));
                             return Vec2(s.x * toPixels.sx, toPixels.height - s.y * toPixels.sy);
