@@ -470,15 +470,19 @@ std::shared_ptr<engine::Texture2D> DrawBrush(const std::string& name, const Colo
     put(bristles, Shade(hair, 0.7f));
     Polygon inner{{0.42f, 0.7f}, {0.58f, 0.7f}, {0.595f, 0.8f}, {0.56f, 0.91f}, {0.5f, 0.96f}, {0.44f, 0.91f}, {0.405f, 0.8f}};
     put(inner, hair);
-    // The paint climbs the tip: a hard brush holds it in a crisp band, a soft one in a wide blur.
-    const float from = 0.84f - 0.08f * (1.0f - hardness);
-    const int steps = hardness > 0.7f ? 1 : 4;
-    for (int i = 0; i < steps; ++i) {
-        const float y = from + (0.86f - from) * i / std::max(1, steps - 1) * (steps > 1 ? 1.0f : 0.0f);
+    // The paint on the tip: a hard brush holds it in one crisp band; a soft one
+    // in layers that climb from the tip, fading as they go, so its edge blurs.
+    const int layers = hardness > 0.7f ? 1 : 4;
+    const float reach = 0.84f - 0.08f * (1.0f - hardness);  // where the highest layer starts
+    for (int i = 0; i < layers; ++i) {
+        const float y = layers == 1 ? reach : reach + (0.86f - reach) * i / (layers - 1);
         Polygon tip{{0.405f, y - 0.02f}, {0.595f, y - 0.02f}, {0.57f, 0.9f}, {0.5f, 0.965f}, {0.43f, 0.9f}};
-        put(tip, paint.WithAlpha(steps > 1 ? 0.4f : 1.0f));
+        put(tip, paint.WithAlpha(layers == 1 ? 1.0f : 0.4f));
     }
-    for (float x : {0.46f, 0.5f, 0.54f}) put(Polygon{{x - 0.004f, 0.71f}, {x + 0.004f, 0.71f}, {x + 0.002f, 0.9f}, {x - 0.002f, 0.9f}}, Shade(hair, 0.6f).WithAlpha(0.6f));
+    // A few hairs and a shine along the bristles.
+    for (float x : {0.46f, 0.5f, 0.54f})
+        put(Polygon{{x - 0.004f, 0.71f}, {x + 0.004f, 0.71f}, {x + 0.002f, 0.9f}, {x - 0.002f, 0.9f}},
+            Shade(hair, 0.6f).WithAlpha(0.6f));
     put(Ellipse({0.45f, 0.78f}, 0.012f, 0.05f, 12), kWhite.WithAlpha(0.35f));
     return k.Done();
 }
@@ -563,10 +567,9 @@ std::shared_ptr<engine::Texture2D> DrawPaintCanDye(const std::string& name, int 
     Canvas k(name, w, h);
     const float top = k.Top();
     k.Fill(RoundRect({0.0f, 0.0f}, {1.0f, top}, 0.2f), kWhite);
-    // Round in the hand: lighter down the left, deeper on the right.
+    // Round in the can: the dye deepens toward the right, away from the light.
     k.Fill(RoundRect({0.66f, 0.0f}, {1.0f, top}, 0.2f), Color{0.78f, 0.78f, 0.78f, 0.6f});
     k.Fill(RoundRect({0.84f, 0.0f}, {1.0f, top}, 0.16f), Color{0.7f, 0.7f, 0.7f, 0.6f});
-    k.Fill(RoundRect({0.1f, 0.08f}, {0.3f, top - 0.08f}, 0.1f), Color{1.0f, 1.0f, 1.0f, 1.0f});
     return k.Done();
 }
 
