@@ -199,10 +199,11 @@ void TutorialHand::Show(bool on) {
 }
 
 // Where the gesture happens, in the area's units from its bottom-left.
-bool TutorialHand::Target(Vec2& at) const {
+bool TutorialHand::Target(Vec2& at) {
     GameManager* game = gameManager;
     if (!game || !area) return false;
     const engine::Rect r = area->rect();
+    clearAbove_ = 0.0f;
     auto fromWorld = [&](engine::Vec3 world) {
         engine::Camera* camera = engine::Camera::main();
         if (!camera) return false;
@@ -222,6 +223,7 @@ bool TutorialHand::Target(Vec2& at) const {
             if (!button) return false;
             const engine::Rect b = button->CanvasRect();
             at = {b.x + b.width * 0.5f, b.y + b.height * 0.4f};
+            clearAbove_ = b.y + b.height - at.y;  // words above the hand stay off the button
             return true;
         }
         case Gesture::None: break;
@@ -253,7 +255,7 @@ void TutorialHand::Place(float dt) {
         const float handHeight = hand->rect().height;
         // It stays put while the hand moves.
         float y = target.y - handHeight - size.y * 0.5f - 20.0f;
-        if (y - size.y * 0.5f < r.height * 0.2f) y = target.y + size.y * 0.5f + 40.0f;
+        if (y - size.y * 0.5f < r.height * 0.2f) y = target.y + clearAbove_ + size.y * 0.5f + 20.0f;
         const float x = std::clamp(target.x, size.x * 0.5f + 20.0f, std::max(size.x * 0.5f + 20.0f, r.width - size.x * 0.5f - 20.0f));
         caption->SetAnchoredPosition({x, y});
     }

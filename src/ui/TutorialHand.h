@@ -59,13 +59,14 @@ private:
     void MarkSeen(Gesture g);
     void Show(bool on);
     void Place(float dt);
-    bool Target(engine::Vec2& at) const;
+    bool Target(engine::Vec2& at);
 
     Gesture gesture_ = Gesture::None;
     bool shown_ = false;
     bool cuttingAllowed_ = false;
     float idle_ = 0.0f;
     float clock_ = 0.0f;
+    float clearAbove_ = 0.0f;  // how far above the target its widget reaches
     engine::WeakRef<CutManager> cut_;  // may go first when the scene is torn down
     engine::EventHandle cutHandle_;
 };

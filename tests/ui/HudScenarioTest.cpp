@@ -139,6 +139,8 @@ TEST_F(HudScenario, AFreshPlayerIsShownEveryGestureOnTheFirstLevelAndTheHudFollo
     EXPECT_NEAR(Fingertip().x * area.width, done.x + done.width * 0.5f, 1.0f);
     EXPECT_GT(Fingertip().y * area.height, done.y);
     EXPECT_LT(Fingertip().y * area.height, done.y + done.height);
+    // Its words sit clear above the button they point at.
+    EXPECT_GE(hand->caption->CanvasRect().y, done.y + done.height);
     g->h().Tap({(done.x + done.width * 0.5f) / area.width, (done.y + done.height * 0.5f) / area.height});
     EXPECT_EQ(Seen(), Gesture::None);
     EXPECT_EQ(paint->CurrentLayerIndex, 0);
