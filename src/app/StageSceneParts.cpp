@@ -173,7 +173,14 @@ struct StageLayout {
     // Finish stage: the platform lands at (0, 0.45, -0.4).
     static constexpr Vec3 finishRoot{-0.962f, 1.254f, -0.176f};
     static constexpr Vec3 platformAt{0.962f, -0.804f, -0.224f};
-    static constexpr PartLook platform{{0.55f, 0.04f, 0.55f}, {0.92f, 0.9f, 0.86f, 1.0f}};
+    // The platform: a round cream pedestal with a rounded lip and a gold band round it,
+    // turned on a lathe as (radius, height) from the outer bottom edge up to the middle.
+    static constexpr Vec2 platformProfile[] = {{0.3f, -0.06f}, {0.3f, -0.035f}, {0.29f, -0.03f}, {0.29f, 0.0f},
+                                               {0.3f, 0.008f}, {0.3f, 0.014f},  {0.292f, 0.02f}, {0.0f, 0.02f}};
+    static constexpr int platformSegments = 48;
+    static constexpr Color platformTop{0.97f, 0.94f, 0.88f, 1.0f};
+    static constexpr Color platformSide{0.9f, 0.85f, 0.77f, 1.0f};
+    static constexpr Color platformBand{0.86f, 0.68f, 0.3f, 1.0f};
     // The celebration round the piece (which stands at (0, 0.8, -0.4)): fireworks burst into
     // shells beside and above it, confetti shoots up from its sides. Local to the finish root.
     static constexpr float celebrationSize = 0.018f, celebrationLifetime = 1.4f, celebrationDuration = 2.0f;
@@ -649,7 +656,13 @@ void BuildFinishStage(Scene& scene, FinishManager* finish, WakeList& wake) {
     root->transform().SetPosition(L::finishRoot);
     auto* platform = scene.CreateObject("Platform", &root->transform());
     platform->transform().SetLocalPosition(L::platformAt);
-    AddPart(platform, "Platform", L::platform);
+    AddMesh(platform,
+            LatheMesh("Platform", L::platformProfile, std::size(L::platformProfile), L::platformSegments,
+                      [](Vec3 p, Vec3 n) {
+                          if (n.y > 0.9f) return L::platformTop;
+                          return p.y < -0.029f ? L::platformBand : L::platformSide;
+                      }),
+            Solid("Platform", Color::White()));
     platform->SetActive(false);
     ParticleSystem** fields[] = {&finish->firework,  &finish->firework2, &finish->firework3,
                                  &finish->confetti1, &finish->confetti2, &finish->confetti3};
