@@ -10,7 +10,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "platform/ui/ToggleSlide.h"
 #include "ui/ChallengePanel.h"
 #include "ui/OptionButton.h"
 #include "ui/SettingsPanel.h"
@@ -125,21 +124,9 @@ OptionButton* Switch(Scene& scene, const char* name, RectTransform* card, float 
     auto* stroke = Box(scene, "Stroke", rt, L::stroke);
     Picture(stroke->gameObject(), kInk.WithAlpha(L::strokeAlpha), GamePictures::kSwitchTrack);
     stroke->gameObject()->SetActive(false);
-    auto* face = Stretched(scene, "Render", rt);
-    auto* render = face->gameObject()->AddComponent<engine::Image>();  // takes the press for the button
-    render->SetSprite(GamePictures::kSwitchTrack);
-    // What shows of the track: the same pill over it, blending to the new colour as the knob slides.
-    auto* tint = Stretched(scene, "Tint", face);
-    auto* trackFace = Picture(tint->gameObject(), Color::White(), GamePictures::kSwitchTrack);
-    auto* knob = Box(scene, "Knob", rt, kMiddle, {L::knobTravel, 0.0f}, {L::knob, L::knob});
-    knob->SetPivot(kMiddle);
-    auto* knobFace = Stretched(scene, "Face", knob);
-    Picture(knobFace->gameObject(), Color::White(), GamePictures::kSwitchKnob);
-    auto* slide = rt->gameObject()->AddComponent<engine::ToggleSlide>();
-    slide->knob = knob;
-    slide->knobFace = knobFace;
-    slide->track = render;
-    slide->trackFace = trackFace;
+    const uiwidgets::SwitchFace sw = uiwidgets::MakeSwitchFace(scene, rt, L::knob, {L::knobTravel, 0.0f});
+    engine::Image* render = sw.track;
+    engine::RectTransform* knob = sw.knob;
     auto* button = rt->gameObject()->AddComponent<engine::Button>();
     auto* option = rt->gameObject()->AddComponent<OptionButton>();
     option->button = button;

@@ -109,14 +109,7 @@ engine::Toggle* Tab(Scene& scene, RectTransform* tabs, const std::string& name, 
     image->SetColor(Color::Clear());  // takes the press; the pictures below show the tab
     auto* toggle = rt->gameObject()->AddComponent<engine::Toggle>();
     toggle->SetTargetGraphic(image);
-    auto* back = Stretched(scene, "Back", rt);
-    Picture(back->gameObject(), uiwidgets::kTabBack);
-    uiwidgets::Shaped(back->gameObject(), engine::UiShape::Pill);
-    auto* mark = Stretched(scene, "On", rt);
-    auto* face = Picture(mark->gameObject(), uiwidgets::kAccent);
-    auto* look = uiwidgets::Shaped(mark->gameObject(), engine::UiShape::Button);
-    look->liftContent = false;
-    toggle->SetGraphic(face);
+    toggle->SetGraphic(uiwidgets::MakeTabFace(scene, rt));
     auto* tab = rt->gameObject()->AddComponent<StoreTabItem>();
     tab->toggle = toggle;
     tab->image = image;

@@ -6,7 +6,9 @@
 #include "platform/core/Time.h"
 #include "platform/input/Screen.h"
 #include "platform/math/Camera.h"
+#include "game/GamePictures.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ToggleSlide.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -180,6 +182,35 @@ WallBehind* PutWallBehind(engine::Camera* camera) {
     auto* wall = camera->gameObject()->AddComponent<WallBehind>();
     wall->camera = camera;
     return wall;
+}
+
+SwitchFace MakeSwitchFace(engine::Scene& scene, RectTransform* rt, float knob, engine::Vec2 knobAt) {
+    auto* face = Stretched(scene, "Render", rt);
+    auto* render = face->gameObject()->AddComponent<engine::Image>();  // takes the press for the switch
+    render->SetSprite(GamePictures::kSwitchTrack);
+    // What shows of the track: the same pill over it, blending to the new colour as the knob slides.
+    auto* tint = Stretched(scene, "Tint", face);
+    auto* trackFace = Picture(tint->gameObject(), engine::Color::White(), GamePictures::kSwitchTrack);
+    auto* knobRect = Box(scene, "Knob", rt, anchors::kMiddle, knobAt, {knob, knob});
+    knobRect->SetPivot(anchors::kMiddle);
+    auto* knobFace = Stretched(scene, "Face", knobRect);
+    Picture(knobFace->gameObject(), engine::Color::White(), GamePictures::kSwitchKnob);
+    auto* slide = rt->gameObject()->AddComponent<engine::ToggleSlide>();
+    slide->knob = knobRect;
+    slide->knobFace = knobFace;
+    slide->track = render;
+    slide->trackFace = trackFace;
+    return {render, knobRect};
+}
+
+engine::Image* MakeTabFace(engine::Scene& scene, RectTransform* rt) {
+    auto* back = Stretched(scene, "Back", rt);
+    Picture(back->gameObject(), kTabBack);
+    Shaped(back->gameObject(), engine::UiShape::Pill);
+    auto* mark = Stretched(scene, "On", rt);
+    auto* face = Picture(mark->gameObject(), kAccent);
+    Shaped(mark->gameObject(), engine::UiShape::Button)->liftContent = false;
+    return face;
 }
 
 PanelFade* FadeWithPanel(BaseUIPanel* panel) {

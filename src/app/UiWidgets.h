@@ -131,6 +131,20 @@ public:
 };
 WallBehind* PutWallBehind(engine::Camera* camera);
 
+// The pictures of an on/off switch in `rt`: the track (its image takes the
+// press and the switch's colour; "Render"), a knob of `knob` units a side
+// placed `knobAt` from the middle ("Knob"), and what shows of them, which
+// slides and blends after them (ToggleSlide).
+struct SwitchFace {
+    engine::Image* track = nullptr;
+    engine::RectTransform* knob = nullptr;
+};
+SwitchFace MakeSwitchFace(engine::Scene& scene, engine::RectTransform* rt, float knob, engine::Vec2 knobAt);
+
+// A tab's two looks in `rt`: sunk into its card ("Back") and, over it, raised
+// in the accent colour ("On"), the picture a tab's toggle shows while chosen.
+engine::Image* MakeTabFace(engine::Scene& scene, engine::RectTransform* rt);
+
 // A picture at the left end of a button, inside it, as tall as most of the button.
 engine::Image* ButtonIcon(engine::Scene& scene, engine::Button* button, const std::string& sprite);
 

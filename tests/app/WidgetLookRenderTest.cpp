@@ -32,7 +32,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageShape.h"
+#include "platform/services/RewardedVideoOverlay.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "support/Harness.h"
 #include "support/RenderWindow.h"
 
@@ -247,6 +249,50 @@ TEST_F(WidgetLookRender, IconButtonCardTrackAndSignMatchTheirReferences) {
     Compare("card", Take(card));
     Compare("track", Take(track));
     Compare("sign", Take(sign));
+}
+
+TEST_F(WidgetLookRender, ASwitchSlidesBetweenItsEndsAndATabShowsWhetherItIsChosen) {
+    using uiwidgets::anchors::kMiddle;
+    auto* switchRect = uiwidgets::Box(scene(), "Switch", canvas_, kMiddle, {0.0f, 400.0f}, {240.0f, 110.0f});
+    const uiwidgets::SwitchFace sw = uiwidgets::MakeSwitchFace(scene(), switchRect, 94.0f, {65.0f, 0.0f});
+    sw.track->SetColor(uiwidgets::kGreen);
+    h_->StepSeconds(0.3);
+    const Shot on = Take(switchRect);
+    Compare("switch-on", on);
+    sw.knob->SetAnchoredPosition({-65.0f, 0.0f});
+    sw.track->SetColor({0.62f, 0.58f, 0.54f, 1.0f});
+    const Shot sliding = Take(switchRect);  // two frames into the slide
+    h_->StepSeconds(0.3);
+    const Shot off = Take(switchRect);
+    Compare("switch-off", off);
+    EXPECT_GT(MeanDifference(on, off), 10.0);
+    EXPECT_GT(MeanDifference(sliding, on), 2.0);  // on its way: neither end yet
+    EXPECT_GT(MeanDifference(sliding, off), 2.0);
+
+    auto* tabRect = uiwidgets::Box(scene(), "Tab", canvas_, kMiddle, {0.0f, -200.0f}, {290.0f, 120.0f});
+    engine::Image* chosenFace = uiwidgets::MakeTabFace(scene(), tabRect);
+    uiwidgets::Label(scene(), tabRect, "Woods", 48);
+    const Shot chosen = Take(tabRect);
+    Compare("tab-chosen", chosen);
+    chosenFace->SetEnabled(false);  // what the tab's toggle does when another is chosen
+    const Shot other = Take(tabRect);
+    Compare("tab-other", other);
+    EXPECT_GT(MeanDifference(chosen, other), 20.0);
+}
+
+// The rewarded video's card while it plays, and the notice an early close leaves.
+TEST_F(WidgetLookRender, TheVideoIsAnAdCardAndAnEarlyCloseLeavesANotice) {
+    std::vector<bool> watched;
+    engine::RewardedVideoOverlay::Show(scene(), "Birchwood Exchange", 4.0,
+                                       [&](bool w, bool) { watched.push_back(w); });
+    h_->StepSeconds(1.0);  // a quarter of the bar
+    auto* card = h_->Find("RewardedVideoOverlay/Card")->GetComponent<engine::RectTransform>();
+    Compare("ad-card", Take(card));
+    scene().FindObjectOfType<engine::RewardedVideoOverlay>()->Close();
+    h_->StepFrames(1);
+    EXPECT_EQ(watched, std::vector<bool>{false});
+    auto* notice = h_->Find("RewardedVideoNotice/Notice")->GetComponent<engine::RectTransform>();
+    Compare("ad-notice", Take(notice));
 }
 
 // Drawn at the screen's real resolution: the button's picture has exactly the
