@@ -16,7 +16,7 @@ public:
     // The finishing lines over the painted piece: their picture's size, their
     // width as a share of the blank's larger side, and their colour (dark, and
     // light enough that the paint under them shows).
-    static constexpr int kLastLayerSize = 512;
+    static constexpr int kLastLayerSize = 256;
     static constexpr float kLastLayerLineWidth = 0.008f;
     static constexpr engine::Color kLastLayerLine{0.12f, 0.08f, 0.05f, 0.55f};
 
