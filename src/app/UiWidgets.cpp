@@ -76,12 +76,12 @@ engine::Image* Filled(engine::Scene& scene, const std::string& name, RectTransfo
 }
 
 engine::Text* TextOn(engine::GameObject* o, const std::string& text, int fontSize, engine::Color c) {
-    return engine::AddWords(o, text, fontSize, c);
+    return engine::AddWords(o, text, type::Step(fontSize), c);
 }
 
 engine::Text* Label(engine::Scene& scene, RectTransform* parent, const std::string& text, int fontSize,
                     engine::Color c) {
-    return engine::MakeWords(scene, parent, text, fontSize, c);
+    return engine::MakeWords(scene, parent, text, type::Step(fontSize), c);
 }
 
 engine::Text* Caption(engine::Scene& scene, RectTransform* parent, const std::string& name, engine::Vec2 at,

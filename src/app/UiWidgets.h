@@ -31,6 +31,23 @@ enum class FillMethod;
 
 namespace uiwidgets {
 
+// The type scale: every word on the screens is drawn at one of these sizes
+// (canvas units on the 1080-wide reference screen). The text builders below
+// take a size from the layout tables and draw at the largest step of the
+// scale not above it, so words never grow past the box they were sized for.
+namespace type {
+inline constexpr int kTiny = 24, kSmall = 32, kCaption = 40, kBody = 48, kButton = 56, kTitle = 72, kDisplay = 96,
+                     kLogo = 160;
+inline constexpr int kScale[] = {kTiny, kSmall, kCaption, kBody, kButton, kTitle, kDisplay, kLogo};
+// The step a size is drawn at; sizes below the smallest step stay as they are.
+constexpr int Step(int size) {
+    int step = size;
+    for (int s : kScale)
+        if (s <= size) step = s;
+    return step;
+}
+}  // namespace type
+
 // The spots of a parent a box is anchored at (x from the left, y from the bottom).
 namespace anchors {
 constexpr engine::Vec2 kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kMiddle{0.5f, 0.5f};

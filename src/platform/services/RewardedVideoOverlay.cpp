@@ -100,7 +100,7 @@ RewardedVideoOverlay* RewardedVideoOverlay::Show(Scene& scene, const std::string
     overlay->countdown_ = AddWords(count->gameObject(), CountdownText(seconds), 72, kWords);
     overlay->progress_ = bar;
     auto* hint = MakeBox(scene, "Hint", root, kMiddle, kHintAt, kHintSize);
-    AddWords(hint->gameObject(), "Watch to the end to get your reward", 44, kSoftWords);
+    AddWords(hint->gameObject(), "Watch to the end to get your reward", 40, kSoftWords);
 
     auto* close = MakeBox(scene, "CloseButton", root, {1.0f, 1.0f}, {-40.0f, -60.0f}, {220.0f, 120.0f});
     Shape(close->gameObject(), kCloseButton, UiShape::Button);
