@@ -44,6 +44,19 @@ void PushMouse(Uint32 type, Vec2 p) {
     SDL_PushEvent(&e);
 }
 
+// Other tests open windows on the same display side by side, and a window that
+// loses its focus pauses the game and lifts every finger. This one keeps it.
+int KeepFocus(void*, SDL_Event* e) {
+    return !(e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_FOCUS_LOST);
+}
+
+void PushFocusGained() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&e);
+}
+
 TEST(StrokeRender, AQuickMouseSwipeInTheWindowScrapesOneUnbrokenBand) {
     if (!burltest::WindowAvailable()) GTEST_SKIP() << "no window";
     burltest::GameHarness g(burltest::ConsentedLaunch());
@@ -64,22 +77,37 @@ TEST(StrokeRender, AQuickMouseSwipeInTheWindowScrapesOneUnbrokenBand) {
     path.push_back({x1, rowY});
     ASSERT_GE(path.size(), 6u);
 
-    // Pressed, moved one sample a frame, released; then the tool and its
-    // chips get out of the way before the picture is taken.
+    // Once the window has taken over (the game's first frames run ahead of
+    // it, and nothing may touch SDL then): pressed, moved one sample a frame,
+    // released; then the tool and its chips get out of the way before the
+    // picture is taken.
     std::vector<Vec2> reached;
+    bool live = false;
     int frame = 0;
     const int lastFrame = static_cast<int>(path.size()) + 80;
-    auto script = [&] {
+    burl::WindowRun run;
+    run.showsMenu = [] { return true; };  // started right after the first frame shown
+    run.onceStarted = [&live] {
+        SDL_SetEventFilter(&KeepFocus, nullptr);
+        live = true;
+    };
+    run.shouldStop = [&] {
+        if (!live) return false;
         if (s->Stroke().drawing()) reached.push_back(s->Stroke().last());
         const int k = frame++;
-        if (k == 0) PushMouse(SDL_MOUSEBUTTONDOWN, path.front());
+        if (k == 0) {
+            PushFocusGained();  // in case another window took it before the filter was set
+            PushMouse(SDL_MOUSEBUTTONDOWN, path.front());
+        }
         if (k >= 1 && k <= static_cast<int>(path.size())) PushMouse(SDL_MOUSEMOTION, path[k - 1]);
         if (k == static_cast<int>(path.size()) + 1) PushMouse(SDL_MOUSEBUTTONUP, path.back());
         return k >= lastFrame;
     };
     burltest::TempDir dir;
     const std::filesystem::path shot = dir.path / "swipe.png";
-    const int rc = burl::RunWindowed(g.h().engine(), script, shot.string());
+    run.screenshotPath = shot.string();
+    const int rc = burl::RunInWindow(g.h().engine(), run);
+    SDL_SetEventFilter(nullptr, nullptr);
     if (rc == burl::kWindowUnavailable) GTEST_SKIP() << "the display refused a window";
     ASSERT_EQ(rc, burl::kWindowRunDone);
 
