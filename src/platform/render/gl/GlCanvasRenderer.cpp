@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <optional>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -315,7 +316,10 @@ std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int 
 
         std::vector<FlatVertex> vertices;
         unsigned texture = 0;
-        DrawnWidget drawn;
+        // What the draw list says of this item, made only when a list is kept.
+        std::optional<DrawnWidget> listed;
+        if (record_) listed.emplace();
+        DrawnWidget* drawn = listed ? &*listed : nullptr;
         if (auto* image = dynamic_cast<Image*>(g)) {
             const Texture* sprite = (!image->sprite().empty() && sprites_) ? sprites_(image->sprite()) : nullptr;
             texture = sprite ? textures_.Bind(sprite) : textures_.White();
@@ -344,10 +348,10 @@ std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int 
                 coversScreen_ = flat && on.xMin() <= 0.0f && on.yMin() <= 0.0f && on.xMax() >= sw && on.yMax() >= sh;
             }
             if (record_ && !vertices.empty()) {
-                drawn.rect = toPixels(VertexBounds(vertices));
-                drawn.opaque = drawn.rect;
+                drawn->rect = toPixels(VertexBounds(vertices));
+                drawn->opaque = drawn->rect;
                 if (sprite) {
-                    drawn.sprite = image->sprite();
+                    drawn->sprite = image->sprite();
                     // A simple picture covers only where its pixels do; a sliced or
                     // filled one is taken as covering its geometry.
                     if (image->type() == ImageType::Simple) {
@@ -355,16 +359,16 @@ std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int 
                         const Rect& uv = cover.uv;
                         const Rect part(box.x + uv.x * box.width, box.y + uv.y * box.height, uv.width * box.width,
                                         uv.height * box.height);
-                        drawn.opaque = uv.width > 0 ? toPixels(ScreenBounds(item.world, part)).Intersect(drawn.rect)
-                                                    : PixelRect{drawn.rect.x, drawn.rect.y, 0, 0};
-                        if (cover.cells.find_first_not_of('9') != std::string::npos) drawn.opaqueCells = cover.cells;
+                        drawn->opaque = uv.width > 0 ? toPixels(ScreenBounds(item.world, part)).Intersect(drawn->rect)
+                                                    : PixelRect{drawn->rect.x, drawn->rect.y, 0, 0};
+                        if (cover.cells.find_first_not_of('9') != std::string::npos) drawn->opaqueCells = cover.cells;
                         auto at = [&](float u, float v) {
                             const Vec2 s(item.world * Vec4(box.x + u * box.width, box.y + v * box.height, 0, 1));
                             return Vec2(s.x * toPixels.sx, toPixels.height - s.y * toPixels.sy);
                         };
                         const Vec2 o = at(0, 0), du = at(1, 0) - o, dv = at(0, 1) - o;
                         const float m[6] = {du.x, dv.x, o.x, du.y, dv.y, o.y};
-                        std::copy(m, m + 6, drawn.uvToPixels);
+                        std::copy(m, m + 6, drawn->uvToPixels);
                     }
                 }
             }
@@ -394,29 +398,29 @@ std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int 
             AddMapped(vertices, ImageFillGeometry::FullQuad(), item.world, box, Vec2(0.0f, 1.0f), Vec2(1.0f, 0.0f),
                       color);
             if (record_) {
-                drawn.rect = toPixels(ScreenBounds(item.world, item.rect));
+                drawn->rect = toPixels(ScreenBounds(item.world, item.rect));
                 // The ink inside the label's picture, whose rows run from the top.
                 const Rect ink(box.x + l->inkX / sx, box.yMax() - (l->inkY + l->inkHeight) / sy, l->inkWidth / sx,
                                l->inkHeight / sy);
-                drawn.glyphs = toPixels(ScreenBounds(item.world, ink));
-                drawn.text = label->text();
-                drawn.font = label->font();
-                drawn.fontSize = label->fontSize();
-                drawn.pixelSize = drawnSize;
+                drawn->glyphs = toPixels(ScreenBounds(item.world, ink));
+                drawn->text = label->text();
+                drawn->font = label->font();
+                drawn->fontSize = label->fontSize();
+                drawn->pixelSize = drawnSize;
             }
         } else {
             continue;  // other graphics have nothing to draw
         }
         if (vertices.empty()) continue;
         if (record_) {
-            drawn.name = g->gameObject()->name();
-            drawn.path = PathOf(g->gameObject());
-            drawn.kind = KindOf(g);
-            drawn.order = static_cast<int>(record_->widgets.size());
-            drawn.color = color;
-            drawn.clipped = item.clipped;
-            if (item.clipped) drawn.clip = toPixels(item.clip);
-            record_->widgets.push_back(std::move(drawn));
+            drawn->name = g->gameObject()->name();
+            drawn->path = PathOf(g->gameObject());
+            drawn->kind = KindOf(g);
+            drawn->order = static_cast<int>(record_->widgets.size());
+            drawn->color = color;
+            drawn->clipped = item.clipped;
+            if (item.clipped) drawn->clip = toPixels(item.clip);
+            record_->widgets.push_back(std::move(*drawn));
         }
         if (!batch.empty() && (texture != batchTexture || !sameClip(batchClip, item))) endBatch();
         batchTexture = texture;
