@@ -380,8 +380,8 @@ void BuildPaintPanel(Scene& scene, PaintPanel* panel, UIManager* ui) {
 // ("Card/CloseButton").
 void BuildColorShop(Scene& scene, ColorShopPanel* panel) {
     auto* rt = RectOf(panel);
-    // Between the coin counter and the paint panel's palette strip, which both
-    // stay over the shop; opaque, so the paint panel's buttons do not show through.
+    // Below the coin counter, which stays over the shop; the paint panel and its
+    // palette strip lie dimmed under the shop's backdrop, and the card is opaque.
     auto* card = Box(scene, "Card", rt, S::card);
     uiwidgets::Card(card->gameObject(), kButton);
     auto* title = Box(scene, "Title", card, S::title);

@@ -75,6 +75,10 @@ using namespace uiwidgets::anchors;
 namespace {
 
 
+// The colour shop's title, and the one it has when it opens by itself before painting.
+constexpr const char* kShopTitle = "Colour shop";
+constexpr const char* kShopBeforePaintingTitle = "Colours for this piece";
+
 // Popups over the whole canvas sort above it.
 constexpr int kPopupSortingOrder = 10;
 
@@ -424,6 +428,28 @@ void BuildOverlayScreens(Scene& scene, RectTransform* canvas, UIManager* ui, Gam
         uiwidgets::FadeWithPanel(panel);
 }
 
+// The colour shop that opens by itself before painting says why it is there:
+// its title offers a refill for the piece instead of naming the shop.
+void TitleTheShopBeforePainting(UIManager* ui) {
+    if (!ui || !ui->paintPanel || !ui->colorShopPanel) return;
+    engine::GameObject* title = nullptr;
+    if (auto* card = ui->colorShopPanel->transform().Find("Card")) {
+        if (auto* t = card->Find("Title")) title = t->gameObject();
+    }
+    Text* words = title ? title->GetComponentInChildren<Text>(true) : nullptr;
+    if (!words) return;
+    words->SetResizeTextMaxSize(words->fontSize());  // the longer title shrinks to its box if it must
+    engine::WeakRef<Text> label(words);
+    engine::WeakRef<PaintPanel> paint(ui->paintPanel);
+    ui->paintPanel->OnColorShopRequested.Subscribe([label, paint](int palette) {
+        PaintPanel* p = paint.get();
+        if (Text* t = label.get(); t && p && palette < 0 && p->forceOpenColorMarket) t->SetText(kShopBeforePaintingTitle);
+    });
+    ui->colorShopPanel->OnPanelHidden.Subscribe([label] {
+        if (Text* t = label.get()) t->SetText(kShopTitle);
+    });
+}
+
 // The coin counter, with the colour shop's button beside it.
 void BuildCoinCounter(Scene& scene, RectTransform* canvas, UIManager* ui, GameManager* game) {
     ui->goldPanel = BuildGoldPanel(scene, canvas, &ui->shopButton);
@@ -478,6 +504,7 @@ void BuildUiSceneParts(Scene& scene) {
     BuildFinishPanel(scene, canvasRect, ui, game);
     BuildHudSceneParts(scene, canvasRect, ui, game);
     BuildOverlayScreens(scene, canvasRect, ui, game);
+    TitleTheShopBeforePainting(ui);
     BuildCoinCounter(scene, canvasRect, ui, game);
     BuildLoadingPanel(scene, canvasRect);
 

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Screen.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "support/GameHarness.h"
 #include "support/StageDriver.h"
 #include "ui/ColorShopPanel.h"
@@ -86,5 +87,40 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PopupTouchScenario,
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
+
+}  // namespace
+
+namespace {
+
+// On the first level the colour shop opens by itself over the paint stage and
+// says it is there for this piece; opened from the menu it is the colour shop.
+TEST(ColourShopBeforePaintingScenario, TheShopThatOpensItselfSaysItIsForThisPiece) {
+    burltest::GameHarness g(burltest::ConsentedLaunch());
+    ASSERT_TRUE(g.RunUntilMenu());
+    g.StepSeconds(0.5);  // the loading overlay has gone
+    auto* ui = g.h().scene().FindObjectOfType<UIManager>(true);
+    auto title = [&g] {
+        return g.h().Find("Canvas/ColorShopPanel/Card/Title")->GetComponentInChildren<engine::Text>(true)->text();
+    };
+    ASSERT_TRUE(g.h().Press("Canvas/MenuPanel/ColorShopButton"));
+    g.StepSeconds(0.5);
+    ASSERT_TRUE(ui->colorShopPanel->IsShown());
+    EXPECT_EQ(title(), "Colour shop");
+    ASSERT_TRUE(g.h().Press("Canvas/ColorShopPanel/Card/CloseButton"));
+    g.StepSeconds(0.5);
+
+    g.game()->StartGameplay();
+    for (int guard = 0; guard < 6 && g.state() != GameState::Paint; ++guard) {
+        g.StepFrames(1);
+        if (g.state() != GameState::Paint) g.FinishCurrentStage();
+    }
+    ASSERT_EQ(g.state(), GameState::Paint);
+    ASSERT_TRUE(g.h().RunUntil([ui] { return ui->colorShopPanel->IsShown(); }, 5.0));
+    EXPECT_EQ(title(), "Colours for this piece");
+    ASSERT_TRUE(g.h().Press("Canvas/ColorShopPanel/Card/CloseButton"));
+    g.StepSeconds(0.5);
+    EXPECT_FALSE(ui->colorShopPanel->IsShown());
+    EXPECT_EQ(title(), "Colour shop");
+}
 
 }  // namespace
