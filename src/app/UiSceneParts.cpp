@@ -15,6 +15,7 @@
 #include "game/GameData.h"
 #include "game/GameManager.h"
 #include "game/GamePictures.h"
+#include "game/UiIcons.h"
 #include "game/LevelData.h"
 #include "game/LevelManager.h"
 #include "platform/core/GameObject.h"
@@ -313,8 +314,11 @@ void BuildMenuButtons(Scene& scene, MenuPanel* menu, RectTransform* menuRect, UI
     using L = MenuLayout;
     menu->startButton = MakeButton(scene, "StartButton", menuRect, L::start, "Play", L::startFontSize);
     menu->startButton->gameObject()->AddComponent<ButtonAnim>();
+    uiwidgets::ButtonIcon(scene, menu->startButton, UiIcons::kPlay);
     menu->colorShopButton = MakeButton(scene, "ColorShopButton", menuRect, L::colorShop, "Colours");
+    uiwidgets::ButtonIcon(scene, menu->colorShopButton, UiIcons::kColours);
     menu->storeButton = MakeButton(scene, "StoreButton", menuRect, L::store, "Store");
+    uiwidgets::ButtonIcon(scene, menu->storeButton, UiIcons::kStore);
     // The shines: the colour shop's is its button's first child.
     for (auto [button, field] : {std::pair{menu->colorShopButton, &menu->colorShopShine},
                                  std::pair{menu->storeButton, &menu->storeShine}}) {
@@ -481,6 +485,7 @@ GameObject* AsleepWith(Scene& scene, const char* name) {
 void BuildUiSceneParts(Scene& scene) {
     auto* game = scene.FindObjectOfType<GameManager>(true);
     GamePictures::RegisterAll();  // drawn when a screen first shows them
+    UiIcons::RegisterAll();
 
     // Built asleep and woken together once every reference is in place.
     auto* runnerObject = AsleepWith(scene, "TimedUpdateRunner");

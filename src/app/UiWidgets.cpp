@@ -233,6 +233,9 @@ engine::Image* ButtonIcon(engine::Scene& scene, engine::Button* button, const st
             const float inset = side + margin;
             wordsRect->SetSizeDelta({-inset, 0.0f});
             wordsRect->SetAnchoredPosition({inset * 0.5f, 0.0f});
+            // In the room left, the words shrink to one line rather than run under the icon or wrap.
+            words->SetHorizontalOverflow(true);
+            words->SetResizeTextMaxSize(words->fontSize());
         }
     auto* box = Box(scene, "Icon", rt, {0.0f, 0.5f}, {margin, 0.0f}, {side, side});
     return Picture(box->gameObject(), engine::Color::White(), sprite);
