@@ -204,6 +204,35 @@ TEST_F(StrokeScenario, AFastSwipeOverTheStencilSpraysOneUnbrokenLineAndDyeGoesBy
     EXPECT_NEAR(g.data().colorPaletteData[0].colorData[0].fullness, 1.0f - 3.0f / 60.0f, 1e-4f);
 }
 
+TEST_F(StrokeScenario, AFingerHeldThroughALayerChangeStartsAFreshLineOnTheNextStencil) {
+    GameHarness g(burltest::ConsentedLaunch());
+    ASSERT_TRUE(g.RunUntilMenu());
+    StageDriver d(g);
+    ASSERT_TRUE(d.SkipTo(GameState::Paint));
+    PaintManager* p = g.paint();
+    ASSERT_GE(p->TotalLayerCount(), 2);
+    d.BeginPainting(0, 0);
+    ASSERT_TRUE(d.WaitForLayer(0));
+    const float width = p->layerRenderer->transform().lossyScale().x;
+    d.SprayHold(0.1, {-0.35f * width, 0.0f, 0.0f});
+    ASSERT_TRUE(p->Stroke().drawing());
+    const Vec2 end = p->Stroke().last();
+
+    // Confirmed with the finger still down; it moves across while the stencil
+    // peels and the next one flies in.
+    d.ConfirmLayer();
+    g.h().TouchMove(d.AimAt(d.StencilCentre() + Vec3(0.35f * width, 0.0f, 0.0f), p->sprayOffset));
+    ASSERT_TRUE(d.WaitForLayer(1));  // the first frame on the new stencil sprays
+    ASSERT_TRUE(p->Stroke().drawing());
+    const Vec2 start = p->Stroke().last();
+    ASSERT_GT(glm::length(start - end), 0.5f);
+
+    const engine::RenderTexture& mask = *p->layerRenderer->GetComponent<engine::PaintableTexture>()->current();
+    EXPECT_GT(int{TexelAt(mask, start)[3]}, 0);
+    EXPECT_EQ(int{TexelAt(mask, (start + end) * 0.5f)[3]}, 0);  // no line from the last stencil's end
+    EXPECT_EQ(int{TexelAt(mask, end)[3]}, 0);
+}
+
 }  // namespace
 
 namespace {
