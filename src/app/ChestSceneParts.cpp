@@ -47,6 +47,7 @@ struct ChestRoomLayout {
     };
     static constexpr Words title{{0.0f, 600.0f}, {900.0f, 130.0f}, 88};  // below the coin counter
     static constexpr Vec2 titleShadowOffset{4.0f, -6.0f};
+    static constexpr Color titleColour = uiwidgets::kQuestion;
     // The prize on display.
     static constexpr Vec2 prizeAt{0.0f, 310.0f};
     static constexpr Vec2 backgroundShine{840.0f, 840.0f}, shine{600.0f, 600.0f}, prize{360.0f, 360.0f};
@@ -269,12 +270,13 @@ void BuildChestRoomPanel(Scene& scene, ChestRoomPanel* panel) {
     auto* backdrop = uiwidgets::Stretched(scene, "Background", root);
     engine::SafeArea::Add(backdrop->gameObject(), engine::SafeArea::Mode::FullBleed);
     backdrop->gameObject()->AddComponent<engine::Image>()->SetColor(uiwidgets::kBackdrop);
-    // The title sits below the coin counter, which stays over every screen.
-    Words(scene, root, "TitleShadow", {L::title.at + L::titleShadowOffset, L::title.size, L::title.fontSize},
-          "Chest Room", uiwidgets::kShadow);
-    Words(scene, root, "Title", L::title, "Chest Room", kKey);
 
     BuildPrize(scene, panel, root);
+    // The title sits below the coin counter, which stays over every screen, and is
+    // drawn over the prize's sunburst in a pale gold that reads on it.
+    Words(scene, root, "TitleShadow", {L::title.at + L::titleShadowOffset, L::title.size, L::title.fontSize},
+          "Chest Room", uiwidgets::kShadow);
+    Words(scene, root, "Title", L::title, "Chest Room", L::titleColour);
     auto* row = Centred(scene, "Chests", root, L::row, L::rowSize);
     for (int i = 0; i < L::chestCount; ++i) MakeChest(scene, panel, row, i);  // the panel finds them on its first frame
     BuildKeyBadge(scene, panel, root);
