@@ -270,6 +270,7 @@ void BuildChestRoomPanel(Scene& scene, ChestRoomPanel* panel) {
     auto* backdrop = uiwidgets::Stretched(scene, "Background", root);
     engine::SafeArea::Add(backdrop->gameObject(), engine::SafeArea::Mode::FullBleed);
     backdrop->gameObject()->AddComponent<engine::Image>()->SetColor(uiwidgets::kBackdrop);
+    uiwidgets::WallOn(scene, backdrop, uiwidgets::kBackdrop);
 
     BuildPrize(scene, panel, root);
     // The title sits below the coin counter, which stays over every screen, and is

@@ -336,7 +336,7 @@ GameObject* MakePaletteRow(Scene& scene, engine::Transform* parent) {
     row->SetSizeDelta(S::row);
     GameObject* o = row->gameObject();
     o->SetActive(false);  // woken once its references are set
-    Picture(o, Color::White().WithAlpha(S::rowAlpha));
+    uiwidgets::Card(o, Color::White().WithAlpha(S::rowAlpha));
     auto* item = o->AddComponent<UIPaletteItem>();
     auto* name = Box(scene, "Name", row, S::name);
     item->paletteName = Label(scene, name, "", S::nameFontSize);
@@ -354,6 +354,7 @@ GameObject* MakePaletteRow(Scene& scene, engine::Transform* parent) {
     uiwidgets::ButtonIcon(scene, item->fillWithVideoButton, GamePictures::kIconVideo);
     auto* tick = Box(scene, "Tick", row, S::tick);
     Picture(tick->gameObject(), uiwidgets::kTick);
+    uiwidgets::Rounded(tick->gameObject(), S::tick.size.y * 0.5f);
     Label(scene, tick, "Full", S::tickFontSize, Color::White());
     item->tick = tick->gameObject();
     o->SetActive(true);

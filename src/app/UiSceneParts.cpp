@@ -281,8 +281,7 @@ void BuildMenuSplash(Scene& scene, MenuPanel* menu, RectTransform* menuRect, Gam
     auto* splash = Stretched(scene, "Background", menuRect);
     engine::SafeArea::Add(splash->gameObject(), engine::SafeArea::Mode::FullBleed);
     Picture(splash->gameObject(), kOverlay);
-    auto* wall = uiwidgets::Shaped(splash->gameObject(), engine::UiShape::Wood);
-    wall->resolution = 0.5f;  // soft light and grain: half the pixels draw it as well
+    uiwidgets::WallOn(scene, splash, kOverlay);
     auto* stand = Box(scene, "Stand", splash, L::stand);
     auto* glow = Box(scene, "Glow", stand, L::standGlow);
     Picture(glow->gameObject(), kGlowSoft, GamePictures::kSunburst);
@@ -467,6 +466,7 @@ void BuildLoadingPanel(Scene& scene, RectTransform* canvas) {
     using L = StagePanelsLayout;
     auto* loadingRect = Stretched(scene, "LoadingPanel", canvas);
     loadingRect->gameObject()->AddComponent<Image>()->SetColor(kOverlay);  // takes every press while loading
+    uiwidgets::WallOn(scene, loadingRect, kOverlay);  // the same wall the first menu shows
     loadingRect->gameObject()->AddComponent<engine::CanvasGroup>();
     auto* loading = loadingRect->gameObject()->AddComponent<LoadingPanel>();
     auto* loadingTextBox = Box(scene, "LoadingText", loadingRect, L::loadingText);

@@ -165,6 +165,14 @@ void PanelFade::Follow(float dt) {
     }
 }
 
+engine::Image* WallOn(engine::Scene& scene, RectTransform* backdrop, engine::Color colour) {
+    auto* wall = Stretched(scene, "Wall", backdrop);
+    wall->transform().SetSiblingIndex(0);
+    auto* image = Picture(wall->gameObject(), colour);
+    Shaped(wall->gameObject(), engine::UiShape::Wood)->resolution = 0.5f;  // soft: half the pixels draw it as well
+    return image;
+}
+
 void WallBehind::LateUpdate() {
     if (!camera) return;
     engine::UiPictureSpec spec;

@@ -138,6 +138,11 @@ private:
 // Gives a panel its fade.
 PanelFade* FadeWithPanel(BaseUIPanel* panel);
 
+// A wall of planks in `colour` over a full-screen backdrop, in a child named
+// "Wall" (added first, so it lies under the backdrop's other children). The
+// backdrop stays a plain box, so the screens under it are still not drawn.
+engine::Image* WallOn(engine::Scene& scene, engine::RectTransform* backdrop, engine::Color colour);
+
 // The workshop's wall of painted planks behind what a camera sees, drawn at
 // half the screen's pixels (it is soft enough) and again when the screen's size changes.
 class WallBehind : public engine::Component {
