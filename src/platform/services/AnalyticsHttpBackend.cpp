@@ -225,6 +225,13 @@ void AnalyticsHttpBackend::Deliver(const AnalyticsEvent& event) {
         ScheduleFlush(options_.batchDelaySeconds);
 }
 
+void AnalyticsHttpBackend::OnCollectionSwitched(bool enabled) {
+    // Sending stops in Flush while collection is off; a wake-up that came meanwhile
+    // did nothing, so what waits is sent again from here (after the usual gathering
+    // delay, or the back-off when the collector was failing).
+    if (enabled && QueuedCount() > 0) ScheduleFlush(backoff_ > 0.0 ? backoff_ : options_.batchDelaySeconds);
+}
+
 void AnalyticsHttpBackend::Flush() {
     if (inFlight_ || !http_ || !IsAnalyticsCollectionEnabled()) return;
     std::vector<Row> rows = Peek(batchLimit_);

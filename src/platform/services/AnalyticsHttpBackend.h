@@ -91,6 +91,7 @@ public:
 
 protected:
     void Deliver(const AnalyticsEvent& event) override;
+    void OnCollectionSwitched(bool enabled) override;
 
 private:
     struct Row {

@@ -21,7 +21,13 @@ public:
     // Sends one event; while collection is off the event is dropped.
     void LogEvent(const std::string& name, std::vector<AnalyticsParameter> parameters = {});
 
-    void SetAnalyticsCollectionEnabled(bool enabled) { collectionEnabled_ = enabled; }
+    // Off: new events are dropped and a backend that sends holds what it queued earlier;
+    // on again: it sends those.
+    void SetAnalyticsCollectionEnabled(bool enabled) {
+        bool changed = enabled != collectionEnabled_;
+        collectionEnabled_ = enabled;
+        if (changed) OnCollectionSwitched(enabled);
+    }
     bool IsAnalyticsCollectionEnabled() const { return collectionEnabled_; }
 
     // The installation id (made once per install and kept in the preferences);
@@ -32,6 +38,8 @@ public:
 
 protected:
     virtual void Deliver(const AnalyticsEvent& event) = 0;
+    // After the collection switch changed; backends that hold queued events resume here.
+    virtual void OnCollectionSwitched(bool /*enabled*/) {}
 
 private:
     bool collectionEnabled_ = true;

@@ -104,6 +104,11 @@ void WebAnalyticsBackend::ScheduleFlush(double seconds) {
         seconds * 1000.0, handle);
 }
 
+void WebAnalyticsBackend::OnCollectionSwitched(bool enabled) {
+    // What waited while collection was off goes out again.
+    if (enabled && !queue_.empty()) ScheduleFlush(backoff_ > 0.0 ? backoff_ : options_.batchDelaySeconds);
+}
+
 void WebAnalyticsBackend::Flush() {
     if (inFlight_ || queue_.empty() || !IsAnalyticsCollectionEnabled()) return;
     const size_t count = std::min(queue_.size(), static_cast<size_t>(batchLimit_));

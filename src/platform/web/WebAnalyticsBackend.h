@@ -48,6 +48,7 @@ public:
 
 protected:
     void Deliver(const AnalyticsEvent& event) override;
+    void OnCollectionSwitched(bool enabled) override;
 
 private:
     struct Row {
