@@ -41,6 +41,10 @@ void UserConsentManager::ResetInstance() {
 }
 void UserConsentManager::SetScriptedAnswer(ConsentScript script) { g_script = script; }
 ConsentScript UserConsentManager::ScriptedAnswer() { return g_script; }
+engine::Event<bool>& UserConsentManager::StoredConsentChanged() {
+    static engine::Event<bool> changed;
+    return changed;
+}
 
 UserConsentManager::UserConsentManager() {
     _networkStatusProvider = std::make_unique<NetworkStatusProvider>();
@@ -113,6 +117,7 @@ void UserConsentManager::SetConsent() {
     engine::Prefs::Save();
     _hasUserConsent = true;
     engine::Log::Info(kPrefix + "Consent stored: cons = 1");
+    StoredConsentChanged().Invoke(true);
 }
 
 void UserConsentManager::RemoveGDPRConsent() {
@@ -120,6 +125,7 @@ void UserConsentManager::RemoveGDPRConsent() {
     engine::Prefs::Save();
     _hasUserConsent = false;
     engine::Log::Info(kPrefix + "Consent removed: cons = -1");
+    StoredConsentChanged().Invoke(false);
 }
 
 GDPRWindowController* UserConsentManager::Window() const { return g_window.get(); }

@@ -14,6 +14,7 @@
 #include "consent/NetworkStatusProvider.h"
 #include "consent/UserConsentLocalization.h"
 #include "consent/UserConsentSettings.h"
+#include "platform/core/Event.h"
 #include "platform/routine/Routine.h"
 #include "platform/services/ConsentFormService.h"
 
@@ -56,6 +57,11 @@ public:
     bool CMPStatusIsRequired();
     void SetConsent();
     void RemoveGDPRConsent();
+
+    // Raised (hasUserConsent) every time the stored answer is written, by the window, the
+    // debug options or anything else calling SetConsent / RemoveGDPRConsent. It outlives
+    // the instance, so a listener subscribed once hears every launch's manager.
+    static engine::Event<bool>& StoredConsentChanged();
 
     bool HasUserConsent() const { return _hasUserConsent; }
     bool hasUserConsent() const { return _hasUserConsent; }

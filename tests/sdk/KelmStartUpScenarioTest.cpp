@@ -191,10 +191,13 @@ TEST(KelmStartUpScenario, ShowCmpTellsTheAdServiceOnlyOfAChangedAnswer) {
     kelm->HandleGdprConsentResult(true);
     EXPECT_EQ(consents, std::vector<bool>{true});
     EXPECT_EQ(sdk.ads().HasUserConsent(), before);
-    // A changed answer reaches the ad service.
+    // A removal is passed on at once, to the listeners and to the ad service.
     UserConsentManager::Instance().RemoveGDPRConsent();
-    kelm->HandleGdprConsentResult(true);
     EXPECT_EQ(consents, (std::vector<bool>{true, false}));
+    EXPECT_EQ(sdk.ads().HasUserConsent(), std::optional<bool>(false));
+    // The privacy options closing afterwards report the answer they found.
+    kelm->HandleGdprConsentResult(true);
+    EXPECT_EQ(consents, (std::vector<bool>{true, false, false}));
     EXPECT_EQ(sdk.ads().HasUserConsent(), std::optional<bool>(false));
 }
 

@@ -125,7 +125,8 @@ GameHarness::GameHarness(GameHarnessOptions options) : options_(std::move(option
     Kelm::Core::SdkServices::SetPlatform(&platform_);
     Kelm::Core::SdkServices::SetLinks(&links_);
     Kelm::Core::SdkServices::SetRemoteConfig(remoteConfig_.get());
-    Kelm::Analytics::AnalyticsServices::SetAnalytics(&analytics_);
+    engine::AnalyticsService* events = options_.analyticsService ? options_.analyticsService : &analytics_;
+    Kelm::Analytics::AnalyticsServices::SetAnalytics(events);
     Kelm::Analytics::AnalyticsServices::SetPush(&push_);
     Kelm::Analytics::AnalyticsServices::SetReview(&review_);
     ads_ = std::make_shared<engine::ScriptedAdMediationService>();
@@ -141,7 +142,7 @@ GameHarness::GameHarness(GameHarnessOptions options) : options_(std::move(option
     engine::DebugConsoleService::SetCurrent(console_);
     GameServices services;
     services.remoteConfig = remoteConfig_.get();
-    services.analytics = &analytics_;
+    services.analytics = events;
     services.haptics = &haptics_;
     services.withFpsCalculator = options_.withFpsCalculator;
     services.content = options_.content;

@@ -77,6 +77,9 @@ struct GameHarnessOptions {
     bool adsFill = false;
     // Authored data to play with; null: the content folder.
     const GameContent* content = nullptr;
+    // Where the game's and the SDK's events go (a real delivery backend, say); null:
+    // analytics(), the memory backend.
+    engine::AnalyticsService* analyticsService = nullptr;
 };
 
 class GameHarness {

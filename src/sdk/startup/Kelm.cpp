@@ -63,6 +63,22 @@ void Kelm::Awake() {
     StartUp();
 }
 
+void Kelm::OnDestroy() {
+    if (storedConsentHandle_) UserConsentManager::StoredConsentChanged().Unsubscribe(storedConsentHandle_);
+    storedConsentHandle_ = {};
+    Components::AutoSingletonMono<Kelm>::OnDestroy();
+}
+
+void Kelm::OnStoredConsentChanged(bool hasConsent) {
+    // Collection and the ad network follow the answer at once: data must not keep
+    // flowing for the rest of the run after the player withdrew.
+    if (_initialConsentFlowCompleted)
+        KelmAds::Instance().UpdateConsentStatus(hasConsent);
+    else
+        consentRaisedDuringStartUp_ = hasConsent;
+    OnConsentChanged.Invoke(hasConsent);
+}
+
 void Kelm::StartUp() {
     // All steps run in this frame; a failing step ends the sequence there, as the
     // start-up has no way to retry (the game then waits on its loading screen).
@@ -70,6 +86,12 @@ void Kelm::StartUp() {
         // 2.
         engine::DontDestroyOnLoad(gameObject());
         gameObject()->SetName("Kelm");
+        if (!storedConsentHandle_) {
+            engine::WeakRef<Kelm> me(this);
+            storedConsentHandle_ = UserConsentManager::StoredConsentChanged().Subscribe([me](bool hasConsent) {
+                if (auto* k = me.get()) k->OnStoredConsentChanged(hasConsent);
+            });
+        }
         // 3.
         Internal::Storage::EngineStorage::Instance();
         // 4.
@@ -145,7 +167,9 @@ void Kelm::OnGDPRFlowComplete() {
     if (_initialConsentFlowCompleted) return;
     auto* consent = UserConsentManager::NullableInstance();
     bool hasConsent = consent ? consent->hasUserConsent() : StoredConsent();
-    OnConsentChanged.Invoke(hasConsent);
+    // Listeners already heard an answer given during the flow (the window's accept).
+    if (consentRaisedDuringStartUp_ != hasConsent) OnConsentChanged.Invoke(hasConsent);
+    consentRaisedDuringStartUp_.reset();
     Log::Info(std::string("<-- NeedsConsent: ") + (hasConsent ? "True" : "False"), "OnGDPRFlowComplete");
     if (auto* analytics = KelmAnalytics::Instance()) analytics->SetAdvertisingIdentifier("");
     InitAds(0);

@@ -42,7 +42,9 @@ public:
     Kelm();
 
     engine::Event<> OnSDKInitComplete;     // raised once, when the first consent flow ended and ads started
-    engine::Event<bool> OnConsentChanged;  // (hasUserConsent)
+    // (hasUserConsent) Raised as soon as the stored answer changes (the window, the debug
+    // options, a removal), at the end of the first flow, and after the privacy options.
+    engine::Event<bool> OnConsentChanged;
 
     bool InitialConsentFlowCompleted() const { return _initialConsentFlowCompleted; }
     bool Initialized() const { return initialized_; }
@@ -96,6 +98,7 @@ public:
     static bool StoredConsent();
 
     void Awake() override;
+    void OnDestroy() override;
     void OnApplicationPause(bool /*paused*/) override {}
 
 private:
@@ -103,6 +106,7 @@ private:
     void GameConfigFetched();
     void OnBeforeAdsInit();
     void OnSdkInitComplete();
+    void OnStoredConsentChanged(bool hasConsent);
     void AdsRequested() {}
     engine::Routine CheckInternetConnection();
     engine::Routine InternetConnectionRoutine();
@@ -115,6 +119,9 @@ private:
     bool consentAnswerHeld_ = false;
     engine::RoutineHandle checkRoutine_;
     engine::EventHandle configFetchedHandle_;
+    engine::EventHandle storedConsentHandle_;
+    // The answer last passed on by OnStoredConsentChanged before the first flow ended.
+    std::optional<bool> consentRaisedDuringStartUp_;
 };
 
 }  // namespace Kelm::Core
