@@ -58,15 +58,15 @@ TEST_P(PopupTouchScenario, PopupsAndTheirBackdropsKeepTouchesOffTheMenu) {
         EXPECT_EQ(g.state(), GameState::Menu) << spot.x << "," << spot.y;
         EXPECT_TRUE(ui->storePanel->IsShown()) << spot.x << "," << spot.y;
     }
+    // Closed, the store takes nothing even while it fades out: the settings button beneath answers at once.
     ASSERT_TRUE(g.h().Press("Canvas/StorePanel/Card/CloseButton"));
-    g.StepSeconds(0.6);
     ASSERT_FALSE(ui->storePanel->IsShown());
-
-    // The settings popup: its card over the play button, its backdrop over a badge
-    // (a tap there closes the popup and nothing else).
     g.h().Tap(settingsSpot);
     g.StepSeconds(0.6);
     ASSERT_TRUE(popup->IsShow());
+
+    // The settings popup: its card over the play button, its backdrop over a badge
+    // (a tap there closes the popup and nothing else).
     g.h().Tap(playSpot);
     g.StepSeconds(0.3);
     EXPECT_EQ(g.state(), GameState::Menu);
