@@ -232,6 +232,17 @@ TEST_F(WidgetLookRender, AButtonLooksRaisedSinksWhenPressedAndGreysWhenDisabled)
     EXPECT_LT(MeanDifference(normal, Take(rt)), 0.5);
 }
 
+// A dark button with white words (the chest room's way out) greys to a light
+// face: its words turn dark with it instead of fading into it.
+TEST_F(WidgetLookRender, AButtonWithLightWordsStaysReadableWhenDisabled) {
+    auto* button = uiwidgets::MakeButton(scene(), "Dark", canvas_, uiwidgets::anchors::kMiddle, {0.0f, 0.0f},
+                                         {520.0f, 180.0f}, "No, Thanks.", 56);
+    button->GetComponent<engine::Image>()->SetColor(uiwidgets::kInk);
+    button->gameObject()->GetComponentInChildren<engine::Text>()->SetColor(engine::Color::White());
+    button->SetInteractable(false);
+    EXPECT_GT(WordsContrast(Take(uiwidgets::RectOf(button))), 4.5);
+}
+
 TEST_F(WidgetLookRender, IconButtonCardTrackAndSignMatchTheirReferences) {
     using uiwidgets::anchors::kMiddle;
     auto* iconButton = uiwidgets::MakeButton(scene(), "Price", canvas_, kMiddle, {-250.0f, 600.0f}, {420.0f, 140.0f},

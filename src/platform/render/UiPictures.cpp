@@ -519,7 +519,7 @@ Color UiPictures::FaceColour(const Color& base, UiState state) {
         case UiState::Disabled: {
             const float grey = 0.30f * base.r + 0.59f * base.g + 0.11f * base.b;
             // Grey, and lighter than a dark colour would be, so dark words stay readable on it.
-            const float v = 0.62f + 0.25f * grey;
+            const float v = 0.76f + 0.12f * grey;
             return {v + (base.r - v) * 0.12f, v + (base.g - v) * 0.12f, v + (base.b - v) * 0.12f, base.a};
         }
     }

@@ -1,5 +1,6 @@
 #include "platform/ui/ImageShape.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -28,11 +29,12 @@ float AutoRadius(UiShape shape, float height) {
 
 std::uint8_t Byte(float v) { return UnitToByte(v); }
 
-// Words on a grey button: grey, dark enough to read on its face.
+// Words on a disabled button: a dark grey with a hint of their own colour, since
+// a disabled face is always a light grey (UiPictures::FaceColour), whatever its colour was.
 Color Greyed(const Color& c) {
-    const float grey = 0.30f * c.r + 0.59f * c.g + 0.11f * c.b;
-    const float v = grey < 0.5f ? 0.30f : 0.97f;
-    return {v + (c.r - v) * 0.2f, v + (c.g - v) * 0.2f, v + (c.b - v) * 0.2f, c.a};
+    constexpr float v = 0.22f;
+    return {v + (std::min(c.r, 0.4f) - v) * 0.15f, v + (std::min(c.g, 0.4f) - v) * 0.15f,
+            v + (std::min(c.b, 0.4f) - v) * 0.15f, c.a};
 }
 
 }  // namespace
