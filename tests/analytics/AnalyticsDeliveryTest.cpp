@@ -15,11 +15,15 @@
 #include <thread>
 
 #include "LoopbackCollector.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/services/AnalyticsHttpBackend.h"
 #include "platform/services/HttpClient.h"
+#include "support/FaultyVfs.h"
 #include "support/TempDir.h"
+
+#include <sqlite3.h>
 
 using burltest::TempDir;
 
@@ -204,17 +208,220 @@ TEST_F(AnalyticsDeliveryTest, CollectionOffQueuesAndSendsNothing) {
     ExpectEachOnce(StoredNumbers(dir.path / "store.jsonl"), 3);
 }
 
-TEST_F(AnalyticsDeliveryTest, UnreadableQueueFileIsSetAsideAndReplaced) {
-    fs::create_directories(dir.path / "client");
-    { std::ofstream(dir.path / "client" / AnalyticsHttpBackend::kQueueFileName) << std::string(5000, 'x'); }
-    InProcessCollector collector(analyticstest::CollectorOptions{dir.path / "store.jsonl"});
-    engine::HttpClient http;
-    AnalyticsHttpBackend backend(Quick(collector.Url(), dir.path / "client"), &http);
-    EXPECT_TRUE(backend.IsPersistent());
-    EXPECT_TRUE(fs::exists(dir.path / "client" / (std::string(AnalyticsHttpBackend::kQueueFileName) + ".corrupt")));
-    EXPECT_EQ(CountContaining(*capture, "was unreadable; moved aside"), 1);
-    backend.LogEvent("e", {AnalyticsParameter::Int("n", 0)});
-    ASSERT_TRUE(PumpUntil([&] { return backend.AcknowledgedCount() == 1; }, 10.0));
+// ---- failures, timed on a manual clock ----
+
+// Moves the backend's clock by dt, asks for a flush as any caller may, and
+// waits (in real time, generously) for the answer to whatever went out.
+void Step(AnalyticsHttpBackend& backend, engine::ManualClock& clock, double dt) {
+    clock.Advance(dt);
+    MainThread::Drain();
+    backend.Flush();
+    ASSERT_TRUE(PumpUntil([&] { return !backend.IsSending(); }, 30.0));
+}
+
+AnalyticsHttpBackend::Options OnClock(const std::string& url, const fs::path& folder,
+                                      const std::shared_ptr<engine::ManualClock>& clock) {
+    AnalyticsHttpBackend::Options o;
+    o.url = url;
+    o.folder = folder;
+    o.batchSize = 25;
+    o.batchDelaySeconds = 0.5;
+    o.timeoutSeconds = 5.0;
+    o.clock = clock;
+    return o;
+}
+
+// Steps until the queue is empty or `seconds` of clock time have passed.
+void DrainOnClock(AnalyticsHttpBackend& backend, engine::ManualClock& clock, double seconds) {
+    for (double t = 0; t < seconds && (backend.QueuedCount() > 0 || backend.IsSending()); t += 0.25)
+        Step(backend, clock, 0.25);
+}
+
+// Whatever way the collector fails (an error status, a connection closed
+// unanswered, an answer that never comes, nobody listening), and however often
+// the game asks for a flush, one request goes out per back-off step, the steps
+// double from 1 s to 60 s, and no event is lost meanwhile.
+TEST_F(AnalyticsDeliveryTest, FailingCollectorGetsOneRequestPerBackoffStep) {
+    enum class Fault { Status500, Closes, Hangs, NobodyListens };
+    for (Fault fault : {Fault::Status500, Fault::Closes, Fault::Hangs, Fault::NobodyListens}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        TempDir d{"burl-delivery"};
+        std::unique_ptr<InProcessCollector> collector;
+        std::unique_ptr<analyticstest::ClosingListener> closing;
+        std::string url;
+        switch (fault) {
+            case Fault::Status500:
+                collector = std::make_unique<InProcessCollector>(CollectorOptions{d.path / "store.jsonl", 0, 500});
+                url = collector->Url();
+                break;
+            case Fault::Hangs: {
+                CollectorOptions o{d.path / "store.jsonl"};
+                o.delayMs = 400;
+                collector = std::make_unique<InProcessCollector>(o);
+                url = collector->Url();
+                break;
+            }
+            case Fault::Closes:
+                closing = std::make_unique<analyticstest::ClosingListener>();
+                url = closing->Url();
+                break;
+            case Fault::NobodyListens:
+                url = "http://127.0.0.1:" + std::to_string(analyticstest::FreePort()) + "/collect";
+                break;
+        }
+        auto clock = std::make_shared<engine::ManualClock>();
+        engine::HttpClient http;
+        auto o = OnClock(url, d.path / "client", clock);
+        if (fault == Fault::Hangs) o.timeoutSeconds = 0.1;  // real time, shorter than the collector's delay
+        AnalyticsHttpBackend backend(o, &http);
+        for (int i = 0; i < 40; ++i) backend.LogEvent("e", {AnalyticsParameter::Int("n", i)});
+
+        // The first batch went out as the events came.
+        ASSERT_EQ(backend.RequestCount(), 1);
+        std::vector<double> sentAt{clock->MonotonicSeconds()};
+        int generated = 40;
+        for (double t = 0; t <= 200.0; t += 0.25) {
+            long long before = backend.RequestCount();
+            Step(backend, *clock, 0.25);
+            if (backend.RequestCount() > before) sentAt.push_back(clock->MonotonicSeconds());
+            EXPECT_LE(backend.RequestCount() - before, 1);
+            if (static_cast<int>(t * 4) % 8 == 0) backend.LogEvent("e", {AnalyticsParameter::Int("n", generated++)});
+        }
+        // 1, 2, 4, ... 32, then 60 s apart: the first request and 8 retries in 200 s.
+        ASSERT_EQ(sentAt.size(), 9u);
+        double expected = 1.0;
+        for (size_t i = 1; i < sentAt.size(); ++i, expected = std::min(expected * 2.0, 60.0))
+            EXPECT_NEAR(sentAt[i] - sentAt[i - 1], expected, 0.26) << "retry " << i;
+        EXPECT_EQ(backend.QueuedCount(), generated);
+        EXPECT_EQ(backend.CurrentBackoffSeconds(), 60.0);
+        EXPECT_EQ(CountContaining(*capture, "could not reach"), 1);
+        capture->Clear();
+        if (collector) EXPECT_EQ(collector->Batches(), 9);
+        if (closing) EXPECT_EQ(closing->Connections(), 9);
+        if (fault == Fault::Status500) {
+            collector->SetAnswerStatus(200);
+            DrainOnClock(backend, *clock, 300.0);
+            ExpectEachOnce(StoredNumbers(d.path / "store.jsonl"), generated);
+            EXPECT_EQ(analyticstest::ReadDuplicates(d.path / "store.jsonl"), 0);
+        }
+    }
+}
+
+// The queue file fails in the ways a device's storage does: read only from the
+// start, a disk that fills up in the middle of the run, sent events that
+// cannot be deleted. Every event still arrives once, none is sent twice in the
+// run, the log says so once, and nothing is resent without waiting.
+TEST_F(AnalyticsDeliveryTest, QueueFileThatCannotBeWrittenLosesAndRepeatsNothing) {
+    enum class Fault { ReadOnly, DiskFills, DeleteFails };
+    for (Fault fault : {Fault::ReadOnly, Fault::DiskFills, Fault::DeleteFails}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        TempDir d{"burl-delivery"};
+        auto& vfs = burltest::FaultyVfs::Reset();
+        auto clock = std::make_shared<engine::ManualClock>();
+        const fs::path store = d.path / "store.jsonl";
+        InProcessCollector collector(CollectorOptions{store, 0, 503});
+        int generated = 0;
+        {
+            // An earlier run left 30 events queued.
+            engine::HttpClient http;
+            auto o = OnClock("http://127.0.0.1:" + std::to_string(analyticstest::FreePort()) + "/c", d.path / "client",
+                             clock);
+            AnalyticsHttpBackend earlier(o, &http);
+            for (; generated < 30; ++generated) earlier.LogEvent("e", {AnalyticsParameter::Int("n", generated)});
+            http.Shutdown();
+        }
+        MainThread::Clear();
+        capture->Clear();
+        if (fault == Fault::ReadOnly) vfs.mainReadOnly = true;
+        engine::HttpClient http;
+        auto o = OnClock(collector.Url(), d.path / "client", clock);
+        o.vfs = burltest::FaultyVfs::kName;
+        AnalyticsHttpBackend backend(o, &http);
+        EXPECT_EQ(backend.QueuedCount(), 30);
+        for (; generated < 80; ++generated) backend.LogEvent("e", {AnalyticsParameter::Int("n", generated)});
+        if (fault == Fault::DiskFills) vfs.writeError = SQLITE_FULL;
+        for (; generated < 150; ++generated) backend.LogEvent("e", {AnalyticsParameter::Int("n", generated)});
+        if (fault == Fault::DeleteFails) vfs.writeError = SQLITE_IOERR_WRITE;
+        EXPECT_EQ(backend.QueuedCount(), 150);
+
+        collector.SetAnswerStatus(200);
+        long long requests = backend.RequestCount();
+        DrainOnClock(backend, *clock, 600.0);
+        EXPECT_EQ(backend.QueuedCount(), 0);
+        EXPECT_FALSE(backend.IsPersistent());
+        ExpectEachOnce(StoredNumbers(store), generated);
+        EXPECT_EQ(analyticstest::ReadDuplicates(store), 0);
+        // 150 events in batches of 25, and no batch twice (the one 503 came before the collector recovered).
+        EXPECT_LE(backend.RequestCount() - requests, 6 + 1);
+        EXPECT_EQ(CountContaining(*capture, "cannot be written"), 1);
+        EXPECT_EQ(CountContaining(*capture, "is lost"), 0);
+        vfs.writeError = 0;
+        vfs.mainReadOnly = false;
+    }
+}
+
+// A queue file that is damaged, cut short or another program's is set aside
+// under a name of its own, and every event that can still be read from it is
+// sent along with the new ones.
+TEST_F(AnalyticsDeliveryTest, DamagedQueueFileIsSetAsideAndItsReadableEventsAreSent) {
+    enum class Damage { Garbage, OtherTables, CutShort };
+    for (Damage damage : {Damage::Garbage, Damage::OtherTables, Damage::CutShort}) {
+        SCOPED_TRACE(static_cast<int>(damage));
+        TempDir d{"burl-delivery"};
+        const fs::path folder = d.path / "client";
+        const fs::path file = folder / AnalyticsHttpBackend::kQueueFileName;
+        auto clock = std::make_shared<engine::ManualClock>();
+        constexpr int kEarlier = 644;
+        fs::create_directories(folder);
+        if (damage == Damage::Garbage) {
+            std::ofstream(file) << std::string(5000, 'x');
+        } else if (damage == Damage::OtherTables) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+            sqlite3_exec(db, "CREATE TABLE scores (name TEXT, points INTEGER)", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        } else {
+            {
+                engine::HttpClient http;
+                auto o = OnClock("http://127.0.0.1:" + std::to_string(analyticstest::FreePort()) + "/c", folder, clock);
+                AnalyticsHttpBackend earlier(o, &http);
+                for (int i = 0; i < kEarlier; ++i)
+                    earlier.LogEvent("e", {AnalyticsParameter::Int("n", i), AnalyticsParameter::Text("pad", std::string(200, 'p'))});
+                http.Shutdown();
+            }
+            MainThread::Clear();
+            fs::resize_file(file, fs::file_size(file) / 2);
+        }
+        capture->Clear();
+
+        InProcessCollector collector(CollectorOptions{d.path / "store.jsonl"});
+        engine::HttpClient http;
+        AnalyticsHttpBackend backend(OnClock(collector.Url(), folder, clock), &http);
+        EXPECT_TRUE(backend.IsPersistent());
+        const fs::path aside = backend.queue().setAsidePath();
+        EXPECT_TRUE(fs::exists(aside));
+        EXPECT_EQ(aside.filename().string().rfind(std::string(AnalyticsHttpBackend::kQueueFileName) + ".corrupt-", 0), 0u)
+            << aside;
+        EXPECT_EQ(CountContaining(*capture, "moved aside to " + aside.filename().string()), 1);
+        const int carried = backend.queue().CarriedOverCount();
+        if (damage == Damage::CutShort) {
+            // What survived the cut: a good share, and not more than was written.
+            EXPECT_GT(carried, kEarlier / 4);
+            EXPECT_LT(carried, kEarlier);
+        } else {
+            EXPECT_EQ(carried, 0);
+        }
+        for (int i = 0; i < 20; ++i) backend.LogEvent("e", {AnalyticsParameter::Int("n", 10000 + i)});
+        DrainOnClock(backend, *clock, 60.0);
+        auto seen = StoredNumbers(d.path / "store.jsonl");
+        int earlier = 0;
+        for (auto [n, times] : seen) {
+            EXPECT_EQ(times, 1) << "event " << n;
+            if (n < kEarlier) ++earlier;
+        }
+        EXPECT_EQ(earlier, carried);
+        for (int i = 0; i < 20; ++i) EXPECT_EQ(seen.count(10000 + i), 1u) << i;
+    }
 }
 
 // ---- crashes: real kill -9 of child processes ----

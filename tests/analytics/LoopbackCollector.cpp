@@ -64,10 +64,31 @@ private:
     std::mutex mutex_;
 };
 
+struct Counters {
+    std::atomic<int> batches{0};
+    std::atomic<int> tooLarge{0};
+    std::mutex mutex;
+    std::vector<int> sizes;
+};
+
 void Serve(httplib::Server& server, Store& store, const CollectorOptions& o, std::atomic<int>& status,
-           std::atomic<int>& batches) {
+           Counters& counters) {
     server.Post("/collect", [&](const httplib::Request& req, httplib::Response& res) {
-        ++batches;
+        ++counters.batches;
+        int events = -1;
+        try {
+            events = static_cast<int>(nlohmann::json::parse(req.body).at("events").size());
+        } catch (const std::exception&) {
+        }
+        {
+            std::lock_guard lock(counters.mutex);
+            counters.sizes.push_back(events);
+        }
+        if (o.maxEventsPerBatch > 0 && events > o.maxEventsPerBatch) {
+            ++counters.tooLarge;
+            res.status = 413;
+            return;
+        }
         if (!o.arrivals.empty()) {
             std::ofstream(o.arrivals, std::ios::app) << "batch\n";
         }
@@ -137,14 +158,14 @@ struct InProcessCollector::Impl {
     Store store;
     httplib::Server server;
     std::atomic<int> status;
-    std::atomic<int> batches{0};
+    Counters counters;
     std::thread thread;
     int port = 0;
     explicit Impl(CollectorOptions o) : options(std::move(o)), store(options.store), status(options.answerStatus) {}
 };
 
 InProcessCollector::InProcessCollector(CollectorOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
-    Serve(impl_->server, impl_->store, impl_->options, impl_->status, impl_->batches);
+    Serve(impl_->server, impl_->store, impl_->options, impl_->status, impl_->counters);
     if (impl_->options.port > 0) {
         impl_->port = impl_->server.bind_to_port("127.0.0.1", impl_->options.port) ? impl_->options.port : -1;
     } else {
@@ -164,7 +185,54 @@ InProcessCollector::~InProcessCollector() {
 int InProcessCollector::port() const { return impl_->port; }
 std::string InProcessCollector::Url() const { return "http://127.0.0.1:" + std::to_string(impl_->port) + "/collect"; }
 void InProcessCollector::SetAnswerStatus(int status) { impl_->status = status; }
-int InProcessCollector::Batches() const { return impl_->batches.load(); }
+int InProcessCollector::Batches() const { return impl_->counters.batches.load(); }
+int InProcessCollector::TooLarge() const { return impl_->counters.tooLarge.load(); }
+std::vector<int> InProcessCollector::BatchSizes() const {
+    std::lock_guard lock(impl_->counters.mutex);
+    return impl_->counters.sizes;
+}
+
+struct ClosingListener::Impl {
+    int fd = -1;
+    int port = 0;
+    std::atomic<int> connections{0};
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
+ClosingListener::ClosingListener() : impl_(std::make_unique<Impl>()) {
+    impl_->fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(impl_->fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(impl_->fd, reinterpret_cast<sockaddr*>(&a), &len);
+    impl_->port = ntohs(a.sin_port);
+    ::listen(impl_->fd, 16);
+    impl_->thread = std::thread([impl = impl_.get()] {
+        while (!impl->stop.load()) {
+            int c = ::accept(impl->fd, nullptr, nullptr);
+            if (c < 0) break;
+            if (impl->stop.load()) {
+                ::close(c);
+                break;
+            }
+            ++impl->connections;
+            ::close(c);
+        }
+    });
+}
+
+ClosingListener::~ClosingListener() {
+    impl_->stop = true;
+    ::shutdown(impl_->fd, SHUT_RDWR);
+    if (impl_->thread.joinable()) impl_->thread.join();
+    ::close(impl_->fd);
+}
+
+std::string ClosingListener::Url() const { return "http://127.0.0.1:" + std::to_string(impl_->port) + "/collect"; }
+int ClosingListener::Connections() const { return impl_->connections.load(); }
 
 pid_t StartCollectorProcess(const CollectorOptions& options) {
     pid_t pid = ::fork();
@@ -173,8 +241,8 @@ pid_t StartCollectorProcess(const CollectorOptions& options) {
     Store store(options.store);
     httplib::Server server;
     std::atomic<int> status(options.answerStatus);
-    std::atomic<int> batches{0};
-    Serve(server, store, options, status, batches);
+    Counters counters;
+    Serve(server, store, options, status, counters);
     if (!server.bind_to_port("127.0.0.1", options.port)) _exit(5);
     server.listen_after_bind();
     _exit(0);

@@ -24,6 +24,7 @@ struct CollectorOptions {
     int answerStatus = 200;       // answer every batch with this status (and store nothing unless 2xx)
     int killAfterStored = -1;     // child only: SIGKILL itself right after storing this many events in total
     int delayMs = 0;              // wait before handling each batch
+    int maxEventsPerBatch = 0;    // larger batches are answered 413 (0: no limit)
     std::filesystem::path arrivals;  // when set, one line is appended here as each batch arrives
 };
 
@@ -40,6 +41,23 @@ public:
     std::string Url() const;
     void SetAnswerStatus(int status);
     int Batches() const;  // batches received
+    int TooLarge() const; // batches answered 413 for their size
+    // Events per batch received, in arrival order.
+    std::vector<int> BatchSizes() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// A listener on 127.0.0.1 that accepts each connection and closes it at once,
+// without reading or answering anything.
+class ClosingListener {
+public:
+    ClosingListener();
+    ~ClosingListener();
+    std::string Url() const;
+    int Connections() const;
 
 private:
     struct Impl;

@@ -1,7 +1,5 @@
 #include "platform/services/AnalyticsHttpBackend.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <fmt/format.h>
 #include <random>
@@ -12,8 +10,6 @@
 
 namespace engine {
 namespace {
-
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 // Collector addresses may carry a key in their query; the log shows only where they go.
 std::string Where(const std::string& url) {
@@ -29,19 +25,19 @@ AnalyticsHttpBackend::AnalyticsHttpBackend(Options options, HttpClient* http)
     options_.minBackoffSeconds = std::max(0.01, options_.minBackoffSeconds);
     options_.maxBackoffSeconds = std::max(options_.minBackoffSeconds, options_.maxBackoffSeconds);
     batchLimit_ = options_.batchSize;
-    path_ = options_.folder / kQueueFileName;
+    clock_ = options_.clock;
+    pollClock_ = clock_ != nullptr;
+    if (!clock_) clock_ = std::make_shared<SystemClock>();
 
     std::random_device rd;
     for (auto& s : idState_) s = (static_cast<std::uint64_t>(rd()) << 32) ^ rd() ^ reinterpret_cast<std::uintptr_t>(this);
 
-    if (!OpenQueue()) {
-        CloseQueue();
-        Log::Warning("Analytics: the event queue " + path_.string() +
-                     " could not be opened; events wait in memory for this run only");
-    }
-    queued_ = CountRows();
+    AnalyticsQueueStore::Options q;
+    q.path = options_.folder / kQueueFileName;
+    q.vfs = options_.vfs;
+    store_ = std::make_unique<AnalyticsQueueStore>(q);
     timer_ = std::thread([this] { TimerLoop(); });
-    int waiting = queued_;
+    int waiting = QueuedCount();
     if (waiting > 0) {
         Log::Info(fmt::format("Analytics: {} events from earlier runs wait for {}", waiting, Where(options_.url)));
         ScheduleFlush(0.0);
@@ -56,51 +52,6 @@ AnalyticsHttpBackend::~AnalyticsHttpBackend() {
     }
     timerCv_.notify_all();
     if (timer_.joinable()) timer_.join();
-    CloseQueue();
-}
-
-bool AnalyticsHttpBackend::OpenQueue() {
-    std::error_code ec;
-    std::filesystem::create_directories(options_.folder, ec);
-    auto setUp = [this] {
-        if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                            nullptr) != SQLITE_OK)
-            return false;
-        sqlite3_busy_timeout(db_, 2000);
-        // A full sync on every commit: an event that Deliver returned from is on disk.
-        if (!Exec(db_, "PRAGMA journal_mode=WAL") || !Exec(db_, "PRAGMA synchronous=FULL")) return false;
-        if (!Exec(db_,
-                  "CREATE TABLE IF NOT EXISTS queue (seq INTEGER PRIMARY KEY AUTOINCREMENT, "
-                  "id TEXT NOT NULL UNIQUE, body TEXT NOT NULL)"))
-            return false;
-        // A file that is not a queue (or is damaged) shows up here, not at the first event.
-        sqlite3_stmt* st = nullptr;
-        bool ok = sqlite3_prepare_v2(db_, "SELECT count(*) FROM queue", -1, &st, nullptr) == SQLITE_OK &&
-                  sqlite3_step(st) == SQLITE_ROW;
-        sqlite3_finalize(st);
-        return ok;
-    };
-    if (setUp()) return true;
-    CloseQueue();
-    if (!std::filesystem::exists(path_, ec)) return false;  // not damage: the folder cannot be written
-
-    // Set the damaged file aside (never delete what might still be read by hand) and start afresh.
-    auto aside = path_;
-    aside += ".corrupt";
-    std::filesystem::rename(path_, aside, ec);
-    for (const char* extra : {"-wal", "-shm"}) {
-        auto p = path_;
-        p += extra;
-        std::filesystem::remove(p, ec);
-    }
-    Log::Error("Analytics: the event queue " + path_.string() + " was unreadable; moved aside to " +
-               aside.filename().string());
-    return setUp();
-}
-
-void AnalyticsHttpBackend::CloseQueue() {
-    if (db_) sqlite3_close_v2(db_);
-    db_ = nullptr;
 }
 
 std::string AnalyticsHttpBackend::NewEventId() {
@@ -125,98 +76,16 @@ std::string AnalyticsHttpBackend::ToJson(const std::string& id, const AnalyticsE
     return event.ToJson(id);
 }
 
-bool AnalyticsHttpBackend::Insert(const std::string& id, const std::string& json) {
-    if (!db_) {
-        memoryQueue_.push_back({++memorySeq_, json});
-        ++queued_;
-        return true;
-    }
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "INSERT INTO queue (id, body) VALUES (?1, ?2)", -1, &st, nullptr) != SQLITE_OK)
-        return false;
-    sqlite3_bind_text(st, 1, id.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, json.c_str(), static_cast<int>(json.size()), SQLITE_TRANSIENT);
-    bool ok = sqlite3_step(st) == SQLITE_DONE;
-    sqlite3_finalize(st);
-    if (ok) ++queued_;
-    return ok;
-}
-
-std::vector<AnalyticsHttpBackend::Row> AnalyticsHttpBackend::Peek(int limit) const {
-    if (!db_) {
-        int n = std::min<int>(limit, static_cast<int>(memoryQueue_.size()));
-        return {memoryQueue_.begin(), memoryQueue_.begin() + n};
-    }
-    std::vector<Row> rows;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT seq, body FROM queue ORDER BY seq LIMIT ?1", -1, &st, nullptr) != SQLITE_OK)
-        return rows;
-    sqlite3_bind_int(st, 1, limit);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        rows.push_back({sqlite3_column_int64(st, 0), text ? text : ""});
-    }
-    sqlite3_finalize(st);
-    return rows;
-}
-
-void AnalyticsHttpBackend::Remove(const std::vector<Row>& rows) {
-    if (rows.empty()) return;
-    if (!db_) {
-        std::erase_if(memoryQueue_, [&](const Row& r) { return r.seq >= rows.front().seq && r.seq <= rows.back().seq; });
-        queued_ = static_cast<int>(memoryQueue_.size());
-        return;
-    }
-    // Rows are sent oldest first and only ever added at the end, so a batch is one seq range.
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "DELETE FROM queue WHERE seq BETWEEN ?1 AND ?2", -1, &st, nullptr) != SQLITE_OK) {
-        Log::Warning("Analytics: could not clear sent events from the queue; they will be sent again");
-        return;
-    }
-    sqlite3_bind_int64(st, 1, rows.front().seq);
-    sqlite3_bind_int64(st, 2, rows.back().seq);
-    if (sqlite3_step(st) != SQLITE_DONE)
-        Log::Warning("Analytics: could not clear sent events from the queue; they will be sent again");
-    else
-        queued_ = std::max(0, queued_ - sqlite3_changes(db_));
-    sqlite3_finalize(st);
-}
-
-int AnalyticsHttpBackend::CountRows() const {
-    if (!db_) return static_cast<int>(memoryQueue_.size());
-    sqlite3_stmt* st = nullptr;
-    int n = 0;
-    if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM queue", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        n = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    return n;
-}
-
 void AnalyticsHttpBackend::TrimQueue() {
     int over = QueuedCount() - options_.maxQueuedEvents;
     if (over <= 0) return;
-    if (!db_) {
-        memoryQueue_.erase(memoryQueue_.begin(), memoryQueue_.begin() + over);
-    } else {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, "DELETE FROM queue WHERE seq IN (SELECT seq FROM queue ORDER BY seq LIMIT ?1)",
-                               -1, &st, nullptr) == SQLITE_OK) {
-            sqlite3_bind_int(st, 1, over);
-            sqlite3_step(st);
-        }
-        sqlite3_finalize(st);
-    }
-    queued_ = CountRows();
+    store_->DropOldest(over);
     Log::Warning(fmt::format("Analytics: the event queue is full; the {} oldest events were dropped", over));
 }
 
 void AnalyticsHttpBackend::Deliver(const AnalyticsEvent& event) {
     std::string id = NewEventId();
-    if (!Insert(id, ToJson(id, event))) {
-        Log::Warning("Analytics: could not queue the event " + event.name + "; it is lost");
-        return;
-    }
+    store_->Add(id, ToJson(id, event));
     TrimQueue();
     if (inFlight_ || backoff_ > 0.0) return;  // the answer (or the back-off) sends it
     if (QueuedCount() >= batchLimit_)
@@ -234,7 +103,12 @@ void AnalyticsHttpBackend::OnCollectionSwitched(bool enabled) {
 
 void AnalyticsHttpBackend::Flush() {
     if (inFlight_ || !http_ || !IsAnalyticsCollectionEnabled()) return;
-    std::vector<Row> rows = Peek(batchLimit_);
+    if (backoff_ > 0.0 && Now() < nextAttemptAt_) {
+        // One request per back-off step, whoever asks.
+        ScheduleFlush(nextAttemptAt_ - Now());
+        return;
+    }
+    std::vector<Row> rows = store_->Peek(batchLimit_);
     if (rows.empty()) return;
     std::string body = "{\"events\":[";
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -243,6 +117,7 @@ void AnalyticsHttpBackend::Flush() {
     }
     body += "]}";
     inFlight_ = true;
+    ++requests_;
     http_->Post(options_.url, std::move(body), {{"Content-Type", "application/json"}}, options_.timeoutSeconds,
                 [this, alive = alive_, rows = std::move(rows)](const HttpResponse& r) mutable {
                     if (!*alive) return;
@@ -254,7 +129,8 @@ void AnalyticsHttpBackend::OnAnswer(std::vector<Row> rows, long status, bool ok,
                                     const std::string& error) {
     inFlight_ = false;
     if (ok) {
-        Remove(rows);
+        // The store forgets them even when its file fails meanwhile (memory takes over without them).
+        store_->Remove(rows);
         acknowledged_ += static_cast<long long>(rows.size());
         if (failures_ > 0) Log::Info("Analytics: the collector answers again; sending the queued events");
         failures_ = 0;
@@ -270,7 +146,7 @@ void AnalyticsHttpBackend::OnAnswer(std::vector<Row> rows, long status, bool ok,
     }
     bool retry = transportError || status == 408 || status == 429 || status >= 500 || status < 400;
     if (!retry) {
-        Remove(rows);
+        store_->Remove(rows);
         rejected_ += static_cast<long long>(rows.size());
         Log::Warning(fmt::format("Analytics: the collector refused {} events (HTTP {}); they are dropped",
                                  rows.size(), status));
@@ -279,6 +155,7 @@ void AnalyticsHttpBackend::OnAnswer(std::vector<Row> rows, long status, bool ok,
     }
     ++failures_;
     backoff_ = backoff_ <= 0.0 ? options_.minBackoffSeconds : std::min(backoff_ * 2.0, options_.maxBackoffSeconds);
+    nextAttemptAt_ = Now() + backoff_;
     // One line when the collector goes away, not one per retry.
     if (failures_ == 1) {
         std::string why = transportError ? error : fmt::format("HTTP {}", status);
@@ -289,8 +166,7 @@ void AnalyticsHttpBackend::OnAnswer(std::vector<Row> rows, long status, bool ok,
 }
 
 void AnalyticsHttpBackend::ScheduleFlush(double seconds) {
-    auto when = std::chrono::steady_clock::now() +
-                std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    double when = Now() + std::max(0.0, seconds);
     {
         std::lock_guard lock(timerMutex_);
         if (due_ && *due_ <= when) return;  // an earlier wake-up is already set
@@ -306,15 +182,17 @@ void AnalyticsHttpBackend::TimerLoop() {
             timerCv_.wait(lock);
             continue;
         }
-        auto when = *due_;
-        if (timerCv_.wait_until(lock, when) == std::cv_status::timeout || std::chrono::steady_clock::now() >= when) {
-            if (stopTimer_) break;
-            if (!due_ || *due_ > std::chrono::steady_clock::now()) continue;  // moved meanwhile
-            due_.reset();
-            MainThread::Post([this, alive = alive_] {
-                if (*alive) Flush();
-            });
+        double left = *due_ - Now();
+        if (left > 0.0) {
+            // A clock of the caller's may jump at any moment: look again soon.
+            double wait = pollClock_ ? std::min(left, 0.005) : left;
+            timerCv_.wait_for(lock, std::chrono::duration<double>(wait));
+            continue;
         }
+        due_.reset();
+        MainThread::Post([this, alive = alive_] {
+            if (*alive) Flush();
+        });
     }
 }
 
@@ -327,7 +205,8 @@ void AnalyticsHttpBackend::DeliverPending(double maxWaitSeconds) {
     while (std::chrono::steady_clock::now() < end) {
         MainThread::Drain();
         if (!inFlight_) {
-            if (QueuedCount() == 0 || failures_ > failuresAtStart) break;
+            // A collector that is being backed off from gets no extra try at exit.
+            if (QueuedCount() == 0 || failures_ > failuresAtStart || (backoff_ > 0.0 && Now() < nextAttemptAt_)) break;
             Flush();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

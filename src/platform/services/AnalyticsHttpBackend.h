@@ -19,9 +19,15 @@
 //   {"events":[{"id":"5f0c...","time":1767225600000,"name":"level_event","params":[...]}, ...]}
 // (params as in the JSON-lines file). Answers: 2xx acknowledges the whole
 // batch; 408, 429, 5xx and transport errors are retried with doubling back-off
-// (1 s up to 60 s); 413 halves the batch; any other 4xx means the collector will
-// never take that batch, which is dropped with a warning rather than blocking
-// every later event.
+// (1 s up to 60 s), and while a back-off runs no request at all goes out, so a
+// failing collector sees at most one request per step. 413 halves the batch; a
+// single event that is still too large, and any other 4xx, means the collector
+// will never take that batch, which is dropped with a warning rather than
+// blocking every later event.
+//
+// The queue file's own failures (see AnalyticsQueueStore) never lose events:
+// they wait in memory for the run, and a batch the collector took is never
+// sent again in the same run.
 //
 // While data collection is off nothing is queued (the service drops the event
 // before it gets here) and nothing is sent, not even events queued earlier.
@@ -35,9 +41,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/Clock.h"
 #include "platform/services/AnalyticsService.h"
-
-struct sqlite3;
+#include "platform/storage/AnalyticsQueueStore.h"
 
 namespace engine {
 
@@ -56,6 +62,9 @@ public:
         double maxBackoffSeconds = 60.0;
         double timeoutSeconds = 10.0;     // one request
         int maxQueuedEvents = 50000;      // beyond this the oldest events are dropped
+        // Where batch delays and back-off steps are timed; null = the system's steady clock.
+        std::shared_ptr<const Clock> clock;
+        const char* vfs = nullptr;        // SQLite VFS of the queue file; null = the default one
     };
 
     // http must outlive this backend.
@@ -64,17 +73,20 @@ public:
     AnalyticsHttpBackend(const AnalyticsHttpBackend&) = delete;
     AnalyticsHttpBackend& operator=(const AnalyticsHttpBackend&) = delete;
 
-    // False when the queue file could not be opened: events are then kept in
-    // memory for this run only (and still sent).
-    bool IsPersistent() const { return db_ != nullptr; }
-    const std::filesystem::path& queuePath() const { return path_; }
+    // False once the queue file has failed: events are then kept in memory for
+    // this run only (and still sent).
+    bool IsPersistent() const { return store_->IsPersistent(); }
+    const std::filesystem::path& queuePath() const { return store_->path(); }
+    const AnalyticsQueueStore& queue() const { return *store_; }
 
-    int QueuedCount() const { return queued_; }  // events not yet acknowledged
+    int QueuedCount() const { return store_->Count(); }  // events not yet acknowledged
     bool IsSending() const { return inFlight_; }
     long long AcknowledgedCount() const { return acknowledged_; }  // this run
     long long DroppedByCollectorCount() const { return rejected_; }
     int FailedAttempts() const { return failures_; }  // since the last success
     double CurrentBackoffSeconds() const { return backoff_; }
+    int BatchLimit() const { return batchLimit_; }  // events the next request carries at most
+    long long RequestCount() const { return requests_; }  // this run
 
     // Sends now whatever is queued, unless a request is already on its way or
     // collection is off. Called by the backend itself; tools may call it too.
@@ -94,19 +106,11 @@ protected:
     void OnCollectionSwitched(bool enabled) override;
 
 private:
-    struct Row {
-        long long seq;
-        std::string json;
-    };
+    using Row = AnalyticsQueueStore::Row;
 
-    bool OpenQueue();
-    void CloseQueue();
-    bool Insert(const std::string& id, const std::string& json);
-    std::vector<Row> Peek(int limit) const;
-    void Remove(const std::vector<Row>& rows);
     void TrimQueue();
-    int CountRows() const;
     std::string NewEventId();
+    double Now() const { return clock_->MonotonicSeconds(); }
 
     void OnAnswer(std::vector<Row> rows, long status, bool ok, bool transportError, const std::string& error);
     void ScheduleFlush(double seconds);
@@ -114,27 +118,28 @@ private:
 
     Options options_;
     HttpClient* http_;
-    std::filesystem::path path_;
-    sqlite3* db_ = nullptr;
-    std::vector<Row> memoryQueue_;  // only when the file could not be opened
-    long long memorySeq_ = 0;
-    int queued_ = 0;
+    std::shared_ptr<const Clock> clock_;
+    std::unique_ptr<AnalyticsQueueStore> store_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     bool inFlight_ = false;
     int batchLimit_;
     double backoff_ = 0.0;
+    double nextAttemptAt_ = 0.0;  // on clock_: no request before this while backing off
     int failures_ = 0;
+    long long requests_ = 0;
     long long acknowledged_ = 0;
     long long rejected_ = 0;
     std::uint64_t idState_[2] = {0, 0};
 
     // A small timer thread: it only wakes the main thread (MainThread::Post)
-    // when a batch delay or back-off has run out.
+    // when a batch delay or back-off has run out on clock_ (looked at every few
+    // milliseconds when the clock is not the system's).
     std::thread timer_;
     std::mutex timerMutex_;
     std::condition_variable timerCv_;
-    std::optional<std::chrono::steady_clock::time_point> due_;
+    std::optional<double> due_;  // on clock_
+    bool pollClock_ = false;
     bool stopTimer_ = false;
 };
 

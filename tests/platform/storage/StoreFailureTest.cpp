@@ -11,7 +11,7 @@
 #include <functional>
 #include <sstream>
 
-#include "FaultyVfs.h"
+#include "support/FaultyVfs.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolderLock.h"
 #include "platform/storage/SqlitePrefsBackend.h"

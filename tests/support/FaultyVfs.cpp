@@ -1,4 +1,4 @@
-#include "FaultyVfs.h"
+#include "support/FaultyVfs.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
