@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "platform/core/InputLimits.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/services/AnalyticsService.h"
@@ -89,7 +90,7 @@ void AnalyticsManager::LogLevelEvent(const std::string& key, int levelNumber, co
             _time = 0.0f;
             timerRunning_ = true;
         }
-        SetLevelCount(_levelCount + 1);
+        SetLevelCount(engine::InputLimits::SaturatingAdd(_levelCount, 1));
     } else if (key == "level_finish") {
         timerRunning_ = false;
         all.push_back({"time", _time});

@@ -20,6 +20,7 @@
 #include "analytics/events/SessionStartEvent.h"
 #include "analytics/events/StepbackFill.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/InputLimits.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/routine/RoutineScheduler.h"
@@ -44,6 +45,9 @@ using Internal::Utils::Constants;
 namespace Events = Analytics::Events;
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+
+// One more, held at the int limit: a stored record may already sit there.
+int Saturated(int counter) { return engine::InputLimits::SaturatingAdd(counter, 1); }
 
 int ConfigInt(const char* key) { return KelmGameConfig::Instance().GetIntValue(key); }
 
@@ -171,7 +175,7 @@ bool KelmAnalytics::IsSelectedForSampling(int percentage) {
 void KelmAnalytics::StartNewSessionId() { _sessionId = Scripts::Internal::Session::SessionCounter::GetNewSession(); }
 
 void KelmAnalytics::IncreaseSessionNumber() {
-    userData_.AmountSession += 1;
+    userData_.AmountSession = Saturated(userData_.AmountSession);
     SaveUserData();
 }
 
@@ -195,18 +199,18 @@ void KelmAnalytics::LevelBookkeeping(const std::string& level, LevelStatus statu
             _lowPerfTicker.SetLevel(level);
             break;
         case LevelStatus::Success:
-            userData_.PlayCount += 1;
+            userData_.PlayCount = Saturated(userData_.PlayCount);
             SaveUserData();
-            sessionCompletedLevelCount_ += 1;
-            userData_.SuccessfulLevels += 1;
+            sessionCompletedLevelCount_ = Saturated(sessionCompletedLevelCount_);
+            userData_.SuccessfulLevels = Saturated(userData_.SuccessfulLevels);
             SaveUserData();
-            userData_.Progress += 1;
+            userData_.Progress = Saturated(userData_.Progress);
             SaveUserData();
             sessionCurrentFailedLevelCount_ = 0;
             duration = static_cast<float>(NowMs() - _lastLevelStartTime - _lastBackgroundTimeLostLevelEvent) / 1000.0f;
             break;
         case LevelStatus::Fail:
-            sessionCurrentFailedLevelCount_ += 1;
+            sessionCurrentFailedLevelCount_ = Saturated(sessionCurrentFailedLevelCount_);
             break;
         default:
             break;
@@ -274,7 +278,7 @@ void KelmAnalytics::LogMissedOpportunity(Ads::AdUnitType type) {
 
 void KelmAnalytics::OnImpressionRequested(Ads::AdUnitType type) {
     if (type != Ads::AdUnitType::Rewarded) return;
-    if (!RewardedVideoLoaded || !RewardedVideoLoaded()) sessionMissedRewardedCount_ += 1;
+    if (!RewardedVideoLoaded || !RewardedVideoLoaded()) sessionMissedRewardedCount_ = Saturated(sessionMissedRewardedCount_);
 }
 
 void KelmAnalytics::LogRateUsChoice(std::int32_t session, std::int32_t level, std::int32_t choice) {

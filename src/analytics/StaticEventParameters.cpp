@@ -38,7 +38,8 @@ const Processor& ReadProcessor() {
             if (out.type.empty() && (key == "model name" || key == "Hardware")) out.type = value;
             if (out.frequency == 0 && key == "cpu MHz") {
                 try {
-                    out.frequency = static_cast<int>(std::stod(value));
+                    double mhz = std::stod(value);
+                    if (mhz >= 0.0 && mhz < 1e9) out.frequency = static_cast<int>(mhz);
                 } catch (...) {
                 }
             }

@@ -1,5 +1,6 @@
 #include "consent/UserConsentSettings.h"
 
+#include "platform/core/InputLimits.h"
 #include "platform/core/Log.h"
 #include "platform/services/PlatformInfo.h"
 #include "platform/services/SettingsRecords.h"
@@ -18,6 +19,12 @@ void Read(const nlohmann::json& j, const char* key, V& out) {
                              " has the wrong type; its default is kept");
     }
 }
+// A whole number within [min, max]; anything else (a fraction, 1e308, a text) keeps the default.
+void ReadInt(const nlohmann::json& j, const char* key, int& out, int min, int max) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return;
+    out = engine::InputLimits::IntInRange("UserConsentSettings", key, *it, min, max, out);
+}
 }  // namespace
 
 std::unique_ptr<UserConsentSettings> UserConsentSettings::Load() {
@@ -32,9 +39,9 @@ std::unique_ptr<UserConsentSettings> UserConsentSettings::Load() {
     Read(*record, "companyLogo", s->companyLogo);
     Read(*record, "sharkLogo", s->sharkLogo);
     Read(*record, "popupWindowTemplate", s->popupWindowTemplate);
-    Read(*record, "cmpDay", s->cmpDay);
-    Read(*record, "cmpMonth", s->cmpMonth);
-    Read(*record, "cmpYear", s->cmpYear);
+    ReadInt(*record, "cmpDay", s->cmpDay, 1, 31);
+    ReadInt(*record, "cmpMonth", s->cmpMonth, 1, 12);
+    ReadInt(*record, "cmpYear", s->cmpYear, 1970, 9999);
     Read(*record, "probeUrl", s->probeUrl);
     return s;
 }

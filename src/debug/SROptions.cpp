@@ -1,11 +1,17 @@
 #include "debug/SROptions.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
+
+#include <fmt/format.h>
 
 #include "ads/KelmAds.h"
 #include "consent/UserConsentManager.h"
 #include "debug/DebugGameControls.h"
 #include "sdk/startup/Kelm.h"
+#include "platform/core/InputLimits.h"
+#include "platform/core/Log.h"
 #include "platform/paint/DecalPainter.h"
 #include "platform/services/DebugConsoleService.h"
 #include "platform/services/DebugOptionContainer.h"
@@ -29,7 +35,38 @@ int ChosenLevel() { return SROptions::Current()._level; }
 
 // x 100 and truncated, with a nudge for values like 0.29 that sit a hair under
 // their percentage in binary (29 must not read back as 28).
-int Percent(float v) { return static_cast<int>(std::trunc(static_cast<double>(v) * 100.0 + 1e-4)); }
+// Held at the int limits: a radius set from elsewhere can be larger than any percentage.
+int Percent(float v) {
+    double p = std::trunc(static_cast<double>(v) * 100.0 + 1e-4);
+    if (std::isnan(p)) return 0;
+    if (p <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (p >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(p);
+}
+
+// A number typed into the console, truncated to a whole number; nothing when it is not
+// finite or lies past what an int holds (converting those would be undefined).
+std::optional<int> WholeNumber(double v) {
+    double t = std::trunc(v);
+    if (!(t >= static_cast<double>(std::numeric_limits<int>::min()) &&
+          t <= static_cast<double>(std::numeric_limits<int>::max())))
+        return std::nullopt;
+    return static_cast<int>(t);
+}
+
+// The console's setter for a percentage option: values no int holds are refused with a
+// warning and the option keeps its value.
+std::function<void(double)> PercentSetter(const char* name, std::function<void(int)> set) {
+    return [name, set = std::move(set)](double v) {
+        if (auto n = WholeNumber(v)) {
+            set(*n);
+            return;
+        }
+        engine::Log::Warning(engine::InputLimits::BadValueMessage(
+            "Debug options", name, fmt::format("{}", v),
+            fmt::format("{}..{}", std::numeric_limits<int>::min(), std::numeric_limits<int>::max()), "the current value"));
+    };
+}
 
 }  // namespace
 
@@ -150,7 +187,8 @@ std::shared_ptr<engine::DebugOptionContainer> SROptions::Container() {
     c->AddOption(DebugOption::Button("Cut", [this] { Cut(); }));
     c->AddOption(DebugOption::Number(
         "LevelCount", [this] { return static_cast<double>(LevelCount()); },
-        [this](double v) { SetLevelCount(static_cast<int>(std::trunc(v))); }));
+        // Past the int range it is outside the catalogue too, so stored as 0 like any other.
+        [this](double v) { SetLevelCount(WholeNumber(v).value_or(-1)); }));
     c->AddOption(DebugOption::Toggle(
         "WoodNormalEnabled", [this] { return WoodNormalEnabled(); }, [this](bool v) { SetWoodNormalEnabled(v); }));
     c->AddOption(DebugOption::Toggle(
@@ -159,10 +197,10 @@ std::shared_ptr<engine::DebugOptionContainer> SROptions::Container() {
         "SkipSignatureStage", [this] { return SkipSignatureStage(); }, [this](bool v) { SetSkipSignatureStage(v); }));
     c->AddOption(DebugOption::Number(
         "PaintBrushRadius", [this] { return static_cast<double>(PaintBrushRadius()); },
-        [this](double v) { SetPaintBrushRadius(static_cast<int>(std::trunc(v))); }));
+        PercentSetter("PaintBrushRadius", [this](int n) { SetPaintBrushRadius(n); })));
     c->AddOption(DebugOption::Number(
         "PaintBrushPressure", [this] { return static_cast<double>(PaintBrushPressure()); },
-        [this](double v) { SetPaintBrushPressure(static_cast<int>(std::trunc(v))); }));
+        PercentSetter("PaintBrushPressure", [this](int n) { SetPaintBrushPressure(n); })));
     c->AddOption(DebugOption::Button("TryShowRewarded", [this] { TryShowRewarded(); }, "Ads"));
     c->AddOption(DebugOption::Button("ShowMediationDebugger", [this] { ShowMediationDebugger(); }, "Ads"));
     c->AddOption(DebugOption::Button("ShowGDPRSettings", [this] { ShowGDPRSettings(); }, "GDPR"));

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/services/RemoteConfigService.h"
@@ -139,7 +141,13 @@ double KelmGameConfig::GetDoubleValue(const std::string& key) const {
 
 float KelmGameConfig::GetFloatValue(const std::string& key) const {
     return ParsedValue(GetValue(key), -1.0f, "GetFloatValue",
-                       [](const std::string& t) { return static_cast<float>(ParseDouble(t)); });
+                       [](const std::string& t) {
+                           double d = ParseDouble(t);
+                           // Finite but past a float: converting it would be undefined.
+                           if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
+                               throw std::out_of_range("Value was either too large or too small for a Single: " + t);
+                           return static_cast<float>(d);
+                       });
 }
 
 std::optional<std::string> KelmGameConfig::RemoteText(const std::string& key) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/core/InputLimits.h"
 #include "platform/core/Log.h"
 #include "platform/services/SettingsRecords.h"
 
@@ -31,7 +32,11 @@ Settings* Settings::Instance() {
     if (!record) return nullptr;
     auto s = std::make_unique<Settings>();
     int level = 0;
-    Read(*record, "LogLevel", level);
+    // Read as a number first: a value like 1e308 must not be converted to int unchecked.
+    if (auto it = record->find("LogLevel"); it != record->end()) {
+        double v = engine::InputLimits::NumberInRange("KelmSettings", "LogLevel", *it, -1e9, 1e9, 0.0);
+        level = static_cast<int>(v);
+    }
     if (level < 0 || level > 3) level = level < 0 ? 0 : 3;
     s->LogLevel = static_cast<Components::LogLevel>(level);
     Read(*record, "AppsFlyerDevKey", s->AppsFlyerDevKey);

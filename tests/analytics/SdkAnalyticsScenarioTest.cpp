@@ -81,6 +81,20 @@ TEST(SdkLaunchScenario, CorruptUserRecordIsLoggedAndReplaced) {
     EXPECT_TRUE(launch.RecordsOf("first_open").empty());
 }
 
+// Counters of a stored record already at the int limit stay there: the launch's
+// session and a completed level neither wrap nor stop the record being saved.
+TEST(SdkLaunchScenario, CountersAtTheLimitOfAStoredRecordHold) {
+    const std::string full = "{\"user_id\":\"u\",\"amount_session\":2147483647,\"PlayCount\":2147483647,"
+                             "\"Progress\":2147483647,\"SuccessfulLevels\":2147483647}";
+    SdkLaunch launch({{{Constants::AnalyticsData, engine::PrefValue::String(full)}}});
+    EXPECT_EQ(launch.RecordsOf("session_start")[0].Data("session_number"), "2147483647");
+    launch.sdk().LogLevelEvent(1, LevelStatus::Start);
+    launch.sdk().LogLevelEvent(1, LevelStatus::Success);
+    auto user = StoredUser();
+    for (const char* key : {"amount_session", "PlayCount", "Progress", "SuccessfulLevels"})
+        EXPECT_EQ(user[key], 2147483647) << key;
+}
+
 // 1800 s of foreground play since the last session record make a new session;
 // background stays do not count. Going to the background writes a record (and
 // so starts the half hour again).

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -64,6 +66,12 @@ TEST(SROptionsScenario, LevelCountOutsideTheCatalogueIsStoredAsZero) {
     std::string error;
     ASSERT_TRUE(b.g.console().Assign("LevelCount=3", error)) << error;
     EXPECT_EQ(b.g.console().NumberValue("LevelCount"), std::optional<double>(3.0));
+    // Numbers no int holds are outside the catalogue as well (and must not be converted blindly).
+    for (const char* typed : {"LevelCount=1e308", "LevelCount=-1e308", "LevelCount=3e9"}) {
+        b.o().SetLevelCount(3);
+        ASSERT_TRUE(b.g.console().Assign(typed, error)) << typed << ": " << error;
+        EXPECT_EQ(b.o().LevelCount(), 0) << typed;
+    }
 }
 
 TEST(SROptionsScenario, BrushNumbersArePercentagesTruncated) {
@@ -78,6 +86,18 @@ TEST(SROptionsScenario, BrushNumbersArePercentagesTruncated) {
     EXPECT_EQ(b.o().PaintBrushPressure(), 29);
     b.o().SetPaintBrushPressure(75);
     EXPECT_FLOAT_EQ(brush->opacity(), 0.75f);
+    // A number past the int range is refused with a warning; the brush keeps its values.
+    std::string error;
+    b.g.console().Assign("PaintBrushRadius=1e300", error);
+    b.g.console().Assign("PaintBrushPressure=-1e300", error);
+    EXPECT_FLOAT_EQ(brush->radius(), 0.18f);
+    EXPECT_FLOAT_EQ(brush->opacity(), 0.75f);
+    const std::string allowed = " (allowed -2147483648..2147483647); using the current value";
+    EXPECT_TRUE(b.g.log().Contains("Debug options: \"PaintBrushRadius\" has the unusable value 1e+300" + allowed));
+    EXPECT_TRUE(b.g.log().Contains("Debug options: \"PaintBrushPressure\" has the unusable value -1e+300" + allowed));
+    // A radius set elsewhere beyond any percentage reads as the largest one.
+    brush->SetRadius(3e7f);
+    EXPECT_EQ(b.o().PaintBrushRadius(), std::numeric_limits<int>::max());
 }
 
 TEST(SROptionsScenario, CutOnlyFinishesTheCutStage) {

@@ -105,6 +105,12 @@ TEST_F(KelmGameConfigTest, TypedGettersAnswerTheirFailureValues) {
     }
     // The session rule's default "-1" reads the same as a missing key.
     EXPECT_EQ(config().GetIntValue(Keys::RateUsShowSession), -1);
+    // A double past what a float holds is no float: the failure value, not a conversion.
+    auto& remote = const_cast<std::map<std::string, std::string>&>(config().GetRemoteData());
+    for (auto [text, asFloat] : {std::pair{"1e300", -1.0f}, {"-3.5e38", -1.0f}, {"3e38", 3e38f}, {"0.25", 0.25f}}) {
+        remote["test_key"] = text;
+        EXPECT_FLOAT_EQ(config().GetFloatValue("test_key"), asFloat) << text;
+    }
 }
 
 TEST_F(KelmGameConfigTest, AnUnknownKeyWarnsOncePerReadAndReadsAsFailure) {
