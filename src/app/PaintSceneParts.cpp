@@ -223,7 +223,7 @@ GameObject* MakeDesignMark(Scene& scene, engine::Transform* parent) {
 // Layers still to paint, top of the screen.
 void BuildLayerStrip(Scene& scene, PaintPanel* panel, RectTransform* rt) {
     auto* layers = Box(scene, "ShapeLayersPanel", rt, P::layersPanel);
-    Picture(layers->gameObject(), kButton.WithAlpha(P::stripAlpha));
+    uiwidgets::Card(layers->gameObject(), kButton.WithAlpha(P::stripAlpha));
     auto* layerStrip = Box(scene, "ShapeLayerContainer", layers, P::layerContainer);
     auto* layerLayout = layerStrip->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
     layerLayout->SetSpacing(P::layerSpacing);
@@ -245,7 +245,7 @@ void BuildPreviews(Scene& scene, PaintPanel* panel, RectTransform* rt) {
 // The palette strip: a horizontal scroll view along the bottom, and the templates of its contents.
 void BuildPaletteStrip(Scene& scene, PaintPanel* panel, RectTransform* rt) {
     auto* palettePanel = Box(scene, "ColorPalettePanel", rt, P::palettePanel);
-    Picture(palettePanel->gameObject(), kButton.WithAlpha(P::stripAlpha));
+    uiwidgets::Card(palettePanel->gameObject(), kButton.WithAlpha(P::stripAlpha));
     auto* view = Stretched(scene, "ScrollView", palettePanel);
     view->gameObject()->AddComponent<engine::RectMask2D>();
     auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
