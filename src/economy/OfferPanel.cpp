@@ -133,6 +133,8 @@ void OfferPanel::OnHidePanel() {
     bestOfferPrice = 0;
     SetActive(nextOfferBtn, true);
     if (sprayUnlockedTxt) sprayUnlockedTxt->SetEnabled(false);
+    // The earned can goes with its label: left on, it stood over the next sale's sold card.
+    if (sprayImageToGive) sprayImageToGive->SetEnabled(false);
     for (auto* card : {offerbackground, soldbackground, orderbackground}) {
         StopCard(card);  // a slide still under way would bring the card back
         SetX(card, backgroundX);

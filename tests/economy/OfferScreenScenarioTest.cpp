@@ -309,6 +309,8 @@ TEST_P(OfferSprayProgressScenario, FifthCountedSaleEarnsTheSprayCan) {
         ASSERT_TRUE(Press(c.choice));
     }
     ASSERT_TRUE(BackInMenu());
+    // The earned can leaves with the screen (it would stand over the next sold card).
+    EXPECT_FALSE(g->h().Find(std::string(kPanel) + "SprayToGive")->GetComponent<engine::Image>()->enabled());
     EXPECT_EQ(data().sprayCanData[can].isUnlocked, c.unlocked);
     EXPECT_EQ(data().SelectedSprayCanIndex == can, c.selected);
     if (!c.selected) {
