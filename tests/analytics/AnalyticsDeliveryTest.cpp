@@ -307,6 +307,31 @@ TEST_F(AnalyticsDeliveryTest, FailingCollectorGetsOneRequestPerBackoffStep) {
     }
 }
 
+// A collector that takes at most 30 events a request: the batch halves until
+// it is taken and keeps to a size that goes through, instead of starting over
+// at the full size after every accepted batch.
+TEST_F(AnalyticsDeliveryTest, TooLargeAnswerShrinksTheBatchForGood) {
+    CollectorOptions co{dir.path / "store.jsonl"};
+    co.maxEventsPerBatch = 30;
+    InProcessCollector collector(co);
+    auto clock = std::make_shared<engine::ManualClock>();
+    engine::HttpClient http;
+    auto o = OnClock(collector.Url(), dir.path / "client", clock);
+    o.batchSize = 100;
+    AnalyticsHttpBackend backend(o, &http);
+    constexpr int kEvents = 1000;
+    for (int i = 0; i < kEvents; ++i) backend.LogEvent("e", {AnalyticsParameter::Int("n", i)});
+    DrainOnClock(backend, *clock, 120.0);
+    ExpectEachOnce(StoredNumbers(dir.path / "store.jsonl"), kEvents);
+    // 100 and 50 are refused, 25 is taken, growing past 30 is refused once; then it stays at 30.
+    EXPECT_EQ(collector.TooLarge(), 3);
+    EXPECT_EQ(backend.BatchLimit(), 30);
+    auto sizes = collector.BatchSizes();
+    ASSERT_GT(sizes.size(), 10u);
+    EXPECT_LE(sizes.back(), 30);
+    EXPECT_LE(static_cast<int>(sizes.size()), kEvents / 15);
+}
+
 // The queue file fails in the ways a device's storage does: read only from the
 // start, a disk that fills up in the middle of the run, sent events that
 // cannot be deleted. Every event still arrives once, none is sent twice in the

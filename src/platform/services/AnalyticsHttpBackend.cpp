@@ -135,12 +135,24 @@ void AnalyticsHttpBackend::OnAnswer(std::vector<Row> rows, long status, bool ok,
         if (failures_ > 0) Log::Info("Analytics: the collector answers again; sending the queued events");
         failures_ = 0;
         backoff_ = 0.0;
-        batchLimit_ = options_.batchSize;
+        // After a 413 the size grows back by an eighth per full batch, staying
+        // under the size that was refused; that size is tried again only after
+        // a long run of accepted batches (the collector's limit may have moved).
+        if (static_cast<int>(rows.size()) >= batchLimit_ && batchLimit_ < options_.batchSize) {
+            int grown = batchLimit_ + std::max(1, batchLimit_ / 8);
+            if (refusedSize_ > 0 && ++acceptedSinceRefusal_ < kRetryRefusedSizeAfter)
+                grown = std::min(grown, refusedSize_ - 1);
+            else
+                refusedSize_ = 0;
+            batchLimit_ = std::clamp(grown, batchLimit_, options_.batchSize);
+        }
         if (QueuedCount() > 0) Flush();
         return;
     }
     if (status == 413 && rows.size() > 1) {
-        batchLimit_ = std::max(1, static_cast<int>(rows.size()) / 2);
+        refusedSize_ = static_cast<int>(rows.size());
+        acceptedSinceRefusal_ = 0;
+        batchLimit_ = std::max(1, refusedSize_ / 2);
         Flush();
         return;
     }

@@ -20,10 +20,12 @@
 // (params as in the JSON-lines file). Answers: 2xx acknowledges the whole
 // batch; 408, 429, 5xx and transport errors are retried with doubling back-off
 // (1 s up to 60 s), and while a back-off runs no request at all goes out, so a
-// failing collector sees at most one request per step. 413 halves the batch; a
-// single event that is still too large, and any other 4xx, means the collector
-// will never take that batch, which is dropped with a warning rather than
-// blocking every later event.
+// failing collector sees at most one request per step. 413 halves the batch
+// size and the smaller size stays: after each accepted batch it grows back by
+// an eighth, staying under the refused size until 64 batches have gone
+// through. A single event that is still too large, and any other 4xx, means
+// the collector will never take that batch, which is dropped with a warning
+// rather than blocking every later event.
 //
 // The queue file's own failures (see AnalyticsQueueStore) never lose events:
 // they wait in memory for the run, and a batch the collector took is never
@@ -124,6 +126,9 @@ private:
 
     bool inFlight_ = false;
     int batchLimit_;
+    int refusedSize_ = 0;  // the last batch size answered 413 (0: none this run)
+    int acceptedSinceRefusal_ = 0;
+    static constexpr int kRetryRefusedSizeAfter = 64;
     double backoff_ = 0.0;
     double nextAttemptAt_ = 0.0;  // on clock_: no request before this while backing off
     int failures_ = 0;
