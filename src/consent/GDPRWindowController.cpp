@@ -87,6 +87,10 @@ engine::GameObject* GDPRWindowController::BuildTemplate(engine::Scene& scene) {
                                  &c->acceptButtonText, 64, Color::White());
     c->languageCodeText = Label(scene, panel, "LanguageCode", {380.0f, -700.0f}, {140.0f, 50.0f}, 28,
                                 {0.5f, 0.5f, 0.5f, 1.0f});
+    // Longer languages shrink their words to the boxes rather than run out of them.
+    for (engine::Text* t : {c->headerText, c->descriptionText, hindiText, c->termsButtonText, c->privacyButtonText,
+                            c->acceptButtonText})
+        t->SetResizeTextMaxSize(t->fontSize());
     return root->gameObject();
 }
 
