@@ -252,7 +252,7 @@ void BuildStoreButtons(Scene& scene, StorePanel* panel, RectTransform* card) {
     panel->storeText = Label(scene, caption, "", L::captionFontSize);
     panel->storeText->gameObject()->SetActive(false);
     auto* badge = Box(scene, "PremiumBadge", card, L::premiumBadge);
-    Picture(badge->gameObject(), uiwidgets::kAccent);
+    uiwidgets::Card(badge->gameObject(), uiwidgets::kAccent);
     Label(scene, badge, "Premium", L::premiumFontSize, Color::White());
     badge->gameObject()->SetActive(false);
     panel->premiumBadge = badge->gameObject();

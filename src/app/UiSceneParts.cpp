@@ -186,7 +186,7 @@ RectTransform* Banner(Scene& scene, const std::string& name, RectTransform* pare
 Image* PremiumBanner(Scene& scene, RectTransform* panel) {
     using L = StagePanelsLayout;
     auto* rt = Box(scene, "PremiumBanner", panel, L::premiumBanner);
-    Image* banner = Picture(rt->gameObject(), kAccent);
+    Image* banner = uiwidgets::Card(rt->gameObject(), kAccent);
     banner->SetEnabled(false);
     PrintOn(banner, Label(scene, rt, "Premium", L::premiumFontSize, Color::White()));
     return banner;

@@ -65,25 +65,29 @@ void ImageShape::TakeColour() {
     image_->SetColor(Color::White().WithAlpha(c.a));
 }
 
-std::string ImageShape::PictureName() const {
+bool ImageShape::CurrentSpec(UiPictureSpec& spec) const {
     auto* rt = GetComponent<RectTransform>();
     Canvas* canvas = canvas_ ? canvas_ : (gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr);
-    if (!rt || !canvas) return {};
+    if (!rt || !canvas) return false;
     Canvas* root = canvas->rootCanvas();
     const float scale = (root ? root->scaleFactor() : 1.0f) * resolution;
     const Vec2 size = rt->rect().size();
-    UiPictureSpec spec;
     spec.shape = shape;
     spec.width = static_cast<int>(std::lround(size.x * scale));
     spec.height = static_cast<int>(std::lround(size.y * scale));
-    if (spec.width < 2 || spec.height < 2) return {};
+    if (spec.width < 2 || spec.height < 2) return false;
     spec.width = std::min(spec.width, UiPictures::kMaxSide);
     spec.height = std::min(spec.height, UiPictures::kMaxSide);
     const float r = radius >= 0.0f ? radius : AutoRadius(shape, size.y);
     spec.radius = static_cast<int>(std::lround(r * scale));
     spec.state = state_;
     spec.colour = {Byte(base_.r), Byte(base_.g), Byte(base_.b), 255};
-    return UiPictures::Name(spec);
+    return true;
+}
+
+std::string ImageShape::PictureName() const {
+    UiPictureSpec spec;
+    return CurrentSpec(spec) ? UiPictures::Name(spec) : std::string();
 }
 
 void ImageShape::LateUpdate() {
@@ -97,9 +101,14 @@ void ImageShape::LateUpdate() {
     // Out of sight a button reads as not interactable (its panel is hidden): it is named as it
     // will look when its panel shows, so the picture drawn ahead is the one that shows.
     state_ = seen ? CurrentState() : UiState::Normal;
-    std::string name = PictureName();
-    if (name.empty()) return;
-    if (name != image_->sprite()) image_->SetSprite(std::move(name));
+    UiPictureSpec spec;
+    if (!CurrentSpec(spec)) return;
+    // A name is made only when the picture changes; one given by someone else is put back.
+    if (!(spec == named_) || name_.empty()) {
+        named_ = spec;
+        name_ = UiPictures::Name(spec);
+    }
+    if (image_->sprite() != name_) image_->SetSprite(name_);
     if (shape != UiShape::Button) return;
     if (liftContent) {
         Canvas* root = canvas_ ? canvas_->rootCanvas() : nullptr;

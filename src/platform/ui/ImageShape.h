@@ -10,6 +10,7 @@
 // and darkens and the words and icon on it sink with it; not interactable,
 // it turns grey and its words a readable grey. Nothing changes on a frame
 // where nothing moved: the same picture keeps the same name.
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -43,6 +44,8 @@ public:
     Color baseColour() const { return base_; }
     // What the picture's name would be now (empty until the box has a size on a canvas).
     std::string PictureName() const;
+    // The picture's description now; false until the box has a size on a canvas.
+    bool CurrentSpec(UiPictureSpec& spec) const;
 
     void Awake() override;
     void LateUpdate() override;
@@ -68,6 +71,8 @@ private:
     };
     std::vector<Words> words_;
     bool wordsFound_ = false;
+    UiPictureSpec named_;  // what name_ describes
+    std::string name_;
 };
 
 }  // namespace engine
