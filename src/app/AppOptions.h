@@ -39,6 +39,7 @@ struct AppOptions {
     std::string ads = "watch";             // how headless runs treat a rewarded video: watch, skip or nofill
     std::vector<std::string> debugOptions; // NAME=VALUE, applied to the debug console once the menu shows
     bool listDebugOptions = false;         // `burl debug-options`: boot, print every option with its value, stop
+    bool savingOff = false;                // the data folder's lock could not be taken: write nothing there
 };
 
 }  // namespace burl

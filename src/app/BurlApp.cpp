@@ -230,7 +230,11 @@ int RunBurl(int argc, char** argv) {
     engine::FileLogSink::RotateFiles(logPath, kLogRunsKept);
     auto fileSink = std::make_shared<engine::FileLogSink>(logPath);
     if (fileSink->IsOpen()) engine::Log::AddSink(fileSink);
-    if (locked == engine::DataFolderLock::Result::NoLock) engine::Log::Warning(lockMessage + "; running unguarded");
+    // Without the lock another copy may be writing the same store: this run reads it and saves nothing.
+    if (locked == engine::DataFolderLock::Result::NoLock) {
+        engine::Log::Warning(lockMessage + "; saving is off for this run");
+        opt.savingOff = true;
+    }
 
     int rc = RunGame(opt);
     engine::Log::ClearSinks();

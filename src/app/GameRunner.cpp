@@ -79,7 +79,9 @@ int RunGame(const AppOptions& opt) {
     engine::Random::InitState(seed);
     const auto wallStart = std::chrono::steady_clock::now();
 
-    auto store = std::make_shared<engine::SqlitePrefsBackend>(fs::path(opt.dataDir));
+    engine::SqlitePrefsBackend::Options storeOptions;
+    storeOptions.readOnly = opt.savingOff;
+    auto store = std::make_shared<engine::SqlitePrefsBackend>(fs::path(opt.dataDir), storeOptions);
     engine::Prefs::SetBackend(store);
 
     // Headless runs are simulated: the wall clock moves with the fixed frame time,

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,10 +14,22 @@ namespace engine {
 std::unique_ptr<DataFolderLock> DataFolderLock::TryAcquire(const std::filesystem::path& folder, Result& result,
                                                            std::string& message) {
     const std::filesystem::path path = folder / kFileName;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a link (whatever it points at would get our pid), and
+    // never waiting on something that is not a file (a pipe opens only once
+    // someone writes to it).
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
     if (fd < 0) {
+        int err = errno;
         result = Result::NoLock;
-        message = fmt::format("The lock file {} cannot be made ({})", path.string(), std::strerror(errno));
+        message = fmt::format("The lock file {} cannot be made ({})", path.string(),
+                              err == ELOOP ? "it is a symbolic link" : std::strerror(err));
+        return nullptr;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        result = Result::NoLock;
+        message = fmt::format("The lock file {} cannot be made (it is not a plain file)", path.string());
         return nullptr;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

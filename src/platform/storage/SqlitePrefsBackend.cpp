@@ -60,6 +60,16 @@ SqlitePrefsBackend::SqlitePrefsBackend(const std::filesystem::path& folder, cons
         return;
     }
     std::string error;
+    if (options_.readOnly) {
+        readOnly_ = true;
+        warnedMemoryOnly_ = true;
+        if (!LoadReadOnly(error)) {
+            values_.clear();
+            Log::Error(fmt::format("Preferences store {} could not be read ({}); the game starts from defaults",
+                                   path_.string(), error));
+        }
+        return;
+    }
     OpenResult r = TryOpen(error);
     if (r == OpenResult::Corrupt) {
         CloseDb();

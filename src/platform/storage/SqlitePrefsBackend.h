@@ -42,6 +42,9 @@ public:
         int busyTimeoutMs = 2000;                     // how long to wait for another program's lock
         long long journalSizeLimit = 64 * 1024;       // bytes the journal is cut back to after a checkpoint
         int checkpointPages = 16;                     // journal pages that trigger a checkpoint
+        // Read what is stored and never write (the folder is not ours this run);
+        // the caller has said why, so Save() reports false without a word.
+        bool readOnly = false;
     };
 
     // Opens (or creates) folder/prefs.db, creating the folder if needed.
