@@ -12,6 +12,8 @@
 #include "platform/input/Screen.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Texture.h"
+#include "platform/render/Texture2D.h"
+#include "platform/render/UiPictures.h"
 #include "platform/render/gl/GlFrameDigest.h"
 #include "platform/render/gl/GlImmediate.h"
 #include "platform/render/gl/GlTextCache.h"
@@ -322,6 +324,8 @@ std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int 
         DrawnWidget* drawn = listed ? &*listed : nullptr;
         if (auto* image = dynamic_cast<Image*>(g)) {
             const Texture* sprite = (!image->sprite().empty() && sprites_) ? sprites_(image->sprite()) : nullptr;
+            // Widget pictures are drawn here when the game's lookup does not know them.
+            if (!sprite && !image->sprite().empty()) sprite = UiPictures::Find(image->sprite()).get();
             texture = sprite ? textures_.Bind(sprite) : textures_.White();
             // The same texture name can hold new pixels.
             digest.Add(sprite);

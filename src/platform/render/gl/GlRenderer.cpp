@@ -18,6 +18,8 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/Texture2D.h"
+#include "platform/render/UiPictures.h"
 #include "platform/render/gl/GlCanvasRenderer.h"
 #include "platform/render/gl/GlFrameDigest.h"
 #include "platform/render/gl/GlImmediate.h"
@@ -414,8 +416,10 @@ std::vector<GlRenderer::DrawItem> GlRenderer::CollectItems(Scene& scene, Camera&
 
 
 const Texture* GlRenderer::BackgroundPicture(const Camera& camera) const {
-    if (camera.backgroundPicture().empty() || !sprites_) return nullptr;
-    return sprites_(camera.backgroundPicture());
+    const std::string& name = camera.backgroundPicture();
+    if (name.empty()) return nullptr;
+    const Texture* found = sprites_ ? sprites_(name) : nullptr;
+    return found ? found : UiPictures::Find(name).get();
 }
 
 std::uint64_t GlRenderer::ViewSignature(Camera& camera, const std::vector<DrawItem>& items, int width,
