@@ -27,7 +27,7 @@ void Write(engine::Text* text, const std::string& words) {
 
 std::string StageHud::LevelLine() const {
     const LevelManager* levels = gameManager ? gameManager->levelManager : nullptr;
-    return levels ? "Level " + std::to_string(levels->CurrentLevelIndex + 1) : "";
+    return levels ? "Level " + std::to_string(static_cast<long long>(levels->CurrentLevelIndex) + 1) : "";
 }
 
 std::string StageHud::LayerLine() const {

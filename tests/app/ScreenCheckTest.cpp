@@ -282,6 +282,7 @@ TEST(ScreenCheck, DrawListsReadBackAsWritten) {
     t.path = "Canvas/StorePanel/Title";
     t.font = "hindi";
     t.fontSize = 28;
+    const DrawnWidget title = t;  // the next widget may move the list's storage
     DrawnWidget& b = f.Box("Coin", {1, 2, 3, 4}, {1, 1, 1, 1});
     b.kind = "button";
     b.sprite = "coin";
@@ -306,9 +307,9 @@ TEST(ScreenCheck, DrawListsReadBackAsWritten) {
     EXPECT_EQ(t2.font, "hindi");
     EXPECT_EQ(t2.fontSize, 28);
     EXPECT_EQ(t2.pixelSize, 14);
-    EXPECT_EQ(t2.rect, t.rect);
-    EXPECT_EQ(t2.glyphs, t.glyphs);
-    EXPECT_EQ(t2.color, t.color);
+    EXPECT_EQ(t2.rect, title.rect);
+    EXPECT_EQ(t2.glyphs, title.glyphs);
+    EXPECT_EQ(t2.color, title.color);
     const DrawnWidget& b2 = back.widgets[1];
     EXPECT_EQ(b2.kind, "button");
     EXPECT_EQ(b2.order, 1);
