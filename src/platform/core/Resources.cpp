@@ -5,7 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/InputLimits.h"
 #include "platform/core/Log.h"
+#include "platform/core/OutsideFile.h"
 
 #ifndef BURL_SOURCE_CONTENT_DIR
 #define BURL_SOURCE_CONTENT_DIR "content"
@@ -63,11 +65,12 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
         Log::Error("Resources: refused name outside the content folder: " + std::string(name));
         return std::nullopt;
     }
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    auto file = OutsideFile::Read(*path, InputLimits::kContentFile.maxBytes);
+    if (file.status == OutsideFile::Status::Ok) return std::move(file.text);
+    // A missing file is the caller's to report (many are optional).
+    if (file.status == OutsideFile::Status::Refused)
+        Log::Error("Resources: refused " + std::string(name) + " (" + file.error + ")");
+    return std::nullopt;
 }
 
 std::vector<std::string> Resources::List(std::string_view folder, std::string_view extension) {

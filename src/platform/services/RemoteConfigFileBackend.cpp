@@ -1,8 +1,7 @@
 #include "platform/services/RemoteConfigFileBackend.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/core/InputLimits.h"
+#include "platform/core/OutsideFile.h"
 #include "platform/core/Resources.h"
 #include "platform/services/RemoteConfigJson.h"
 
@@ -20,12 +19,14 @@ void RemoteConfigFileBackend::Fetch(std::function<void(RemoteConfigFetchResult)>
     if (inContent_) {
         text = Resources::LoadText(location_);
     } else {
-        std::ifstream in(location_, std::ios::binary);
-        if (in) {
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            text = ss.str();
+        // The user's file: a regular file within the remote settings' size, read
+        // within the remote step's time, or refused with the reason.
+        auto file = OutsideFile::Read(location_, InputLimits::kRemoteSettings.maxBytes);
+        if (file.status != OutsideFile::Status::Ok) {
+            done(RemoteConfigFetchResult::Failure("cannot read " + Describe() + " (" + file.error + ")"));
+            return;
         }
+        text = std::move(file.text);
     }
     if (!text) {
         done(RemoteConfigFetchResult::Failure("cannot read " + Describe()));
