@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageShape.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilders.h"
@@ -37,6 +38,7 @@ engine::Button* MakeButton(engine::Scene& scene, RectTransform* parent, const ch
     auto* rt = engine::MakeCentredBox(scene, name, parent, at, size);
     rt->gameObject()->AddComponent<engine::Image>()->SetColor(fill);
     auto* button = rt->gameObject()->AddComponent<engine::Button>();
+    rt->gameObject()->AddComponent<engine::ImageShape>();  // a rounded, shaded button that sinks when pressed
     *label = engine::MakeWords(scene, rt, "", fontSize, ink);
     return button;
 }
@@ -59,6 +61,7 @@ engine::GameObject* GDPRWindowController::BuildTemplate(engine::Scene& scene) {
 
     auto* panel = engine::MakeCentredBox(scene, "Panel", root, {0.0f, 0.0f}, {940.0f, 1480.0f});
     panel->gameObject()->AddComponent<engine::Image>()->SetColor(kPaper);
+    panel->gameObject()->AddComponent<engine::ImageShape>()->shape = engine::UiShape::Card;
 
     auto* c = root->gameObject()->AddComponent<GDPRWindowController>();
     auto* logo = engine::MakeCentredBox(scene, "CompanyLogo", panel, {0.0f, 580.0f}, {360.0f, 200.0f});
@@ -85,7 +88,7 @@ engine::GameObject* GDPRWindowController::BuildTemplate(engine::Scene& scene) {
                                   {0.93f, 0.93f, 0.96f, 1.0f}, &c->privacyButtonText, 40, kLink);
     c->acceptButton = MakeButton(scene, panel, "AcceptButton", {0.0f, -540.0f}, {720.0f, 160.0f}, kAccept,
                                  &c->acceptButtonText, 64, Color::White());
-    c->languageCodeText = Label(scene, panel, "LanguageCode", {380.0f, -700.0f}, {140.0f, 50.0f}, 28,
+    c->languageCodeText = Label(scene, panel, "LanguageCode", {380.0f, -680.0f}, {140.0f, 50.0f}, 28,
                                 {0.5f, 0.5f, 0.5f, 1.0f});
     // Longer languages shrink their words to the boxes rather than run out of them.
     for (engine::Text* t : {c->headerText, c->descriptionText, hindiText, c->termsButtonText, c->privacyButtonText,
