@@ -44,6 +44,7 @@ burl_folder_library(burl_platform src/platform EXCLUDE
     "src/platform/render/gl/SdlTtfTextRasterizer.cpp"
     "src/platform/audio/sdl/"
     "src/platform/storage/SqlitePrefsBackend.cpp"
+    "src/platform/storage/AnalyticsQueueStore.cpp"
     "src/platform/services/HttpClient.cpp"
     "src/platform/services/CurlLibrary.cpp"
     "src/platform/services/AnalyticsHttpBackend.cpp"
