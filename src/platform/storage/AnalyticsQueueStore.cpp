@@ -61,6 +61,8 @@ AnalyticsQueueStore::AnalyticsQueueStore(Options options) : options_(std::move(o
         FallBackToMemory("it cannot be opened for writing");
     }
     count_ = CountRows();
+    // A file an earlier run left empty gives its space back now.
+    if (db_ && count_ == 0) Reclaim();
 }
 
 AnalyticsQueueStore::~AnalyticsQueueStore() { Close(); }
