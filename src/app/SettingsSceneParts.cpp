@@ -140,6 +140,9 @@ OptionButton* Switch(Scene& scene, const char* name, RectTransform* card, float 
     return option;
 }
 
+// How far in from a card's box its face begins, at most, on any screen (canvas units).
+constexpr float kInsideCard = 28.0f;
+
 // The customer with the ordered piece in a speech bubble, and the words below.
 void BuildChallengeOrder(Scene& scene, ChallengePanel* panel, RectTransform* card) {
     using L = ChallengeLayout;
@@ -147,6 +150,7 @@ void BuildChallengeOrder(Scene& scene, ChallengePanel* panel, RectTransform* car
     panel->clientImg = Picture(client->gameObject(), Color::White(), "Client1");
     auto* bubble = Box(scene, "Bubble", card, L::bubble);
     Picture(bubble->gameObject(), Color::White());
+    uiwidgets::Rounded(bubble->gameObject(), 32.0f);
     auto* ask = Box(scene, "Ask", bubble, L::ask);
     Label(scene, ask, "Can you make this?", L::askFontSize);
     auto* order = Box(scene, "Order", bubble, L::order);
@@ -189,7 +193,11 @@ void BuildChallengePanel(Scene& scene, ChallengePanel* panel) {
     uiwidgets::Card(card->gameObject(), kPaper);
     panel->challengePanelChild = card;
     auto* shine = Box(scene, "Shine", card, L::shine);
+    // Inside the card's face, which leaves room round it for the card's shadow.
+    shine->SetSizeDelta(L::shine.size - Vec2{2.0f * kInsideCard, kInsideCard});
+    shine->SetAnchoredPosition(L::shine.at - Vec2{0.0f, kInsideCard * 0.5f});
     panel->shine = Picture(shine->gameObject(), uiwidgets::kShineGold.WithAlpha(ChallengePanel::kShineRestAlpha));
+    uiwidgets::Rounded(shine->gameObject(), 40.0f);
     auto* title = Box(scene, "Title", card, L::title);
     Label(scene, title, "Customer order", L::titleFontSize);
     BuildChallengeOrder(scene, panel, card);
