@@ -19,6 +19,7 @@
 #include "app/UiWidgets.h"
 #include "game/GamePictures.h"
 #include "game/GameSprites.h"
+#include "game/UiIcons.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Screen.h"
@@ -247,7 +248,8 @@ TEST_F(WidgetLookRender, IconButtonCardTrackAndSignMatchTheirReferences) {
     using uiwidgets::anchors::kMiddle;
     auto* iconButton = uiwidgets::MakeButton(scene(), "Price", canvas_, kMiddle, {-250.0f, 600.0f}, {420.0f, 140.0f},
                                              "200", 56);
-    uiwidgets::ButtonIcon(scene(), iconButton, GamePictures::kCoin);
+    UiIcons::RegisterAll();
+    uiwidgets::ButtonIcon(scene(), iconButton, UiIcons::kStore);
     auto* card = uiwidgets::Box(scene(), "Card", canvas_, kMiddle, {0.0f, 100.0f}, {800.0f, 500.0f});
     uiwidgets::Card(card->gameObject(), uiwidgets::kPaper);
     auto* track = uiwidgets::Box(scene(), "Track", canvas_, kMiddle, {0.0f, -300.0f}, {860.0f, 40.0f});
