@@ -219,7 +219,8 @@ void BuildSettingsPopup(Scene& scene, SettingsPopup* popup) {
     popup->container = card;
     auto* title = Box(scene, "Title", card, L::title);
     popup->settingsText = Label(scene, title, "Settings", L::titleFontSize);
-    popup->exitButton = MakeButton(scene, "ExitButton", card, L::exit, "X", L::exitFontSize);
+    popup->exitButton = MakeButton(scene, "ExitButton", card, L::exit, "", L::exitFontSize);
+    uiwidgets::ButtonSign(scene, popup->exitButton, GamePictures::kIconClose);
 
     popup->soundButton = Switch(scene, "Sound", card, L::soundY, "Sound");
     popup->hapticButton = Switch(scene, "Haptic", card, L::hapticY, "Vibration");

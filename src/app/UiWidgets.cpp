@@ -228,6 +228,14 @@ PanelFade* FadeWithPanel(BaseUIPanel* panel) {
     return fade;
 }
 
+engine::Image* ButtonSign(engine::Scene& scene, engine::Button* button, const std::string& sprite) {
+    auto* rt = RectOf(button);
+    if (!rt) return nullptr;
+    const float side = rt->sizeDelta().y * kIconSide;
+    auto* box = Box(scene, "Icon", rt, anchors::kMiddle, {0.0f, 0.0f}, {side, side});
+    return Picture(box->gameObject(), engine::Color::White(), sprite);
+}
+
 engine::Image* ButtonIcon(engine::Scene& scene, engine::Button* button, const std::string& sprite) {
     auto* rt = RectOf(button);
     if (!rt) return nullptr;

@@ -167,6 +167,9 @@ SwitchFace MakeSwitchFace(engine::Scene& scene, engine::RectTransform* rt, float
 // in the accent colour ("On"), the picture a tab's toggle shows while chosen.
 engine::Image* MakeTabFace(engine::Scene& scene, engine::RectTransform* rt);
 
+// A picture in the middle of a button with no words, as tall as most of the button.
+engine::Image* ButtonSign(engine::Scene& scene, engine::Button* button, const std::string& sprite);
+
 // A picture at the left end of a button, inside it, as tall as most of the button.
 engine::Image* ButtonIcon(engine::Scene& scene, engine::Button* button, const std::string& sprite);
 
