@@ -1,6 +1,6 @@
 // Every screen a player meets is readable at each phone shape the game runs
 // at: a seeded run of several levels is shot screen by screen (and the consent
-// window of a first launch, which the run answers at once), and every settled
+// window of a first launch, which the run answers at once, in four languages), and every settled
 // shot is checked for text over text, pictures over text, glyphs out of their
 // box or the screen, and text too faint against what is behind it.
 #include <fcntl.h>
@@ -55,18 +55,23 @@ constexpr const char* kSeed = "7";
 constexpr const char* kLevels = "5";
 constexpr auto kRunLimit = std::chrono::seconds(420);  // a slow two-core machine takes about a minute
 
+// The consent window is also read in a language with long words, a right-to-left one
+// and one in another script.
+constexpr const char* kConsentLocales[] = {"de_DE", "ar", "hi_IN"};
+
 struct BurlRun {
     std::string what;
+    const Shape* shape = nullptr;
     fs::path shots, log;
     pid_t pid = -1;
     int status = -1;
 };
 
-void Start(BurlRun& run, const fs::path& folder, std::vector<std::string> args) {
+void Start(BurlRun& run, const fs::path& folder, const std::string& locale, std::vector<std::string> args) {
     run.shots = folder / "shots";
     run.log = folder / "burl.out";
-    // The device's language is pinned: the consent window speaks the environment's otherwise.
-    args.insert(args.begin(), {BURL_PROGRAM_PATH, "--headless", "--seed", kSeed, "--locale", "en_US",
+    // The device's language is always given: the consent window speaks the environment's otherwise.
+    args.insert(args.begin(), {BURL_PROGRAM_PATH, "--headless", "--seed", kSeed, "--locale", locale,
                                "--log-level", "warning", "--data-dir", (folder / "data").string(),
                                "--screenshot-dir", run.shots.string()});
     run.pid = fork();
@@ -109,33 +114,40 @@ TEST(ScreenReadabilityRender, EveryScreenOfASeededRunIsReadableAtEachPhoneShape)
     const char* keep = std::getenv("BURL_READABLE_SHOTS");
     const fs::path root = keep && *keep ? fs::path(keep) : dir.path;
     std::vector<BurlRun> runs;
+    auto start = [&](const Shape& shape, const std::string& what, const fs::path& folder, const std::string& locale,
+                     std::vector<std::string> args) {
+        BurlRun run;
+        run.what = std::string(shape.name) + " " + what;
+        run.shape = &shape;
+        args.insert(args.begin(), {"--window", shape.window});
+        Start(run, folder, locale, std::move(args));
+        runs.push_back(run);
+    };
     for (const Shape& shape : kShapes) {
         const fs::path at = root / shape.window;
-        BurlRun consent;
-        consent.what = std::string(shape.name) + " consent window";
-        Start(consent, at / "consent", {"--window", shape.window, "--consent", "wait", "--seconds", "2"});
-        runs.push_back(consent);
-        BurlRun play;
-        play.what = std::string(shape.name) + " run";
-        Start(play, at / "play", {"--window", shape.window, "--autoplay", "--levels", kLevels});
-        runs.push_back(play);
+        start(shape, "consent window", at / "consent", "en_US", {"--consent", "wait", "--seconds", "2"});
+        for (const char* locale : kConsentLocales)
+            start(shape, std::string("consent window in ") + locale, at / (std::string("consent-") + locale), locale,
+                  {"--consent", "wait", "--seconds", "2"});
+        start(shape, "run", at / "play", "en_US", {"--autoplay", "--levels", kLevels});
     }
     WaitAll(runs);
 
     std::string faults;
     int faultCount = 0;
-    for (std::size_t i = 0; i < runs.size(); i += 2) {
-        const Shape& shape = kShapes[i / 2];
+    for (const Shape& shape : kShapes) {
         std::vector<std::string> seen;
-        for (const BurlRun* run : {&runs[i], &runs[i + 1]}) {
-            ASSERT_TRUE(WIFEXITED(run->status) && WEXITSTATUS(run->status) == 0)
-                << run->what << " did not end well (status " << run->status << "):\n"
-                << burltest::ReadFile(run->log);
-            const burl::ShotFolderCheck check = burl::CheckShotFolder(run->shots.string());
-            EXPECT_EQ(check.error, "") << run->what;
+        for (const BurlRun& run : runs) {
+            if (run.shape != &shape) continue;
+            ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
+                << run.what << " did not end well (status " << run.status << "):\n"
+                << burltest::ReadFile(run.log);
+            const burl::ShotFolderCheck check = burl::CheckShotFolder(run.shots.string());
+            EXPECT_EQ(check.error, "") << run.what;
+            EXPECT_FALSE(check.checked.empty()) << run.what << " left no settled shot";
             for (const std::string& shot : check.checked) seen.push_back(ScreenOf(shot));
             for (const burl::ScreenFault& f : check.faults) {
-                faults += std::string(shape.name) + " " + shape.window + " | " + burl::Describe(f) + "\n";
+                faults += run.what + " " + shape.window + " | " + burl::Describe(f) + "\n";
                 ++faultCount;
             }
         }
