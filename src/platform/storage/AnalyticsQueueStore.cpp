@@ -3,13 +3,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <ctime>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
+#include "platform/storage/StoreAside.h"
 
 namespace engine {
 namespace {
@@ -21,20 +20,6 @@ constexpr const char* kCreate =
 constexpr size_t kMaxRowBytes = 1u << 20;
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-bool Exists(const std::filesystem::path& p) {
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
-}
-
-std::string UtcStamp() {
-    std::time_t t = std::chrono::system_clock::to_time_t(Time::Now());
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
 
 bool IsDamage(int code) {
     code &= 0xff;
@@ -150,7 +135,7 @@ AnalyticsQueueStore::Health AnalyticsQueueStore::Inspect(std::string& why) {
 bool AnalyticsQueueStore::Open() {
     std::error_code ec;
     std::filesystem::create_directories(options_.path.parent_path(), ec);
-    if (!Exists(options_.path)) return SetUpFresh();
+    if (!PathTaken(options_.path)) return SetUpFresh();
 
     std::string why;
     Health health = Health::Unwritable;
@@ -207,21 +192,9 @@ bool AnalyticsQueueStore::Open() {
 }
 
 bool AnalyticsQueueStore::SetAside(std::filesystem::path& target) {
-    std::string base = options_.path.string() + ".corrupt-" + UtcStamp();
-    target = base;
-    for (int n = 1; Exists(target) || Exists(target.string() + "-wal") || Exists(target.string() + "-journal"); ++n)
-        target = base + "-" + std::to_string(n);
-    std::error_code ec;
-    std::filesystem::rename(options_.path, target, ec);
-    if (ec) return false;
-    // The journal belongs to the bad file (its last events may be in it).
-    for (const char* suffix : {"-wal", "-journal"}) {
-        std::filesystem::path side = options_.path.string() + suffix;
-        if (!Exists(side)) continue;
-        std::filesystem::rename(side, target.string() + suffix, ec);
-        if (ec) std::filesystem::remove(side, ec);
-    }
-    std::filesystem::remove(options_.path.string() + "-shm", ec);
+    auto moved = SetStoreAside(options_.path, /*fileMayBeMissing=*/false);
+    if (!moved) return false;
+    target = *moved;
     setAside_ = target;
     return true;
 }

@@ -3,12 +3,11 @@
 #include <sqlite3.h>
 
 #include <cmath>
-#include <ctime>
 #include <fmt/format.h>
 #include <limits>
 
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
+#include "platform/storage/StoreAside.h"
 
 namespace engine {
 namespace {
@@ -28,20 +27,6 @@ bool Exec(sqlite3* db, const char* sql, std::string& error) {
 bool IsBusy(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
-std::string UtcStamp() {
-    std::time_t t = std::chrono::system_clock::to_time_t(Time::Now());
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-bool Exists(const std::filesystem::path& p) {
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
 }
 
 }  // namespace
@@ -245,7 +230,7 @@ SqlitePrefsBackend::OpenResult SqlitePrefsBackend::TryOpen(std::string& error) {
 }
 
 bool SqlitePrefsBackend::LoadReadOnly(std::string& error) {
-    if (!Exists(path_)) return true;  // nothing stored yet: nothing to miss
+    if (!PathTaken(path_)) return true;  // nothing stored yet: nothing to miss
     // First as a normal reader (sees the journal too), then as a file that
     // cannot change (for a folder where not even the journal's index can be made).
     for (const char* query : {"mode=ro", "immutable=1"}) {
@@ -348,26 +333,9 @@ void SqlitePrefsBackend::LoadRows(sqlite3* db) {
 }
 
 bool SqlitePrefsBackend::SetAside() {
-    std::string base = path_.string() + ".corrupt-" + UtcStamp();
-    std::filesystem::path target = base;
-    for (int n = 1; Exists(target) || Exists(target.string() + "-wal") || Exists(target.string() + "-journal"); ++n)
-        target = base + "-" + std::to_string(n);
-
-    std::error_code ec;
-    if (Exists(path_)) {
-        std::filesystem::rename(path_, target, ec);
-        if (ec) return false;
-    }
-    // The log files belong to the bad file; a stale log next to a fresh store
-    // could be replayed into it.
-    for (const char* suffix : {"-wal", "-journal"}) {
-        std::filesystem::path side = path_.string() + suffix;
-        if (!Exists(side)) continue;
-        std::filesystem::rename(side, target.string() + suffix, ec);
-        if (ec) std::filesystem::remove(side, ec);
-    }
-    std::filesystem::remove(path_.string() + "-shm", ec);
-    setAside_ = target;
+    auto moved = SetStoreAside(path_, /*fileMayBeMissing=*/true);
+    if (!moved) return false;
+    setAside_ = *moved;
     return true;
 }
 
