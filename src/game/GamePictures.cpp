@@ -18,6 +18,7 @@
 using engine::Color;
 using engine::Vec2;
 using Polygon = VectorPicture::Polygon;
+constexpr auto RoundRect = &VectorPicture::RoundRect;
 
 namespace {
 
@@ -83,18 +84,6 @@ Polygon Arc(Vec2 c, float rx, float ry, float from, float to, int segments = 16)
         float a = from + (to - from) * i / segments;
         out.push_back(c + Vec2(std::cos(a) * rx, std::sin(a) * ry));
     }
-    return out;
-}
-
-Polygon RoundRect(Vec2 lo, Vec2 hi, float r) {
-    r = std::min({r, (hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f});
-    Polygon out;
-    const Vec2 corners[4] = {{hi.x - r, hi.y - r}, {lo.x + r, hi.y - r}, {lo.x + r, lo.y + r}, {hi.x - r, lo.y + r}};
-    for (int k = 0; k < 4; ++k)
-        for (int i = 0; i <= 6; ++i) {
-            float a = kPi * 0.5f * (k + i / 6.0f);
-            out.push_back(corners[k] + Vec2(std::cos(a), std::sin(a)) * r);
-        }
     return out;
 }
 

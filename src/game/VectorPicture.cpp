@@ -203,3 +203,16 @@ VectorPicture::Polygon VectorPicture::Circle(Vec2 centre, float radius, int segm
 VectorPicture::Polygon VectorPicture::Rect(Vec2 min, Vec2 max) {
     return {min, {max.x, min.y}, max, {min.x, max.y}};
 }
+
+VectorPicture::Polygon VectorPicture::RoundRect(Vec2 lo, Vec2 hi, float r) {
+    constexpr float kPi = 3.14159265f;
+    r = std::min({r, (hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f});
+    Polygon out;
+    const Vec2 corners[4] = {{hi.x - r, hi.y - r}, {lo.x + r, hi.y - r}, {lo.x + r, lo.y + r}, {hi.x - r, lo.y + r}};
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i <= 6; ++i) {
+            const float a = kPi * 0.5f * (k + i / 6.0f);
+            out.push_back(corners[k] + Vec2(std::cos(a), std::sin(a)) * r);
+        }
+    return out;
+}

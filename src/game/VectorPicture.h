@@ -34,4 +34,7 @@ public:
     // Shape makers for icons.
     static Polygon Circle(engine::Vec2 centre, float radius, int segments = 32);
     static Polygon Rect(engine::Vec2 min, engine::Vec2 max);
+    // A rectangle with quarter-circle corners of radius r (shrunk to fit a
+    // narrow rectangle).
+    static Polygon RoundRect(engine::Vec2 min, engine::Vec2 max, float r);
 };

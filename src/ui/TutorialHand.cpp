@@ -26,23 +26,12 @@
 using engine::Color;
 using engine::Vec2;
 using Polygon = VectorPicture::Polygon;
+constexpr auto RoundRect = &VectorPicture::RoundRect;
 
 namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr int kPictureSize = 192;
-
-Polygon RoundRect(Vec2 lo, Vec2 hi, float r) {
-    r = std::min({r, (hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f});
-    Polygon out;
-    const Vec2 corners[4] = {{hi.x - r, hi.y - r}, {lo.x + r, hi.y - r}, {lo.x + r, lo.y + r}, {hi.x - r, lo.y + r}};
-    for (int k = 0; k < 4; ++k)
-        for (int i = 0; i <= 6; ++i) {
-            const float a = kPi * 0.5f * (k + i / 6.0f);
-            out.push_back(corners[k] + Vec2(std::cos(a), std::sin(a)) * r);
-        }
-    return out;
-}
 
 Polygon Turn(Polygon p, Vec2 about, float radians) {
     const float c = std::cos(radians), s = std::sin(radians);
