@@ -22,6 +22,7 @@
 
 #include "app/BurlApp.h"
 #include "game/SaveData.h"
+#include "support/BurlProgram.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -51,20 +52,9 @@ int CountOf(const std::string& text, const std::string& what) {
 
 // Starts burl headless with the bot on folder; its stderr goes to errFile.
 pid_t StartBurl(const fs::path& folder, const fs::path& errFile, int seed) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        int fd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, 2);
-            dup2(fd, 1);
-        }
-        std::string seedText = std::to_string(seed);
-        execl(BURL_PROGRAM_PATH, BURL_PROGRAM_PATH, "--headless", "--autoplay", "--remote-config", "none",
-              "--seconds", "100000", "--seed", seedText.c_str(), "--data-dir", folder.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    return pid;
+    return burltest::StartBurlProgram({"--headless", "--autoplay", "--remote-config", "none", "--seconds", "100000",
+                                       "--seed", std::to_string(seed), "--data-dir", folder.string()},
+                                      errFile);
 }
 
 struct StoreState {

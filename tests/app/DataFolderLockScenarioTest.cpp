@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/BurlProgram.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -29,20 +30,9 @@ int CountOf(const std::string& text, const std::string& what) {
 
 // Runs burl headless with the bot for one level; returns its exit status, stderr in errFile.
 int RunBurl(const fs::path& folder, const fs::path& errFile) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        int fd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, 2);
-            dup2(fd, 1);
-        }
-        execl(BURL_PROGRAM_PATH, BURL_PROGRAM_PATH, "--headless", "--autoplay", "--remote-config", "none", "--levels",
-              "1", "--seed", "3", "--data-dir", folder.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
+    return burltest::RunBurlProgram({"--headless", "--autoplay", "--remote-config", "none", "--levels", "1", "--seed",
+                                     "3", "--data-dir", folder.string()},
+                                    errFile);
 }
 
 TEST(DataFolderLockScenario, ATamperedLockMeansSavingIsOffAndNothingIsOverwritten) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/BurlProgram.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -40,20 +41,10 @@ TEST(OutsideFilesScenario, RemoteSettingsThatCouldBlockOrExhaustAreRefused) {
         SCOPED_TRACE(c.file.string());
         const fs::path data = dir.path / ("data-" + c.file.filename().string());
         const fs::path out = dir.path / "out.txt";
-        pid_t pid = fork();
-        if (pid == 0) {
-            int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) {
-                dup2(fd, 2);
-                dup2(fd, 1);
-            }
-            alarm(60);  // a program that blocks fails the case instead of hanging the suite
-            execl(BURL_PROGRAM_PATH, BURL_PROGRAM_PATH, "--headless", "--autoplay", "--levels", "1", "--seed", "1",
-                  "--remote-config", c.file.c_str(), "--data-dir", data.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        // A program that blocks fails the case instead of hanging the suite.
+        const int status = burltest::RunBurlProgram({"--headless", "--autoplay", "--levels", "1", "--seed", "1",
+                                                     "--remote-config", c.file.string(), "--data-dir", data.string()},
+                                                    out, 60);
         const std::string log = ReadFile(out);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << log;
         EXPECT_NE(log.find("[warning] RemoteConfig: fetch from file " + c.file.string() + " failed: cannot read file " +
