@@ -52,8 +52,9 @@ protected:
 
     GameData& data() { return g->data(); }
 
-    // From the menu through the craft stages to the first customer on screen.
-    void ReachOffers() {
+    // From the menu through the craft stages to the first customer on screen,
+    // then slideSeconds more (by 1.1 s the offer card has slid in).
+    void ReachOffers(double slideSeconds = 1.1) {
         g->game()->StartGameplay();
         for (int guard = 0; guard < 10 && g->state() != GameState::Finish; ++guard) {
             g->StepFrames(1);
@@ -61,7 +62,7 @@ protected:
         }
         ASSERT_EQ(g->state(), GameState::Finish);
         ASSERT_TRUE(g->h().RunUntil([this] { return panel->isShown; }, 15.0));
-        g->StepSeconds(1.1);  // the offer card slides in
+        g->StepSeconds(slideSeconds);
     }
 
     std::string TextAt(const std::string& path) {
@@ -123,14 +124,7 @@ TEST_F(OfferScreenScenario, AcceptAndNoThanksPayTheOfferAndEndTheLevel) {
 TEST_F(OfferScreenScenario, ThePieceAndItsPlinthLeaveTheViewForTheSoldCard) {
     for (bool early : {false, true}) {
         SCOPED_TRACE(early ? "accepted as the card comes in" : "accepted once the card is in");
-        g->game()->StartGameplay();
-        for (int guard = 0; guard < 10 && g->state() != GameState::Finish; ++guard) {
-            g->StepFrames(1);
-            if (g->state() != GameState::Finish) g->FinishCurrentStage();
-        }
-        ASSERT_EQ(g->state(), GameState::Finish);
-        ASSERT_TRUE(g->h().RunUntil([this] { return panel->isShown; }, 15.0));
-        g->StepSeconds(early ? 0.3 : 1.1);
+        ASSERT_NO_FATAL_FAILURE(ReachOffers(early ? 0.3 : 1.1));
         ASSERT_TRUE(Press("OfferCard/AcceptButton"));
         g->StepFrames(1);
         auto inView = [](const engine::Vec3& world) {
