@@ -18,6 +18,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture2D.h"
+#include "support/ZigzagFinger.h"
 
 namespace {
 
@@ -89,31 +90,20 @@ void PaintSwipe(benchmark::State& state) {
     DecalPainter::SetPortablePathOnly(state.range(2) != 0);
     Spray spray(size);
     engine::BrushStroke stroke;
-    Vec2 at{0.1f, 0.1f};
-    float dir = 1.0f;
+    ZigzagFinger finger(size, texelsPerFrame, 0.2f);
     long frames = 0, stamps = 0;
     for (auto _ : state) {
-        if (texelsPerFrame <= 0.0f) {
-            at = (frames % 2) ? Vec2(0.02f, 0.02f) : Vec2(0.98f, 0.98f);
-        } else {
-            at.x += dir * texelsPerFrame / static_cast<float>(size);
-            if (at.x > 0.95f || at.x < 0.05f) {
-                dir = -dir;
-                at.x = std::clamp(at.x, 0.05f, 0.95f);
-                at.y += 0.2f;
-                if (at.y > 0.9f) {
-                    // A fresh mask for each pass, so every stamp does the work
-                    // it does on new ground (not the quick skip over texels
-                    // already at the paint's colour).
-                    at.y = 0.1f;
-                    state.PauseTiming();
-                    spray.stencil.Reset(engine::Color::Clear());
-                    stroke.Lift();
-                    state.ResumeTiming();
-                }
-            }
+        const ZigzagFinger::Move move = finger.Next();
+        if (move.backToTop) {
+            // A fresh mask for each pass, so every stamp does the work it does
+            // on new ground (not the quick skip over texels already at the
+            // paint's colour).
+            state.PauseTiming();
+            spray.stencil.Reset(engine::Color::Clear());
+            stroke.Lift();
+            state.ResumeTiming();
         }
-        stroke.To(spray.painter, spray.stencil, at, spray.down, 1.0f);
+        stroke.To(spray.painter, spray.stencil, move.at, spray.down, 1.0f);
         stamps += stroke.lastStampCount();
         ++frames;
     }

@@ -9,6 +9,7 @@
 #include "platform/paint/DecalPainter.h"
 #include "platform/paint/PaintableTexture.h"
 #include "platform/render/AsyncGPUReadback.h"
+#include "support/ZigzagFinger.h"
 
 namespace {
 
@@ -69,32 +70,20 @@ void ScrapeSwipe(benchmark::State& state) {
     painter.SetRadius(0.06f);
     const engine::Quat down = DecalPainter::OrientationFromNormal(Vec3(0, 1, 0));
     engine::BrushStroke stroke;
-    // A zigzag at that speed: across the mask, a row down, back.
-    Vec2 at{0.1f, 0.1f};
-    float dir = 1.0f;
+    ZigzagFinger finger(size, texelsPerFrame, 0.08f);
     long frames = 0, stamps = 0;
     for (auto _ : state) {
-        if (texelsPerFrame <= 0.0f) {
-            at = (frames % 2) ? Vec2(0.02f, 0.02f) : Vec2(0.98f, 0.98f);
-        } else {
-            at.x += dir * texelsPerFrame / static_cast<float>(size);
-            if (at.x > 0.95f || at.x < 0.05f) {
-                dir = -dir;
-                at.x = std::clamp(at.x, 0.05f, 0.95f);
-                at.y += 0.08f;
-                if (at.y > 0.9f) {
-                    // A fresh mask for each pass, so every stamp does the work
-                    // it does on new ground (not the quick skip over texels
-                    // already at the paint's colour).
-                    at.y = 0.1f;
-                    state.PauseTiming();
-                    mask.Reset(engine::Color::Clear());
-                    stroke.Lift();
-                    state.ResumeTiming();
-                }
-            }
+        const ZigzagFinger::Move move = finger.Next();
+        if (move.backToTop) {
+            // A fresh mask for each pass, so every stamp does the work it does
+            // on new ground (not the quick skip over texels already at the
+            // paint's colour).
+            state.PauseTiming();
+            mask.Reset(engine::Color::Clear());
+            stroke.Lift();
+            state.ResumeTiming();
         }
-        stroke.To(painter, mask, at, down, 1.0f);
+        stroke.To(painter, mask, move.at, down, 1.0f);
         benchmark::DoNotOptimize(mask.SampledShare());
         stamps += stroke.lastStampCount();
         ++frames;
