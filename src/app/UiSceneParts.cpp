@@ -101,7 +101,8 @@ struct MenuLayout {
     static constexpr int startFontSize = 80;
     static constexpr Place colorShop{kLeftBottom, {60.0f, 360.0f}, {300.0f, 140.0f}};
     static constexpr Place store{kRightBottom, {-60.0f, 360.0f}, {300.0f, 140.0f}};
-    static constexpr Place shine{kMiddle, {0.0f, 0.0f}, {40.0f, 140.0f}};
+    // The shine is a soft bar kept inside the button's rounded face as it sweeps.
+    static constexpr Place shine{kMiddle, {0.0f, 0.0f}, {40.0f, 96.0f}};
     static constexpr Place settings{kRightTop, {-40.0f, -40.0f}, {300.0f, 110.0f}};
     static constexpr int settingsFontSize = 44;
     static constexpr Place restart{kLeftTop, {40.0f, -40.0f}, {260.0f, 110.0f}};
@@ -324,6 +325,7 @@ void BuildMenuButtons(Scene& scene, MenuPanel* menu, RectTransform* menuRect, UI
         auto* shine = Box(scene, "Shine", RectOf(button), L::shine);
         shine->transform().SetSiblingIndex(0);
         *field = Picture(shine->gameObject(), Color::White().WithAlpha(0.0f));  // seen only while it sweeps
+        uiwidgets::Rounded(shine->gameObject(), L::shine.size.x * 0.5f);
     }
     menu->settingsButton =
         MakeButton(scene, "SettingsButton", menuRect, L::settings, "Settings", L::settingsFontSize);
