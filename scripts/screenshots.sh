@@ -31,19 +31,29 @@ shapes=(
   "-tall|540x1170| (9:19.5)"
 )
 
-play() {  # $1 window size, $2 folder of the run
-  local run=("$BURL" --headless --autoplay --seed "$SEED" --seconds "$SECONDS_TO_PLAY" --window "$1"
-             --data-dir "$2/data" --screenshot-dir "$2/shots" --log-level warning)
+draw() {  # the burl command line: drawn off screen
   # Without a display: Xvfb when it is there, otherwise burl draws through EGL without any window system.
   if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}" >/dev/null
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$@" >/dev/null
   else
-    "${run[@]}" >/dev/null
+    "$@" >/dev/null
   fi
 }
 
+play() {  # $1 window size, $2 folder of the run
+  draw "$BURL" --headless --autoplay --seed "$SEED" --seconds "$SECONDS_TO_PLAY" --window "$1" \
+       --data-dir "$2/data" --screenshot-dir "$2/shots" --log-level warning
+  # The bot answers the consent window at once; a fresh player's window held open is shot on its own.
+  draw "$BURL" --headless --consent wait --seconds 2 --window "$1" \
+       --data-dir "$2/consent-data" --screenshot-dir "$2/consent-shots" --log-level warning
+}
+
+# True when the draw list beside a shot says its screen had settled (no panel still moving or fading).
+settled() { grep -q '"settled": *true' "${1%.png}.json" 2>/dev/null; }
+
 mkdir -p "$OUT"
-# name | caption | pattern of the shot's "State_Panel" part (extended regex, first match wins)
+# name | caption | pattern of the shot's "State_Panel" part (extended regex; the first settled
+# shot that matches wins, else the first that matches) | folder of the run's shots
 gallery=(
   "menu|Menu|^Menu_MenuPanel$"
   "scrape|Scraping, half done|^Scrape-half_ScrapePanel$"
@@ -56,7 +66,7 @@ gallery=(
   "chest-room|Chest room|_ChestRoomPanel$"
   "order|Customer order|_ChallengePanel$"
   "settings|Settings|_Settings[A-Za-z]*$"
-  "consent|Consent window|_[A-Za-z]*Consent[A-Za-z]*$"
+  "consent|Consent window|_[A-Za-z]*Consent[A-Za-z]*$|consent-shots"
 )
 
 table_rows=""
@@ -67,15 +77,20 @@ for shape in "${shapes[@]}"; do
   table_images=""
   table_captions=""
   for entry in "${gallery[@]}"; do
-    IFS='|' read -r name caption pattern <<<"$entry"
+    IFS='|' read -r name caption pattern folder <<<"$entry"
     caption="$caption$caption_suffix"
     shot=""
-    for file in "$RUN_DIR/run$suffix"/shots/*.png; do
+    first=""
+    for file in "$RUN_DIR/run$suffix/${folder:-shots}"/*.png; do
+      [ -e "$file" ] || continue
       base="$(basename "$file" .png)"
       key="${base#*_}"          # drop the frame number
       case "$key" in end_*) continue ;; esac
-      if [[ "$key" =~ $pattern ]]; then shot="$file"; break; fi
+      [[ "$key" =~ $pattern ]] || continue
+      [ -n "$first" ] || first="$file"
+      if settled "$file"; then shot="$file"; break; fi
     done
+    [ -n "$shot" ] || shot="$first"
     if [ -z "$shot" ]; then
       echo "screenshots: no shot of \"$caption\" in this run (that screen is not in this build or was not reached); skipped"
       rm -f "$OUT/$name$suffix.png"
