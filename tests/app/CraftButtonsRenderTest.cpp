@@ -20,6 +20,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Screen.h"
 #include "platform/math/Camera.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/GlWindow.h"
@@ -36,64 +37,17 @@
 #include "support/StageDriver.h"
 #include "ui/PaintPanel.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
 namespace {
 
 using engine::Color;
 using engine::Vec2;
 using engine::Vec3;
 
-// A block of the screen, rows from the bottom.
-struct Block {
-    int x = 0, y = 0, w = 0, h = 0;
-    std::vector<std::uint8_t> rgba;
-    const std::uint8_t* At(int px, int py) const { return &rgba[(static_cast<std::size_t>(py) * w + px) * 4]; }
-};
+using Block = burltest::ScreenBlock;
+using burltest::ExpectLikeReference;
 
 Block Read(int x, int y, int w, int h) {
-    Block b{x, y, w, h, engine::Screenshot::ReadPixels(x, y, w, h)};
-    return b;
-}
-
-std::filesystem::path ReferencePath(const std::string& name) {
-    return std::filesystem::path(BURL_SOURCE_DIR) / "tests" / "app" / "reference" / (name + ".png");
-}
-
-// Holds a block against its reference picture: the mean difference per channel
-// stays small, and hardly any pixel is far off (edges may move by a level).
-void ExpectLikeReference(const Block& shown, const std::string& name) {
-    const auto path = ReferencePath(name);
-    if (std::getenv("BURL_UPDATE_REFERENCES")) {
-        std::filesystem::create_directories(path.parent_path());
-        ASSERT_TRUE(engine::Screenshot::WritePng(path.string(), shown.rgba, shown.w, shown.h)) << path;
-        return;
-    }
-    int w = 0, h = 0, channels = 0;
-    unsigned char* ref = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
-    ASSERT_NE(ref, nullptr) << "no reference picture " << path << " (BURL_UPDATE_REFERENCES=1 writes it)";
-    std::unique_ptr<unsigned char, void (*)(void*)> keep(ref, stbi_image_free);
-    ASSERT_EQ(w, shown.w) << name;
-    ASSERT_EQ(h, shown.h) << name;
-    double sum = 0;
-    int far = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::uint8_t* a = shown.At(x, y);
-            const unsigned char* b = ref + (static_cast<std::size_t>(h - 1 - y) * w + x) * 4;  // the file runs top down
-            int worst = 0;
-            for (int c = 0; c < 3; ++c) {
-                const int d = std::abs(int(a[c]) - int(b[c]));
-                sum += d;
-                worst = std::max(worst, d);
-            }
-            far += worst > 48;
-        }
-    const double pixels = static_cast<double>(w) * h;
-    EXPECT_LT(sum / (pixels * 3), 3.0) << name << " looks different from its reference";
-    EXPECT_LT(far / pixels, 0.02) << name << " has pixels far from its reference";
+    return burltest::ReadScreenBlock(x, y, w, h, engine::Screen::width(), engine::Screen::height());
 }
 
 double Difference(const Block& a, const Block& b) {

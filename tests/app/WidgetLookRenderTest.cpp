@@ -39,38 +39,17 @@
 #include "support/Harness.h"
 #include "support/RenderWindow.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
 namespace {
 
 using engine::UiShape;
 using engine::Vec2;
 
-// A block of the frame, bottom-up RGBA.
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> rgba;
-    const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; }
-};
+using Shot = burltest::ScreenBlock;
 
 double MeanDifference(const Shot& a, const Shot& b) {
     double sum = 0;
     for (std::size_t i = 0; i < a.rgba.size(); ++i) sum += std::abs(a.rgba[i] - b.rgba[i]);
     return sum / static_cast<double>(std::max<std::size_t>(1, a.rgba.size()));
-}
-
-// Share of the pixels where some channel differs by more than `by`.
-double ShareDiffering(const Shot& a, const Shot& b, int by) {
-    std::size_t n = 0;
-    for (std::size_t p = 0; p + 3 < a.rgba.size(); p += 4)
-        for (int c = 0; c < 3; ++c)
-            if (std::abs(a.rgba[p + c] - b.rgba[p + c]) > by) {
-                ++n;
-                break;
-            }
-    return static_cast<double>(n) / static_cast<double>(std::max<std::size_t>(1, a.rgba.size() / 4));
 }
 
 double Luminance(const std::uint8_t* p) {
@@ -113,15 +92,6 @@ double WordsContrast(const Shot& s) {
     if (l.empty()) return 0.0;
     const double ink = l[l.size() / 50], face = l[l.size() / 2];
     return (face + 0.05) / (ink + 0.05);
-}
-
-std::filesystem::path Reference(const std::string& name) {
-    return std::filesystem::path(BURL_SOURCE_DIR) / "tests" / "app" / "reference" / ("widget-" + name + ".png");
-}
-
-bool Updating() {
-    const char* v = std::getenv("BURL_UPDATE_REFERENCES");
-    return v && *v && std::string(v) != "0";
 }
 
 class WidgetLookRender : public ::testing::Test {
@@ -172,26 +142,7 @@ protected:
 
     // Holds the shot against its reference (or writes the reference when asked to).
     void Compare(const std::string& name, const Shot& shot) {
-        const auto path = Reference(name);
-        if (Updating()) {
-            std::filesystem::create_directories(path.parent_path());
-            ASSERT_TRUE(engine::Screenshot::WritePng(path.string(), shot.rgba, shot.w, shot.h)) << path;
-            return;
-        }
-        int w = 0, h = 0, n = 0;
-        unsigned char* top = stbi_load(path.string().c_str(), &w, &h, &n, 4);
-        ASSERT_NE(top, nullptr) << "no reference " << path << " (draw it with BURL_UPDATE_REFERENCES=1)";
-        Shot ref;
-        ref.w = w;
-        ref.h = h;
-        ref.rgba.resize(static_cast<std::size_t>(w) * h * 4);
-        for (int y = 0; y < h; ++y)  // the PNG's top row first, the shot's bottom row first
-            std::copy_n(top + static_cast<std::size_t>(h - 1 - y) * w * 4, w * 4, ref.rgba.begin() + y * w * 4);
-        stbi_image_free(top);
-        ASSERT_EQ(ref.w, shot.w) << name;
-        ASSERT_EQ(ref.h, shot.h) << name;
-        EXPECT_LT(MeanDifference(ref, shot), 2.0) << name;
-        EXPECT_LT(ShareDiffering(ref, shot, 48), 0.01) << name;
+        burltest::ExpectLikeReference(shot, "widget-" + name, {.meanDifference = 2.0, .farShare = 0.01});
     }
 
     static std::unique_ptr<engine::GlWindow> window_;

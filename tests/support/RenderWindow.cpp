@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 #define STB_IMAGE_STATIC
@@ -86,6 +88,52 @@ bool Shoot(GameHarness& g, const std::filesystem::path& path, Picture& picture) 
     picture.rgba = stbi_load(path.string().c_str(), &picture.w, &picture.h, &channels, 4);
     if (!std::getenv("BURL_KEEP_SHOTS")) std::filesystem::remove(path);  // kept to look at when asked for
     return picture.rgba != nullptr;
+}
+
+ScreenBlock ReadScreenBlock(int x, int y, int w, int h, int frameWidth, int frameHeight) {
+    const int x0 = std::clamp(x, 0, frameWidth), y0 = std::clamp(y, 0, frameHeight);
+    ScreenBlock b;
+    b.w = std::clamp(x + w, x0, frameWidth) - x0;
+    b.h = std::clamp(y + h, y0, frameHeight) - y0;
+    b.rgba = engine::Screenshot::ReadPixels(x0, y0, b.w, b.h);
+    return b;
+}
+
+bool UpdatingReferences() {
+    const char* v = std::getenv("BURL_UPDATE_REFERENCES");
+    return v && *v && std::string_view(v) != "0";
+}
+
+void ExpectLikeReference(const ScreenBlock& shown, const std::string& name, ReferenceTolerance tolerance) {
+    const auto path = std::filesystem::path(BURL_SOURCE_DIR) / "tests" / "app" / "reference" / (name + ".png");
+    if (UpdatingReferences()) {
+        std::filesystem::create_directories(path.parent_path());
+        ASSERT_TRUE(engine::Screenshot::WritePng(path.string(), shown.rgba, shown.w, shown.h)) << path;
+        return;
+    }
+    int w = 0, h = 0, channels = 0;
+    unsigned char* ref = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(ref, nullptr) << "no reference picture " << path << " (BURL_UPDATE_REFERENCES=1 writes it)";
+    std::unique_ptr<unsigned char, void (*)(void*)> keep(ref, stbi_image_free);
+    ASSERT_EQ(w, shown.w) << name;
+    ASSERT_EQ(h, shown.h) << name;
+    double sum = 0;
+    int far = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* a = shown.At(x, y);
+            const unsigned char* b = ref + (static_cast<std::size_t>(h - 1 - y) * w + x) * 4;  // the file runs top down
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int d = std::abs(int(a[c]) - int(b[c]));
+                sum += d;
+                worst = std::max(worst, d);
+            }
+            far += worst > tolerance.far;
+        }
+    const double pixels = std::max(1.0, static_cast<double>(w) * h);
+    EXPECT_LT(sum / (pixels * 3), tolerance.meanDifference) << name << " looks different from its reference";
+    EXPECT_LT(far / pixels, tolerance.farShare) << name << " has pixels far from its reference";
 }
 
 }  // namespace burltest

@@ -4,9 +4,11 @@
 // frame of a test to look at, and showing the whole game in a window for a
 // few frames to read the picture back.
 #ifdef BURL_HAVE_GL
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/GlWindow.h"
@@ -52,6 +54,32 @@ struct Picture {
 // Shows the game scene in a window for a few frames and reads the last one back
 // from `path` (removed afterwards unless BURL_KEEP_SHOTS is set).
 bool Shoot(GameHarness& g, const std::filesystem::path& path, Picture& picture);
+
+// A block of the window's last frame, RGBA with its rows from the bottom.
+struct ScreenBlock {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; }
+};
+
+// The pixels of the frame's box (x, y from the bottom left), cut to the frame.
+ScreenBlock ReadScreenBlock(int x, int y, int w, int h, int frameWidth, int frameHeight);
+
+// How close a block must stay to its reference: the mean difference per colour
+// channel, and the share of pixels where some channel is more than `far` off
+// (edges may move by a level).
+struct ReferenceTolerance {
+    double meanDifference = 3.0;
+    double farShare = 0.02;
+    int far = 48;
+};
+
+// Whether BURL_UPDATE_REFERENCES asks for the references to be drawn again.
+bool UpdatingReferences();
+
+// Holds the block against tests/app/reference/<name>.png, or writes that file
+// when the references are being drawn again (look at them before committing).
+void ExpectLikeReference(const ScreenBlock& shown, const std::string& name, ReferenceTolerance tolerance = {});
 
 }  // namespace burltest
 #endif  // BURL_HAVE_GL
