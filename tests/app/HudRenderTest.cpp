@@ -3,13 +3,19 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/input/Screen.h"
 #include "platform/storage/PrefValue.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "support/GameHarness.h"
 #include "support/RenderWindow.h"
+#include "game/GameSprites.h"
+#include "platform/core/GameObject.h"
+#include "platform/spline/SplineFollower.h"
+#include "stages/CutManager.h"
 #include "support/StageDriver.h"
 #include "ui/TutorialHand.h"
 
@@ -53,6 +59,122 @@ TEST(HudRenderTest, TheHandIsDrawnOverTheBarkForAFreshPlayerOnly) {
     const double returning = SkinInHandBand({{TutorialHand::kSeenKey, engine::PrefValue::Int(0b1111)}});
     EXPECT_GT(fresh, 0.05);
     EXPECT_LT(returning, 0.01);
+}
+
+// The stage display's card as the player sees it over each craft stage, held
+// against reference pictures in tests/app/reference/ (drawn again with
+// BURL_UPDATE_REFERENCES=1 after a change to its look).
+class HudLookRender : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        burltest::OpenRenderWindow("Burl stage display test", window_, renderer_, skip_);
+        if (!renderer_) {
+            window_.reset();
+            return;
+        }
+        renderer_->SetSpriteLookup(
+            [](const std::string& n) -> const engine::Texture* { return GameSprites::FindTexture(n); });
+    }
+    static void TearDownTestSuite() { burltest::CloseRenderWindow(window_, renderer_); }
+    void SetUp() override {
+        if (!window_) GTEST_SKIP() << "no window: " << skip_;
+        g_ = std::make_unique<burltest::GameHarness>(burltest::ConsentedLaunch());
+        window_->UpdateScreenSize();
+        ASSERT_TRUE(g_->RunUntilMenu());
+        g_->StepSeconds(0.5);
+        d_ = std::make_unique<burltest::StageDriver>(*g_);
+    }
+    void TearDown() override {
+        if (g_) g_->h().engine().SetRenderHook({});
+        d_.reset();
+        g_.reset();
+    }
+    // Draws a few frames and reads back the card's box on the screen.
+    burltest::ScreenBlock Card() {
+        const int w = window_->drawableWidth(), h = window_->drawableHeight();
+        g_->h().engine().SetRenderHook([w, h](engine::Scene& s) { renderer_->Render(s, w, h); });
+        g_->h().StepFrames(2);
+        g_->h().engine().SetRenderHook({});
+        engine::GameObject* card = g_->h().Find("Canvas/StageHud/Card");
+        EXPECT_TRUE(card && card->activeInHierarchy()) << "the stage display is not shown";
+        if (!card) return {};
+        const engine::Rect r = card->GetComponent<engine::RectTransform>()->ScreenRect();
+        const int x = static_cast<int>(std::floor(r.x)), y = static_cast<int>(std::floor(r.y));
+        return burltest::ReadScreenBlock(x, y, static_cast<int>(std::ceil(r.xMax())) - x,
+                                         static_cast<int>(std::ceil(r.yMax())) - y, w, h);
+    }
+    std::string Progress() const {
+        return g_->h().Find("Canvas/StageHud/Card/Progress/Text")->GetComponent<engine::Text>()->text();
+    }
+    // The cut button's path stands at `share` of its way round the piece.
+    void CutAt(double share) {
+        g_->cut()->SPfollower->SetPercent(share);
+        g_->h().StepFrames(1);
+    }
+
+    static std::unique_ptr<engine::GlWindow> window_;
+    static std::unique_ptr<engine::GlRenderer> renderer_;
+    static std::string skip_;
+    std::unique_ptr<burltest::GameHarness> g_;
+    std::unique_ptr<burltest::StageDriver> d_;
+};
+
+std::unique_ptr<engine::GlWindow> HudLookRender::window_;
+std::unique_ptr<engine::GlRenderer> HudLookRender::renderer_;
+std::string HudLookRender::skip_;
+
+// How two shots of the card differ, by the measures the reference comparison uses.
+struct Apart {
+    double mean = 0;  // per colour channel
+    double farShare = 0;
+};
+Apart Compare(const burltest::ScreenBlock& a, const burltest::ScreenBlock& b, const burltest::ReferenceTolerance& t) {
+    Apart apart;
+    const std::size_t n = std::min(a.rgba.size(), b.rgba.size()) / 4;
+    for (std::size_t p = 0; p < n; ++p) {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int d = std::abs(a.rgba[p * 4 + c] - b.rgba[p * 4 + c]);
+            apart.mean += d;
+            worst = std::max(worst, d);
+        }
+        apart.farShare += worst > t.far;
+    }
+    apart.mean /= std::max<std::size_t>(1, n) * 3.0;
+    apart.farShare /= static_cast<double>(std::max<std::size_t>(1, n));
+    return apart;
+}
+
+// The card is small and mostly words: one changed digit is under half a percent
+// of its pixels, so it is held closer than the widgets are.
+const burltest::ReferenceTolerance kCardTolerance{.meanDifference = 0.3, .farShare = 0.001};
+
+TEST_F(HudLookRender, TheCardOverEachStageMatchesItsReference) {
+    d_->StartScraping();
+    ASSERT_EQ(Progress(), "Bark scraped: 0%");
+    burltest::ExpectLikeReference(Card(), "hud-scrape", kCardTolerance);
+
+    ASSERT_TRUE(d_->SkipTo(GameState::Cut));
+    ASSERT_TRUE(d_->WaitUntilCutAllowed());
+    g_->StepSeconds(0.5);
+    CutAt(0.37);
+    ASSERT_EQ(Progress(), "Cut: 37%");
+    const burltest::ScreenBlock cut = Card();
+    burltest::ExpectLikeReference(cut, "hud-cut", kCardTolerance);
+    // One more percent is a change the comparison sees: the mean difference
+    // over the card is well past what the reference allows.
+    CutAt(0.38);
+    ASSERT_EQ(Progress(), "Cut: 38%");
+    const Apart apart = Compare(cut, Card(), kCardTolerance);
+    EXPECT_TRUE(apart.mean > kCardTolerance.meanDifference || apart.farShare > kCardTolerance.farShare)
+        << "a changed percent passes for the reference";
+
+    ASSERT_TRUE(d_->SkipTo(GameState::Paint));
+    d_->BeginPainting();
+    ASSERT_TRUE(d_->WaitForLayer(0));
+    g_->StepSeconds(0.5);
+    ASSERT_EQ(Progress().rfind("Layer 1 of ", 0), 0u) << Progress();
+    burltest::ExpectLikeReference(Card(), "hud-paint", kCardTolerance);
 }
 
 }  // namespace
