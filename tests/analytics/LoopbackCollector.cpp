@@ -12,6 +12,7 @@
 #include <chrono>
 #include <fstream>
 #include <mutex>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -65,11 +66,26 @@ private:
 };
 
 struct Counters {
+    explicit Counters(unsigned failSeed) : failDraw(failSeed) {}
     std::atomic<int> batches{0};
     std::atomic<int> tooLarge{0};
+    std::atomic<int> failed{0};
     std::mutex mutex;
     std::vector<int> sizes;
+    std::vector<std::string> offered, accepted;
+    std::mt19937 failDraw;
 };
+
+std::vector<std::string> IdsOf(const std::string& body) {
+    std::vector<std::string> ids;
+    try {
+        const nlohmann::json batch = nlohmann::json::parse(body);
+        for (const auto& e : batch.at("events"))
+            if (e.contains("id") && e["id"].is_string()) ids.push_back(e["id"].get<std::string>());
+    } catch (const std::exception&) {
+    }
+    return ids;
+}
 
 void Serve(httplib::Server& server, Store& store, const CollectorOptions& o, std::atomic<int>& status,
            Counters& counters) {
@@ -80,9 +96,14 @@ void Serve(httplib::Server& server, Store& store, const CollectorOptions& o, std
             events = static_cast<int>(nlohmann::json::parse(req.body).at("events").size());
         } catch (const std::exception&) {
         }
+        const std::vector<std::string> ids = IdsOf(req.body);
+        bool fail = false;
         {
             std::lock_guard lock(counters.mutex);
             counters.sizes.push_back(events);
+            counters.offered.insert(counters.offered.end(), ids.begin(), ids.end());
+            if (o.failPercent > 0)
+                fail = std::uniform_int_distribution<int>(0, 99)(counters.failDraw) < o.failPercent;
         }
         if (o.maxEventsPerBatch > 0 && events > o.maxEventsPerBatch) {
             ++counters.tooLarge;
@@ -94,6 +115,10 @@ void Serve(httplib::Server& server, Store& store, const CollectorOptions& o, std
         }
         if (o.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(o.delayMs));
         int answer = status.load();
+        if (fail) {
+            ++counters.failed;
+            answer = 500;
+        }
         if (answer / 100 == 2) {
             nlohmann::json batch;
             try {
@@ -105,6 +130,10 @@ void Serve(httplib::Server& server, Store& store, const CollectorOptions& o, std
                 res.status = 400;
                 return;
             }
+        }
+        if (answer / 100 == 2) {
+            std::lock_guard lock(counters.mutex);
+            counters.accepted.insert(counters.accepted.end(), ids.begin(), ids.end());
         }
         res.status = answer;
         res.set_content("{}", "application/json");
@@ -161,7 +190,8 @@ struct InProcessCollector::Impl {
     Counters counters;
     std::thread thread;
     int port = 0;
-    explicit Impl(CollectorOptions o) : options(std::move(o)), store(options.store), status(options.answerStatus) {}
+    explicit Impl(CollectorOptions o)
+        : options(std::move(o)), store(options.store), status(options.answerStatus), counters(options.failSeed) {}
 };
 
 InProcessCollector::InProcessCollector(CollectorOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
@@ -177,7 +207,9 @@ InProcessCollector::InProcessCollector(CollectorOptions options) : impl_(std::ma
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-InProcessCollector::~InProcessCollector() {
+InProcessCollector::~InProcessCollector() { Stop(); }
+
+void InProcessCollector::Stop() {
     impl_->server.stop();
     if (impl_->thread.joinable()) impl_->thread.join();
 }
@@ -191,6 +223,15 @@ std::vector<int> InProcessCollector::BatchSizes() const {
     std::lock_guard lock(impl_->counters.mutex);
     return impl_->counters.sizes;
 }
+std::vector<std::string> InProcessCollector::OfferedIds() const {
+    std::lock_guard lock(impl_->counters.mutex);
+    return impl_->counters.offered;
+}
+std::vector<std::string> InProcessCollector::AcceptedIds() const {
+    std::lock_guard lock(impl_->counters.mutex);
+    return impl_->counters.accepted;
+}
+int InProcessCollector::Failed() const { return impl_->counters.failed.load(); }
 
 struct ClosingListener::Impl {
     int fd = -1;
@@ -241,7 +282,7 @@ pid_t StartCollectorProcess(const CollectorOptions& options) {
     Store store(options.store);
     httplib::Server server;
     std::atomic<int> status(options.answerStatus);
-    Counters counters;
+    Counters counters(options.failSeed);
     Serve(server, store, options, status, counters);
     if (!server.bind_to_port("127.0.0.1", options.port)) _exit(5);
     server.listen_after_bind();

@@ -26,6 +26,10 @@ struct CollectorOptions {
     int delayMs = 0;              // wait before handling each batch
     int maxEventsPerBatch = 0;    // larger batches are answered 413 (0: no limit)
     std::filesystem::path arrivals;  // when set, one line is appended here as each batch arrives
+    // A flaky collector: this share of batches (0-100, drawn from failSeed) is
+    // answered 500 and nothing of it is stored.
+    int failPercent = 0;
+    unsigned failSeed = 1;
 };
 
 // Lines of the store, in the order stored.
@@ -39,11 +43,18 @@ public:
     ~InProcessCollector();
     int port() const;
     std::string Url() const;
+    // Stops listening and waits for the batches being handled; the counts stay readable.
+    void Stop();
     void SetAnswerStatus(int status);
     int Batches() const;  // batches received
     int TooLarge() const; // batches answered 413 for their size
     // Events per batch received, in arrival order.
     std::vector<int> BatchSizes() const;
+    // Ids of every event that came in, whatever the answer, in arrival order.
+    std::vector<std::string> OfferedIds() const;
+    // Ids of the events in batches answered 2xx (already stored ones too), in arrival order.
+    std::vector<std::string> AcceptedIds() const;
+    int Failed() const;  // batches answered 500 by the flaky mode
 
 private:
     struct Impl;
