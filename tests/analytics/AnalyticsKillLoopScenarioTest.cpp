@@ -91,8 +91,12 @@ TEST(AnalyticsKillLoopScenario, KillNineWhileAFlakyCollectorTakesBatchesLosesNoE
     int kills = 0, refusedBatches = 0, queuedAtKills = 0;
     long long acceptedWhileKilled = 0;
     const auto started = std::chrono::steady_clock::now();
+    // Eight kills, or more while the loop has not yet seen a refused batch, an
+    // accepted one and events left queued at a kill (the draws are random).
     const int maxKills = 8, minKills = 4;
-    while (kills < maxKills && std::chrono::steady_clock::now() - started < std::chrono::seconds(25)) {
+    auto seenEnough = [&] { return refusedBatches > 0 && acceptedWhileKilled > 0 && queuedAtKills > 0; };
+    while ((kills < maxKills || !seenEnough()) &&
+           std::chrono::steady_clock::now() - started < std::chrono::seconds(25)) {
         analyticstest::CollectorOptions o{store};
         o.failPercent = 50;
         o.failSeed = static_cast<unsigned>(rng());
@@ -124,8 +128,6 @@ TEST(AnalyticsKillLoopScenario, KillNineWhileAFlakyCollectorTakesBatchesLosesNoE
         ExpectNoneAcceptedTwice(collector.AcceptedIds());
     }
     EXPECT_GE(kills, minKills);
-    // The loop saw what it is meant to: refused batches, accepted ones, and
-    // events still waiting at a kill to be sent by a later run.
     EXPECT_GT(refusedBatches, 0);
     EXPECT_GT(acceptedWhileKilled, 0);
     EXPECT_GT(queuedAtKills, 0);
