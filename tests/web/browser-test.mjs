@@ -4,7 +4,8 @@
 // rate, Play is tapped, a fast swipe scrapes one unbroken band, the bark is dragged
 // off (wood shows where the finger went, bark where it did not yet), the laser button comes and is held until the cut
 // ends, the layers are sprayed and confirmed, the piece is sold, and after a reload
-// the page finds the coins and level it left. Any console error fails the test, and
+// the page finds the coins and level it left, and the canvas fills the page edge to
+// edge in two portrait shapes. Any console error fails the test, and
 // so does any request that is not to the test's own loopback server.
 //
 //   node browser-test.mjs BUILD_DIR [--shots DIR] [--readme-shot FILE]
@@ -195,6 +196,80 @@ async function checkFastSwipe({ dragPath, shot, seen, fingers, row }) {
   log(`fast swipe: ${SAMPLES} touches ${stepPx.toFixed(0)} px apart; ${gaps.length} gaps along the row; ${beside.length} light spots beside it`);
   check(gaps.length === 0, `a fast swipe scrapes one unbroken band (gaps at ${gaps.join(', ') || 'none'})`);
   check(beside.length === 0, `the bark beside the fast swipe stays on (light at ${beside.join(', ') || 'none'})`);
+}
+
+// The canvas is the whole page at `size` (page points): its box is the window's, with no bars
+// of the page's own colour around it; its drawing buffer has a pixel for each of the screen's
+// (the window times the device pixel ratio), and the game has laid itself out for that buffer,
+// the coin counter whole inside the screen. The window is resized to `size` first.
+async function checkFillsScreen({ page, status, shot, size }) {
+  const label = `${size.width}x${size.height}`;
+  await page.setViewportSize(size);
+  const want = { width: Math.round(size.width * PHONE.scale), height: Math.round(size.height * PHONE.scale) };
+  let s = null;
+  for (const end = Date.now() + 5000; Date.now() < end; await sleep(100)) {
+    s = await status();
+    if (s.width === want.width && s.height === want.height) break;
+  }
+  await sleep(1200);  // the screens settle into their new places
+  s = await status();
+  const box = await page.evaluate(() => {
+    const c = Module.canvas, r = c.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height, bufferW: c.width, bufferH: c.height,
+      viewW: window.innerWidth, viewH: window.innerHeight, ratio: window.devicePixelRatio,
+      background: getComputedStyle(document.body).backgroundColor };
+  });
+  log(`${label}: canvas ${box.width}x${box.height} at ${box.left},${box.top} in a ${box.viewW}x${box.viewH} window; ` +
+    `buffer ${box.bufferW}x${box.bufferH} (ratio ${box.ratio}); the game lays out ${s.width}x${s.height}`);
+  const near = (a, b) => Math.abs(a - b) < 0.5;
+  check(box.viewW === size.width && box.viewH === size.height, `${label}: the window is ${label}`);
+  check(near(box.left, 0) && near(box.top, 0) && near(box.width, box.viewW) && near(box.height, box.viewH),
+    `${label}: the canvas covers the whole window (${box.width}x${box.height} at ${box.left},${box.top})`);
+  check(box.bufferW === Math.round(box.viewW * box.ratio) && box.bufferH === Math.round(box.viewH * box.ratio),
+    `${label}: the canvas has a pixel for each of the screen's (${box.bufferW}x${box.bufferH})`);
+  check(s.width === box.bufferW && s.height === box.bufferH, `${label}: the game lays itself out for the whole canvas (${s.width}x${s.height})`);
+
+  // The outermost rows and columns of the screenshot: the game's picture, not the page's colour
+  // (a bar) nor the canvas's black (nothing drawn there).
+  const img = await shot(`fills-${label}`);
+  const bg = (box.background.match(/\d+/g) || [0, 0, 0]).map(Number);
+  const edges = {
+    top: (k) => [k, 0], bottom: (k) => [k, img.height - 1], left: (k) => [0, k], right: (k) => [img.width - 1, k],
+  };
+  for (const [edge, at] of Object.entries(edges)) {
+    const n = edge === 'top' || edge === 'bottom' ? img.width : img.height;
+    let pageColour = 0, black = 0;
+    for (let k = 0; k < n; ++k) {
+      const [x, y] = at(k), i = (y * img.width + x) * 4;
+      const c = [img.px[i], img.px[i + 1], img.px[i + 2]];
+      if (c.every((v, j) => Math.abs(v - bg[j]) <= 2)) ++pageColour;
+      if (c.every((v) => v <= 6)) ++black;
+    }
+    check(pageColour < n / 2 && black < n / 2,
+      `${label}: the screen's ${edge} edge shows the game (${pageColour} of ${n} pixels the page's colour, ${black} black)`);
+  }
+
+  // The coin counter: its gold coin in the top quarter, and the counter's light panel ending, to
+  // the coin's right, before the screen's edge.
+  let n = 0, x0 = img.width, x1 = -1, y0 = img.height, y1 = -1;
+  for (let y = 0; y < img.height / 4; ++y)
+    for (let x = 0; x < img.width; ++x) {
+      const i = (y * img.width + x) * 4, r = img.px[i], g = img.px[i + 1], b = img.px[i + 2];
+      if (r > 235 && g >= 175 && g <= 215 && b < 80) {
+        ++n; x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y);
+      }
+    }
+  let panelEnd = -1;  // the counter's last light pixel on the coin's row
+  if (n) {
+    const y = (y0 + y1) >> 1;
+    for (let x = x1; x < img.width; ++x) {
+      const i = (y * img.width + x) * 4;
+      if (0.299 * img.px[i] + 0.587 * img.px[i + 1] + 0.114 * img.px[i + 2] > 150) panelEnd = x;
+    }
+  }
+  log(`${label}: coin ${n} px in ${x0}..${x1} x ${y0}..${y1}; the counter ends at x ${panelEnd} of ${img.width}`);
+  check(n > 200 && x0 > 0 && y0 > 0 && panelEnd > x1 && panelEnd < img.width - 2,
+    `${label}: the coin counter is whole inside the screen`);
 }
 
 // ---------- the run ----------
@@ -537,6 +612,12 @@ async function main() {
     await sleep(1200);
     const reloadImg = await shot('menu-after-reload');
     check(colourCount(reloadImg) > 20, 'the menu is drawn after the reload');
+
+    // The page is the phone's screen, edge to edge, in this shape and in another portrait one.
+    await checkFillsScreen({ page, status, shot, size: { width: PHONE.width, height: PHONE.height } });
+    await checkFillsScreen({ page, status, shot, size: { width: 412, height: 915 } });
+    await page.setViewportSize({ width: PHONE.width, height: PHONE.height });
+    await sleep(800);
 
     // Another tab or the phone's home button hides the page: the game pauses and comes back.
     // (A headless browser never hides its page by itself: the page is told as the browser would.)
