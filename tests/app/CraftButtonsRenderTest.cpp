@@ -65,13 +65,7 @@ double Brightness(const Block& b) {
 class CraftButtonsRender : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        burltest::OpenRenderWindow("Burl craft buttons test", window_, renderer_, skip_);
-        if (!renderer_) {
-            window_.reset();
-            return;
-        }
-        renderer_->SetSpriteLookup(
-            [](const std::string& n) -> const engine::Texture* { return GameSprites::FindTexture(n); });
+        burltest::OpenGameRenderWindow("Burl craft buttons test", window_, renderer_, skip_);
     }
     static void TearDownTestSuite() { burltest::CloseRenderWindow(window_, renderer_); }
     void SetUp() override {

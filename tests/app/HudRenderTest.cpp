@@ -67,13 +67,7 @@ TEST(HudRenderTest, TheHandIsDrawnOverTheBarkForAFreshPlayerOnly) {
 class HudLookRender : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        burltest::OpenRenderWindow("Burl stage display test", window_, renderer_, skip_);
-        if (!renderer_) {
-            window_.reset();
-            return;
-        }
-        renderer_->SetSpriteLookup(
-            [](const std::string& n) -> const engine::Texture* { return GameSprites::FindTexture(n); });
+        burltest::OpenGameRenderWindow("Burl stage display test", window_, renderer_, skip_);
     }
     static void TearDownTestSuite() { burltest::CloseRenderWindow(window_, renderer_); }
     void SetUp() override {

@@ -113,12 +113,7 @@ int ColourDistance(Color32 a, Color32 b) { return std::abs(a.r - b.r) + std::abs
 class PicturesRender : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        burltest::OpenRenderWindow("Burl pictures test", window_, renderer_, skip_);
-        if (!renderer_) {
-            window_.reset();  // the tests skip without either
-            return;
-        }
-        renderer_->SetSpriteLookup([](const std::string& n) -> const engine::Texture* { return GameSprites::FindTexture(n); });
+        burltest::OpenGameRenderWindow("Burl pictures test", window_, renderer_, skip_);
     }
     static void TearDownTestSuite() {
         renderer_.reset();

@@ -97,13 +97,7 @@ double WordsContrast(const Shot& s) {
 class WidgetLookRender : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        burltest::OpenRenderWindow("Burl widget look test", window_, renderer_, skip_);
-        if (!renderer_) {
-            window_.reset();
-            return;
-        }
-        renderer_->SetSpriteLookup(
-            [](const std::string& n) -> const engine::Texture* { return GameSprites::FindTexture(n); });
+        burltest::OpenGameRenderWindow("Burl widget look test", window_, renderer_, skip_);
     }
     static void TearDownTestSuite() { burltest::CloseRenderWindow(window_, renderer_); }
 

@@ -13,6 +13,7 @@
 #include <stb/stb_image.h>
 
 #include "app/WindowRunner.h"
+#include "game/GameSprites.h"
 #include "platform/core/Time.h"
 #include "platform/input/Screen.h"
 #include "platform/render/gl/Screenshot.h"
@@ -45,6 +46,16 @@ void OpenRenderWindow(const std::string& title, std::unique_ptr<engine::GlWindow
         why = "renderer: " + renderer->error();
         renderer.reset();
     }
+}
+
+void OpenGameRenderWindow(const std::string& title, std::unique_ptr<engine::GlWindow>& window,
+                          std::unique_ptr<engine::GlRenderer>& renderer, std::string& why) {
+    OpenRenderWindow(title, window, renderer, why);
+    if (!renderer) {
+        window.reset();
+        return;
+    }
+    renderer->SetSpriteLookup([](const std::string& n) -> const engine::Texture* { return GameSprites::FindTexture(n); });
 }
 
 void CloseRenderWindow(std::unique_ptr<engine::GlWindow>& window, std::unique_ptr<engine::GlRenderer>& renderer) {

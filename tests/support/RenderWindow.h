@@ -27,6 +27,11 @@ bool WindowAvailable();
 void OpenRenderWindow(const std::string& title, std::unique_ptr<engine::GlWindow>& window,
                       std::unique_ptr<engine::GlRenderer>& renderer, std::string& why);
 
+// The same, with the renderer finding the game's pictures by name; with no
+// renderer the window is closed too, so a suite that has neither skips.
+void OpenGameRenderWindow(const std::string& title, std::unique_ptr<engine::GlWindow>& window,
+                          std::unique_ptr<engine::GlRenderer>& renderer, std::string& why);
+
 // The renderer before its window, then the screen back to its default size.
 void CloseRenderWindow(std::unique_ptr<engine::GlWindow>& window, std::unique_ptr<engine::GlRenderer>& renderer);
 
