@@ -23,10 +23,8 @@ struct Shape {
 class BoardFramingScenario : public ::testing::TestWithParam<Shape> {
 protected:
     void SetUp() override {
-        burltest::GameHarnessOptions launch = burltest::ConsentedLaunch();
-        launch.screenWidth = GetParam().width;
-        launch.screenHeight = GetParam().height;
-        g = std::make_unique<burltest::GameHarness>(launch);
+        g = std::make_unique<burltest::GameHarness>(
+            burltest::ConsentedLaunchOnScreen(GetParam().width, GetParam().height));
         ASSERT_TRUE(g->RunUntilMenu());
         g->StepSeconds(0.5);
         d = std::make_unique<burltest::StageDriver>(*g);

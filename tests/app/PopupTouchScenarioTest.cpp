@@ -32,10 +32,7 @@ class PopupTouchScenario : public ::testing::TestWithParam<Shape> {};
 // their backdrops and cards where the menu's buttons lie beneath reach none of
 // those buttons; once a popup is closed the same spots work again.
 TEST_P(PopupTouchScenario, PopupsAndTheirBackdropsKeepTouchesOffTheMenu) {
-    burltest::GameHarnessOptions launch = burltest::ConsentedLaunch();
-    launch.screenWidth = GetParam().width;
-    launch.screenHeight = GetParam().height;
-    burltest::GameHarness g(launch);
+    burltest::GameHarness g(burltest::ConsentedLaunchOnScreen(GetParam().width, GetParam().height));
     ASSERT_TRUE(g.RunUntilMenu());
     g.StepSeconds(0.5);
     auto* ui = g.h().scene().FindObjectOfType<UIManager>(true);

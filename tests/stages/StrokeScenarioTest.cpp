@@ -288,10 +288,7 @@ protected:
         EXPECT_GT(maxV, 1.0f - margin);
     }
     static burltest::GameHarnessOptions OnThisPhone() {
-        burltest::GameHarnessOptions o = burltest::ConsentedLaunch();
-        o.screenWidth = GetParam().width;
-        o.screenHeight = GetParam().height;
-        return o;
+        return burltest::ConsentedLaunchOnScreen(GetParam().width, GetParam().height);
     }
 };
 

@@ -28,6 +28,13 @@ GameHarnessOptions ConsentedLaunch(std::map<std::string, std::string> remoteValu
     return o;
 }
 
+GameHarnessOptions ConsentedLaunchOnScreen(int width, int height) {
+    GameHarnessOptions o = ConsentedLaunch();
+    o.screenWidth = width;
+    o.screenHeight = height;
+    return o;
+}
+
 engine::Vec2 StageDriver::AimAt(engine::Vec3 world, engine::Vec2 offset) const {
     engine::Vec2 v = g_.h().WorldToViewport(world);
     const float aspect = static_cast<float>(engine::Screen::height()) / static_cast<float>(engine::Screen::width());

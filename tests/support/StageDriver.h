@@ -16,6 +16,8 @@ namespace burltest {
 // A launch on a device whose player has consented (so analytics events are
 // delivered), with these remote tuning values.
 GameHarnessOptions ConsentedLaunch(std::map<std::string, std::string> remoteValues = {});
+// The same on a screen of width x height pixels (another shape of phone).
+GameHarnessOptions ConsentedLaunchOnScreen(int width, int height);
 
 class StageDriver {
 public:
