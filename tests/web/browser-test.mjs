@@ -259,14 +259,12 @@ async function checkFillsScreen({ page, status, shot, size }) {
         ++n; x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y);
       }
     }
-  let panelEnd = -1;  // the counter's last light pixel on the coin's row
-  if (n) {
-    const y = (y0 + y1) >> 1;
+  let panelEnd = -1;  // the counter's last light pixel on the coin's rows (the digits are dark)
+  for (let y = y0; y <= y1; ++y)
     for (let x = x1; x < img.width; ++x) {
       const i = (y * img.width + x) * 4;
-      if (0.299 * img.px[i] + 0.587 * img.px[i + 1] + 0.114 * img.px[i + 2] > 150) panelEnd = x;
+      if (0.299 * img.px[i] + 0.587 * img.px[i + 1] + 0.114 * img.px[i + 2] > 150) panelEnd = Math.max(panelEnd, x);
     }
-  }
   log(`${label}: coin ${n} px in ${x0}..${x1} x ${y0}..${y1}; the counter ends at x ${panelEnd} of ${img.width}`);
   check(n > 200 && x0 > 0 && y0 > 0 && panelEnd > x1 && panelEnd < img.width - 2,
     `${label}: the coin counter is whole inside the screen`);
