@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "app/ChestSceneParts.h"
@@ -224,19 +225,37 @@ UnlockImageScript* Badge(Scene& scene, const std::string& name, RectTransform* p
     return badge;
 }
 
-// The picture of the piece the next level makes, on the menu's shelf.
-// (Looked up every frame the first menu shows: the level can change under it while loading.)
+// The picture of the piece the next level makes, on the menu's shelf. The
+// level is looked up again only when what decides it changes (the save can
+// load under the first menu, a level ends), and the look-up leaves no trace:
+// it sets the level manager's random-level flag and, once the authored order
+// has run out, draws from the seeded generator, so both are put back.
 class NextPieceOnShelf : public engine::Component {
 public:
     GameManager* game = nullptr;
     Image* picture = nullptr;
     void LateUpdate() override {
         LevelManager* levels = game ? game->levelManager : nullptr;
-        const LevelData* level = levels ? levels->CalculateCurrentLevelData(true) : nullptr;
-        if (!picture) return;
+        const GameData* data = levels ? levels->gameData() : nullptr;
+        if (!picture || !levels) return;
+        const Key key{data ? data->CurrentLevel : 0, data ? data->PlayedPremiumLevelCount : 0,
+                      levels->arrangedLevelDatas.size()};
+        if (looked_ && key == key_) return;
+        looked_ = true;
+        key_ = key;
+        const bool wasRandom = levels->IsRandomLevel;
+        const std::mt19937_64 randomState = engine::Random::Generator();
+        const LevelData* level = levels->CalculateCurrentLevelData(true);
+        engine::Random::Generator() = randomState;
+        levels->IsRandomLevel = wasRandom;
         picture->SetEnabled(level && !level->orderImg.empty());
         if (level && picture->sprite() != level->orderImg) picture->SetSprite(level->orderImg);
     }
+
+private:
+    using Key = std::tuple<int, int, std::size_t>;
+    Key key_{};
+    bool looked_ = false;
 };
 
 // The game's name on a wooden sign: light lettering with a dark edge and a shadow.
