@@ -174,7 +174,10 @@ engine::Image* WallOn(engine::Scene& scene, RectTransform* backdrop, engine::Col
 }
 
 void WallBehind::LateUpdate() {
-    if (!camera) return;
+    // The picture's name changes only with the screen's size.
+    if (!camera || (engine::Screen::width() == width_ && engine::Screen::height() == height_)) return;
+    width_ = engine::Screen::width();
+    height_ = engine::Screen::height();
     engine::UiPictureSpec spec;
     spec.shape = engine::UiShape::Wood;
     spec.width = std::max(2, engine::Screen::width() / 2);

@@ -148,8 +148,11 @@ engine::Image* WallOn(engine::Scene& scene, engine::RectTransform* backdrop, eng
 class WallBehind : public engine::Component {
 public:
     engine::Camera* camera = nullptr;
-    engine::Color colour = kWall;
+    engine::Color colour = kWall;  // read when the screen's size changes
     void LateUpdate() override;
+
+private:
+    int width_ = -1, height_ = -1;  // the screen the picture was named for
 };
 WallBehind* PutWallBehind(engine::Camera* camera);
 
