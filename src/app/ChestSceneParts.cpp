@@ -252,7 +252,6 @@ void BuildButtonsCard(Scene& scene, ChestRoomPanel* panel, RectTransform* root) 
     buttonShine->transform().SetSiblingIndex(0);
     panel->rewardedButtonShine = Picture(buttonShine->gameObject(), Color::White().WithAlpha(0.0f));
     uiwidgets::Rounded(buttonShine->gameObject(), uiwidgets::ButtonRadius(L::rewarded.size.y));
-    buttonShine->transform().SetSiblingIndex(0);  // under the words: they stay readable through it
     panel->exitButton = uiwidgets::MakeButton(scene, "CloseButton", card, L::exit, "No, Thanks.", L::exitFontSize);
     panel->exitButtonText = panel->exitButton->gameObject()->GetComponentInChildren<engine::Text>(true);
     panel->exitButtonText->SetColor(Color::White());
