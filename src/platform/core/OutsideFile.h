@@ -7,7 +7,6 @@
 // outside file can block the main thread or exhaust memory.
 #include <cstddef>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 namespace engine {
