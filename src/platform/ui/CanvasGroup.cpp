@@ -1,13 +1,14 @@
 #include "platform/ui/CanvasGroup.h"
 
-#include <vector>
-
 #include "platform/core/GameObject.h"
 
 namespace engine {
 
 void CanvasGroup::SetAlpha(float a) {
-    alpha_ = a >= 0 ? (a > 1 ? 1.0f : a) : 0.0f;
+    const float clamped = a >= 0 ? (a > 1 ? 1.0f : a) : 0.0f;
+    if (clamped == alpha_) return;
+    alpha_ = clamped;
+    ++version_;
     Transform::NoteSceneChange();
 }
 
@@ -24,17 +25,28 @@ CanvasGroup::Effect CanvasGroup::Apply(const GameObject* object, Effect e) {
 }
 
 CanvasGroup::Effect CanvasGroup::Resolve(const GameObject* object) {
-    // Walk up to the nearest group that ignores its parents (or the root), then fold down.
-    std::vector<const GameObject*> chain;
+    // Alphas multiply and flags are and-ed, so the groups can be folded walking up,
+    // as far as the nearest group that ignores its parents (or the root). On that
+    // object only the groups from the ignoring one on count.
+    Effect e;
     for (const GameObject* o = object; o; o = o->transform().parent() ? o->transform().parent()->gameObject() : nullptr) {
-        chain.push_back(o);
+        Effect own;
         bool stop = false;
-        for (auto* g : o->GetComponents<CanvasGroup>())
-            if (g->enabled() && g->ignoreParentGroups()) stop = true;
+        o->ForEachComponent<CanvasGroup>([&own, &stop](const CanvasGroup* g) {
+            if (!g->enabled()) return;
+            if (g->ignoreParentGroups_) {
+                own = Effect{};
+                stop = true;
+            }
+            own.alpha *= g->alpha_;
+            own.interactable = own.interactable && g->interactable_;
+            own.blocksRaycasts = own.blocksRaycasts && g->blocksRaycasts_;
+        });
+        e.alpha *= own.alpha;
+        e.interactable = e.interactable && own.interactable;
+        e.blocksRaycasts = e.blocksRaycasts && own.blocksRaycasts;
         if (stop) break;
     }
-    Effect e;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) e = Apply(*it, e);
     return e;
 }
 

@@ -13,7 +13,16 @@ RectTransform* Graphic::rectTransform() const { return gameObject() ? GetCompone
 
 Canvas* Graphic::canvas() const { return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr; }
 
-float Graphic::EffectiveAlpha() const { return color_.a * CanvasGroup::Resolve(gameObject()).alpha; }
+float Graphic::EffectiveAlpha() const { return color_.a * GroupAlpha(); }
+
+float Graphic::GroupAlpha() const {
+    if (groupVersion_ != CanvasGroup::version() || groupStructure_ != Transform::structureVersion()) {
+        groupAlpha_ = CanvasGroup::Resolve(gameObject()).alpha;
+        groupVersion_ = CanvasGroup::version();
+        groupStructure_ = Transform::structureVersion();
+    }
+    return groupAlpha_;
+}
 
 bool Graphic::HitTest(Vec2 screenPoint) const {
     RectTransform* rt = rectTransform();

@@ -2,6 +2,8 @@
 // Anything drawn in a canvas. Only graphics take presses: a widget without a
 // graphic of its own (or a child graphic) cannot be pressed. raycastTarget off
 // makes the graphic transparent to presses (labels over buttons usually are).
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 #include "platform/math/MathTypes.h"
@@ -28,6 +30,8 @@ public:
     Canvas* canvas() const;
     // Colour alpha times the alpha of the canvas groups above: what the renderer blends with.
     float EffectiveAlpha() const;
+    // The alpha of the canvas groups above alone (kept until a group or the tree changes).
+    float GroupAlpha() const;
 
     // Whether a screen point hits this graphic's box (no alpha test).
     virtual bool HitTest(Vec2 screenPoint) const;
@@ -37,6 +41,8 @@ public:
 private:
     Color color_ = Color::White();
     bool raycastTarget_ = true;
+    mutable std::uint64_t groupVersion_ = 0, groupStructure_ = 0;
+    mutable float groupAlpha_ = 1.0f;
 };
 
 }  // namespace engine

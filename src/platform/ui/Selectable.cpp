@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -17,7 +18,13 @@ void Selectable::Awake() {
 void Selectable::SetTargetGraphic(Graphic* g) { targetGraphic_ = WeakRef<Graphic>(g); }
 
 bool Selectable::IsInteractable() const {
-    return interactable_ && isActiveAndEnabled() && CanvasGroup::Resolve(gameObject()).interactable;
+    if (!interactable_ || !isActiveAndEnabled()) return false;
+    if (groupVersion_ != CanvasGroup::version() || groupStructure_ != Transform::structureVersion()) {
+        groupInteractable_ = CanvasGroup::Resolve(gameObject()).interactable;
+        groupVersion_ = CanvasGroup::version();
+        groupStructure_ = Transform::structureVersion();
+    }
+    return groupInteractable_;
 }
 
 bool Selectable::IsPressed() const {

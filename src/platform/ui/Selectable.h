@@ -4,6 +4,7 @@
 // widget. A widget reacts only while it is interactable, its object is active,
 // it is enabled and every canvas group above lets it; otherwise it still takes
 // the press (nothing below it reacts) but does nothing with it.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +68,9 @@ public:
 
 private:
     bool interactable_ = true;
+    // What the canvas groups above allow, kept until a group or the tree changes.
+    mutable std::uint64_t groupVersion_ = 0, groupStructure_ = 0;
+    mutable bool groupInteractable_ = true;
     WeakRef<Graphic> targetGraphic_;
     ColorBlock colors_;
     SpriteState spriteState_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/ExpectNear.h"
 
 #include "UiFixture.h"
@@ -156,6 +158,52 @@ TEST_F(RectTransformTest, CanvasGroupsMultiplyAlphaAndAndTheirFlags) {
     EXPECT_FLOAT_EQ(g1->alpha(), 1.0f);
     g1->SetAlpha(-1);
     EXPECT_FLOAT_EQ(g1->alpha(), 0.0f);
+}
+
+// Graphics and buttons keep what the groups above them add up to between
+// changes; every kind of change must still reach them.
+TEST_F(RectTransformTest, WidgetsFollowEveryChangeOfTheGroupsAbove) {
+    using engine::CanvasGroup;
+    auto* faded = Box("Faded", nullptr, {0, 0}, {10, 10});
+    auto* fadedGroup = faded->gameObject()->AddComponent<CanvasGroup>();
+    fadedGroup->SetAlpha(0.5f);
+    fadedGroup->SetInteractable(false);
+    auto* panel = Box("Panel", nullptr, {0, 0}, {10, 10});
+    auto* button = MakeButton("Button", panel, {0, 0}, {10, 10}, nullptr);
+    auto* image = button->gameObject()->GetComponent<engine::Image>();
+    auto seen = [&] { return image->EffectiveAlpha(); };
+    ASSERT_FLOAT_EQ(seen(), 1.0f);
+    ASSERT_TRUE(button->IsInteractable());
+
+    CanvasGroup* panelGroup = nullptr;
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        float alpha;
+        bool interactable;
+    };
+    const Change changes[] = {
+        {"a group added above", [&] { panelGroup = panel->gameObject()->AddComponent<CanvasGroup>(); }, 1.0f, true},
+        {"its alpha", [&] { panelGroup->SetAlpha(0.25f); }, 0.25f, true},
+        {"its interactable flag", [&] { panelGroup->SetInteractable(false); }, 0.25f, false},
+        {"switched off", [&] { panelGroup->SetEnabled(false); }, 1.0f, true},
+        {"switched on", [&] { panelGroup->SetEnabled(true); }, 0.25f, false},
+        {"moved under a faded parent", [&] { panel->transform().SetParent(&faded->transform()); }, 0.125f, false},
+        {"the parent's alpha", [&] { fadedGroup->SetAlpha(1.0f); }, 0.25f, false},
+        {"ignoring the parents", [&] { panelGroup->SetIgnoreParentGroups(true); }, 0.25f, false},
+        {"its own flag back", [&] { panelGroup->SetInteractable(true); }, 0.25f, true},
+        {"not ignoring them", [&] { panelGroup->SetIgnoreParentGroups(false); }, 0.25f, false},
+        {"destroyed", [&] { e.scene().Destroy(panelGroup); Step(); }, 1.0f, false},
+        {"moved back out", [&] { panel->transform().SetParent(&root->transform()); }, 1.0f, true},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.apply();
+        EXPECT_FLOAT_EQ(seen(), c.alpha);
+        EXPECT_EQ(button->IsInteractable(), c.interactable);
+        // Asked again with nothing changed, the answer holds.
+        EXPECT_FLOAT_EQ(seen(), c.alpha);
+    }
 }
 
 }  // namespace
