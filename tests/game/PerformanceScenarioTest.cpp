@@ -140,4 +140,43 @@ TEST(FpsCalculatorTest, ReadingARunningMeterWarnsAndTruncates) {
     engine::Log::RemoveSink(capture);
 }
 
+// Starts the meter in its first frame and reads it a given number of frames
+// later, from inside the frame loop as the game does.
+class MeterDriver : public engine::Component {
+public:
+    int framesToRead = 0;
+    int read = -1;
+    void Start() override { FpsCalculator::instance->StartFPSCalculator(); }
+    void Update() override {
+        if (read >= 0 || framesLeft_++ < framesToRead) return;
+        FpsCalculator::instance->StopFPSCalculator();
+        read = FpsCalculator::instance->GetAverageFPS();
+    }
+
+private:
+    int framesLeft_ = 0;
+};
+
+TEST(FpsCalculatorTest, CountsTheFramesInsideTheWindowWhateverTheUpdateOrder) {
+    struct Case {
+        int fps, frames;
+        bool driverFirst;  // the driver's updates run before the meter's
+    };
+    const Case cases[] = {{60, 1, true},  {60, 1, false},  {60, 120, true}, {60, 120, false},
+                          {39, 78, true}, {39, 78, false}, {40, 3, true},   {144, 7, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fps << " fps over " << c.frames << " frames, driver first "
+                                        << c.driverFirst);
+        engine::Engine e;
+        MeterDriver* driver = nullptr;
+        if (c.driverFirst) driver = e.scene().CreateObject("Driver")->AddComponent<MeterDriver>();
+        e.scene().CreateObject("Meter")->AddComponent<FpsCalculator>();
+        if (!c.driverFirst) driver = e.scene().CreateObject("Driver")->AddComponent<MeterDriver>();
+        driver->framesToRead = c.frames;
+        for (int i = 0; i <= c.frames + 1; ++i) e.Step(1.0 / c.fps);
+        EXPECT_EQ(FpsCalculator::instance->_frameCountAvg, c.frames);
+        EXPECT_EQ(driver->read, c.fps);
+    }
+}
+
 }  // namespace
