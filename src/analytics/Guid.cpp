@@ -1,23 +1,14 @@
 #include "analytics/Guid.h"
 
-#include <mutex>
-#include <random>
+#include <cstdint>
+
+#include "platform/services/IdRandom.h"
 
 namespace Kelm::Analytics {
 
 std::string Guid::NewGuidText() {
-    static std::mutex mutex;
-    static std::mt19937_64 gen = [] {
-        std::random_device rd;
-        std::seed_seq seq{rd(), rd(), rd(), rd()};
-        return std::mt19937_64(seq);
-    }();
-    std::uint64_t a, b;
-    {
-        std::lock_guard lock(mutex);
-        a = gen();
-        b = gen();
-    }
+    std::uint64_t a = engine::IdRandom::Next();
+    std::uint64_t b = engine::IdRandom::Next();
     a = (a & 0xffffffffffff0fffULL) | 0x0000000000004000ULL;  // version 4
     b = (b & 0x3fffffffffffffffULL) | 0x8000000000000000ULL;  // RFC 4122 variant
     static const char* hex = "0123456789abcdef";

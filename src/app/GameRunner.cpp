@@ -36,6 +36,7 @@
 #include "platform/services/ScriptedPushMessagingService.h"
 #include "platform/services/ScriptedReviewService.h"
 #include "platform/services/HttpClient.h"
+#include "platform/services/IdRandom.h"
 #include "platform/services/RemoteConfigService.h"
 #include "platform/services/RemoteConfigServiceFactory.h"
 #include "platform/storage/Prefs.h"
@@ -77,6 +78,7 @@ int RunGame(const AppOptions& opt) {
                                   : static_cast<std::uint64_t>(
                                         std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::InitState(seed);
+    engine::IdRandom::InitState(seed);  // the made-up outside ids, a stream of their own
     const auto wallStart = std::chrono::steady_clock::now();
 
     engine::SqlitePrefsBackend::Options storeOptions;

@@ -39,6 +39,7 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/services/AnalyticsMemoryBackend.h"
 #include "platform/services/HttpClient.h"
+#include "platform/services/IdRandom.h"
 #include "platform/services/RemoteConfigService.h"
 #include "platform/services/RemoteConfigServiceFactory.h"
 #include "platform/services/DefaultPlatformInfo.h"
@@ -297,6 +298,7 @@ int RunBurlWeb(int, char**) {
     const std::uint64_t seed = opt.seed ? *opt.seed : static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^
                                                           static_cast<std::uint64_t>(emscripten_random() * 4294967296.0);
     engine::Random::InitState(seed);
+    engine::IdRandom::InitState(seed);  // the made-up outside ids, a stream of their own
     engine::Prefs::SetBackend(std::make_shared<engine::LocalStoragePrefsBackend>());
 
     g->remote = engine::MakeRemoteConfigService(opt.remoteConfig, &g->http);

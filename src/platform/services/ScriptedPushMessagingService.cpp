@@ -1,9 +1,8 @@
 #include "platform/services/ScriptedPushMessagingService.h"
 
-#include <random>
-
 #include "platform/core/Log.h"
 #include "platform/services/FrameDelay.h"
+#include "platform/services/IdRandom.h"
 
 namespace engine {
 
@@ -12,11 +11,9 @@ ScriptedPushMessagingService::~ScriptedPushMessagingService() { *alive_ = false;
 
 std::string ScriptedPushMessagingService::MakeToken() {
     static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    std::random_device rd;
-    std::mt19937 gen(rd());
-    auto part = [&](int n) {
+    auto part = [](int n) {
         std::string s;
-        for (int i = 0; i < n; ++i) s.push_back(alphabet[gen() % 64]);
+        for (int i = 0; i < n; ++i) s.push_back(alphabet[IdRandom::Next() % 64]);
         return s;
     };
     return part(22) + ":APA91b" + part(134);

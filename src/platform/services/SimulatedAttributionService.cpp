@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/services/IdRandom.h"
 #include "platform/storage/Prefs.h"
 
 namespace engine {
@@ -31,7 +31,8 @@ void SimulatedAttributionService::Start() {
     if (id_.empty()) {
         auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Time::Now().time_since_epoch()).count();
         std::string digits;
-        for (int i = 0; i < 19; ++i) digits.push_back(static_cast<char>('0' + Random::Range(i == 0 ? 1 : 0, 10)));
+        for (int i = 0; i < 19; ++i)
+            digits.push_back(static_cast<char>('0' + (i == 0 ? 1 + IdRandom::Next() % 9 : IdRandom::Next() % 10)));
         id_ = std::to_string(ms) + "-" + digits;
         Prefs::SetString(kIdKey, id_);
         Prefs::Save();
