@@ -14,6 +14,7 @@
 
 #include "app/AppOptions.h"
 #include "app/GameRunner.h"
+#include "app/LevelTool.h"
 #include "app/ScreenCheck.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolder.h"
@@ -44,6 +45,32 @@ int CheckScreens(const std::string& folder) {
         return 2;
     }
     return check.faults.empty() ? 0 : 1;
+}
+
+// `burl levels check`: one "level N (name): reason" line per fault, exit 1 when any (2 when the
+// catalogue or the level index cannot be read).
+int CheckLevelFiles(const LevelCheckOptions& options) {
+    const LevelCheckResult check = CheckLevels(options);
+    if (!check.error.empty()) {
+        std::fprintf(stderr, "%s\n", check.error.c_str());
+        return 2;
+    }
+    for (const LevelFault& f : check.faults) std::printf("%s\n", Describe(f).c_str());
+    std::fprintf(stderr, "%d levels checked (parts held to %.2f board units), %zu faults\n", check.levelsChecked,
+                 check.minWidth, check.faults.size());
+    return check.faults.empty() ? 0 : 1;
+}
+
+// `burl levels sheet OUT.png`: every level's finished piece in a grid; exit 1 when it cannot be drawn.
+int DrawLevels(const std::string& out, const std::string& contentDir) {
+    const LevelSheetResult sheet = DrawLevelSheet(out, contentDir);
+    if (!sheet.error.empty()) {
+        std::fprintf(stderr, "%s\n", sheet.error.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "%d levels drawn into %s (%d x %d)\n", sheet.levelsDrawn, out.c_str(), sheet.width,
+                 sheet.height);
+    return 0;
 }
 
 // `burl prefs dump`: every stored preference as one JSON object.
@@ -188,6 +215,21 @@ int RunBurl(int argc, char** argv) {
     std::string screensDir;
     checkScreens->add_option("DIR", screensDir, "Folder of PNGs with their draw lists")->required();
 
+    auto* levels = app.add_subcommand("levels", "Check the level files or draw them all on one sheet");
+    levels->require_subcommand(1);
+    LevelCheckOptions levelCheck;
+    std::string levelSheetOut;
+    auto* levelsCheck = levels->add_subcommand(
+        "check", "Report per level what makes it unplayable or ugly, as \"level N (name): reason\"; exit 1 when any");
+    levelsCheck->add_option("--content", levelCheck.contentDir, "Content folder (default: the game's own)");
+    levelsCheck->add_option("--min-width", levelCheck.minWidth,
+                            "Narrowest part allowed, in units of a 1 x 1 blank (default: a sixth of the paint stamp's diameter)")
+        ->check(CLI::NonNegativeNumber);
+    auto* levelsSheet = levels->add_subcommand("sheet", "Draw every level as its finished piece, with names and ids, "
+                                                        "into one PNG");
+    levelsSheet->add_option("OUT", levelSheetOut, "PNG to write")->required();
+    levelsSheet->add_option("--content", levelCheck.contentDir, "Content folder (default: the game's own)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -202,6 +244,8 @@ int RunBurl(int argc, char** argv) {
     }
 
     if (checkScreens->parsed()) return CheckScreens(screensDir);
+    if (levelsCheck->parsed()) return CheckLevelFiles(levelCheck);
+    if (levelsSheet->parsed()) return DrawLevels(levelSheetOut, levelCheck.contentDir);
 
     if (prefs->parsed()) {
         std::string dir = !prefsDir.empty() ? prefsDir : opt.dataDir;

@@ -215,7 +215,7 @@ void ReadItems(const Json& root, const char* key, std::vector<T>& out, int& skip
 GameContent GameContent::Load(const std::string& catalogueName, const std::string& levelIndexName) {
     GameContent content;
     content.LoadCatalogue(catalogueName);
-    content.LoadLevels(levelIndexName);
+    if (!levelIndexName.empty()) content.LoadLevels(levelIndexName);
     return content;
 }
 

@@ -24,6 +24,7 @@ public:
     static constexpr const char* kCatalogueName = "catalogue.json";
     static constexpr const char* kLevelIndexName = "levels/index.json";
 
+    // An empty level index name reads the catalogue alone.
     static GameContent Load(const std::string& catalogueName = kCatalogueName,
                             const std::string& levelIndexName = kLevelIndexName);
     // Loaded on first use and kept for the run (scene reloads reuse it).
