@@ -1,12 +1,11 @@
 #include "app/SdkSetup.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "consent/ConsentFormScreen.h"
 #include "consent/UserConsentManager.h"
 #include "platform/core/Log.h"
+#include "platform/services/ConnectivityWatch.h"
 #include "platform/services/DefaultPlatformInfo.h"
 #include "platform/services/SettingsRecords.h"
 #include "platform/services/SimulatedAttributionService.h"
@@ -18,20 +17,6 @@
 
 namespace burl {
 namespace {
-
-// The desktop's way to the internet: a default route means some network is there.
-engine::NetworkReachability RouteReachability() {
-    std::ifstream routes("/proc/net/route");
-    std::string line;
-    std::getline(routes, line);  // header
-    while (std::getline(routes, line)) {
-        std::istringstream fields(line);
-        std::string iface, destination;
-        fields >> iface >> destination;
-        if (destination == "00000000" && iface != "lo") return engine::NetworkReachability::ViaLocalAreaNetwork;
-    }
-    return engine::NetworkReachability::NotReachable;
-}
 
 // Platform facts a test or a demo can pin in content/settings/PlatformInfo.json.
 void ApplyPlatformRecord(engine::DefaultPlatformInfo& p) {
@@ -79,7 +64,11 @@ SdkSetup::SdkSetup(const AppOptions& opt, engine::HttpClient* http, engine::Remo
 
     platform_ = std::make_unique<engine::DefaultPlatformInfo>();
     platform_->SetLocale(opt.locale.empty() ? EnvironmentLocale() : std::optional<std::string>(opt.locale));
-    platform_->SetReachability(RouteReachability());
+#ifndef __EMSCRIPTEN__
+    // The network is watched for the whole run; the browser's runner listens to the page instead.
+    connectivity_ = std::make_unique<engine::ConnectivityWatch>(&engine::ConnectivityWatch::DesktopRoutes);
+    platform_->SetReachabilitySource([watch = connectivity_.get()] { return watch->Current(); });
+#endif
     ApplyPlatformRecord(*platform_);
     consentForm_ = std::make_unique<engine::SimulatedConsentFormService>(engine::SettingsRecords::Load("ConsentForm"));
     // With a window the player answers the form on screen; headless runs answer it after its latency.
@@ -120,6 +109,7 @@ SdkSetup::SdkSetup(const AppOptions& opt, engine::HttpClient* http, engine::Remo
 
 SdkSetup::~SdkSetup() {
     Kelm::Core::SdkServices::Clear();
+    platform_->SetReachabilitySource(nullptr);
     engine::SettingsRecords::ClearOverrides();
 }
 

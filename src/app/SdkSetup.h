@@ -9,6 +9,7 @@
 #include "app/AppOptions.h"
 
 namespace engine {
+class ConnectivityWatch;
 class DefaultPlatformInfo;
 class HttpClient;
 class RemoteConfigService;
@@ -34,6 +35,7 @@ public:
 
 private:
     std::unique_ptr<engine::DefaultPlatformInfo> platform_;
+    std::unique_ptr<engine::ConnectivityWatch> connectivity_;  // none in the browser
     std::unique_ptr<engine::SimulatedConsentFormService> consentForm_;
     std::unique_ptr<engine::SimulatedAttributionService> attribution_;
     std::unique_ptr<engine::SimulatedSocialService> social_;

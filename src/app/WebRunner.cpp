@@ -108,7 +108,19 @@ EM_JS(char*, burl_browser_language, (), {
     return p;
 });
 
-EM_JS(int, burl_browser_online, (), { return navigator.onLine ? 1 : 0; });
+// The page's online and offline events keep the answer; the game reads it whenever it looks.
+EM_JS(void, burl_watch_online, (), {
+    Module.burlOnline = navigator.onLine ? 1 : 0;
+    window.addEventListener("online", function() {
+        Module.burlOnline = 1;
+        console.log("Network: online");
+    });
+    window.addEventListener("offline", function() {
+        Module.burlOnline = 0;
+        console.log("Network: offline");
+    });
+});
+EM_JS(int, burl_browser_online, (), { return Module.burlOnline ? 1 : 0; });
 
 // Whether the page was opened from this computer (a developer's own server).
 EM_JS(int, burl_page_on_loopback, (), {
@@ -303,8 +315,11 @@ int RunBurlWeb(int, char**) {
 
     g->remote = engine::MakeRemoteConfigService(opt.remoteConfig, &g->http);
     g->sdk = std::make_unique<SdkSetup>(opt, &g->http, g->remote.get());
-    g->sdk->platform().SetReachability(burl_browser_online() ? engine::NetworkReachability::ViaLocalAreaNetwork
-                                                             : engine::NetworkReachability::NotReachable);
+    burl_watch_online();
+    g->sdk->platform().SetReachabilitySource([] {
+        return burl_browser_online() ? engine::NetworkReachability::ViaLocalAreaNetwork
+                                     : engine::NetworkReachability::NotReachable;
+    });
     if (!opt.analyticsUrl.empty()) {
         engine::WebAnalyticsBackend::Options o;
         o.url = opt.analyticsUrl;

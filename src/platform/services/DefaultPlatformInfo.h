@@ -23,7 +23,9 @@ public:
     std::string AppVersion() const override { return appVersion_; }
     bool IsDebugBuild() const override { return debugBuild_; }
     void RequestAdvertisingId(std::function<void(std::string)> onAnswer) override;
-    NetworkReachability Reachability() const override { return reachability_; }
+    NetworkReachability Reachability() const override {
+        return reachabilitySource_ ? reachabilitySource_() : reachability_;
+    }
 
     void SetLocale(std::optional<std::string> v) { locale_ = std::move(v); }
     void SetCarrier(std::optional<std::string> v) { carrier_ = std::move(v); }
@@ -37,6 +39,8 @@ public:
     void SetIsDebugBuild(bool v) { debugBuild_ = v; }
     void SetAdvertisingId(std::string v) { advertisingId_ = std::move(v); }
     void SetReachability(NetworkReachability v) { reachability_ = v; }
+    // Asked at every look instead of the value set (a watch of the real network); none to drop it.
+    void SetReachabilitySource(std::function<NetworkReachability()> source) { reachabilitySource_ = std::move(source); }
 
 private:
     std::optional<std::string> locale_ = std::string("en_US");
@@ -52,6 +56,7 @@ private:
     bool debugBuild_ = false;
     std::string advertisingId_;
     NetworkReachability reachability_ = NetworkReachability::ViaLocalAreaNetwork;
+    std::function<NetworkReachability()> reachabilitySource_;
 };
 
 }  // namespace engine
