@@ -1,5 +1,6 @@
 #include "app/RunRecorder.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "economy/ChestRoomPanel.h"
@@ -8,6 +9,7 @@
 #include "game/GameManager.h"
 #include "game/GameState.h"
 #include "game/LevelManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -84,6 +86,21 @@ void RunRecorder::Enter(GameState state) {
     }
 }
 
+void RunRecorder::CountFrameCost() {
+    const engine::Engine* engine = engine::Engine::Current();
+    if (!engine || costState_ < 0) return;
+    // This frame is not over yet: the one before is the last one timed whole.
+    const engine::FrameCost& cost = engine->lastFrameCost();
+    const std::string state = GameStateName(static_cast<GameState>(costState_));
+    tally_.frameCosts[state].Add(cost.total());
+    auto& slowest = tally_.slowestFrames;
+    if (slowest.size() == kSlowestKept && cost.total() <= slowest.back().cost.total()) return;
+    Tally::SlowFrame f{engine::Time::frameCount() - 1, state, cost};
+    auto at = std::find_if(slowest.begin(), slowest.end(), [&f](const Tally::SlowFrame& s) { return s.cost.total() < f.cost.total(); });
+    slowest.insert(at, std::move(f));
+    if (slowest.size() > kSlowestKept) slowest.pop_back();
+}
+
 void RunRecorder::Update() {
     if (!game_ || !game_->IsLoadingFinished()) return;
     const GameState state = game_->CurrentGameState();
@@ -98,6 +115,8 @@ void RunRecorder::Update() {
         (change > 0 ? tally_.coinsEarned : tally_.coinsSpent) += change > 0 ? change : -change;
         lastCoins_ = data_->Currency;
     }
+    CountFrameCost();
+    costState_ = static_cast<int>(state);
     if (static_cast<int>(state) != state_) Enter(state);
     if (data_ && sprayCansAtStart_ >= 0) tally_.sprayCansEarned = data_->GetUnlockSprayCanDatas()[1] - sprayCansAtStart_;
     if (videos_) tally_.videosWatched = videos_->count;

@@ -6,8 +6,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/FrameCost.h"
 #include "platform/core/Event.h"
 
 namespace engine {
@@ -25,6 +27,7 @@ public:
     // menu, and the menu may stay up, before the run counts as stuck.
     static constexpr double kLevelTimeLimit = 300.0;
     static constexpr double kMenuTimeLimit = 60.0;
+    static constexpr std::size_t kSlowestKept = 5;
 
     struct Tally {
         int generalLevels = 0, premiumLevels = 0, orderLevels = 0;
@@ -34,6 +37,15 @@ public:
         int sprayCansEarned = 0;
         int videosWatched = 0;
         std::map<std::string, int> statesVisited;  // entries into each state
+        // What the frames cost, by the state they were played in (from the first
+        // frame after loading; the start-up frames before are not counted).
+        std::map<std::string, engine::FrameCostTally> frameCosts;
+        struct SlowFrame {
+            long long frame = 0;
+            std::string state;
+            engine::FrameCost cost;
+        };
+        std::vector<SlowFrame> slowestFrames;  // the dearest first, at most kSlowestKept
         int LevelsFinished() const { return generalLevels + premiumLevels + orderLevels; }
     };
 
@@ -50,12 +62,14 @@ public:
 
 private:
     void Enter(GameState state);
+    void CountFrameCost();
 
     GameManager* game_ = nullptr;
     GameData* data_ = nullptr;
     UIManager* ui_ = nullptr;
     Tally tally_;
     int state_ = -1;
+    int costState_ = -1;  // the state the last frame was played in; -1 before loading finished
     bool levelIsOrder_ = false, levelIsPremium_ = false, levelCounted_ = false;
     double levelTime_ = 0.0, menuTime_ = 0.0;
     int sprayCansAtStart_ = -1;  // -1 until the first start press

@@ -23,6 +23,24 @@ std::string RunSummaryJson(const RunRecorder& recorder, long long frames, double
     nlohmann::ordered_json states = nlohmann::ordered_json::object();
     for (const auto& [name, count] : t.statesVisited) states[name] = count;
     j["statesVisited"] = states;
+    // Milliseconds to the microsecond, per state and for the slowest frames of the run.
+    auto ms = [](double seconds) { return std::round(seconds * 1e6) / 1000.0; };
+    nlohmann::ordered_json costs = nlohmann::ordered_json::object();
+    for (const auto& [name, tally] : t.frameCosts)
+        costs[name] = {{"frames", tally.frames()},
+                       {"p50", ms(tally.Percentile(0.5))},
+                       {"p99", ms(tally.Percentile(0.99))},
+                       {"max", ms(tally.max())}};
+    j["frameMs"] = costs;
+    nlohmann::ordered_json slowest = nlohmann::ordered_json::array();
+    for (const auto& f : t.slowestFrames)
+        slowest.push_back({{"frame", f.frame},
+                           {"state", f.state},
+                           {"ms", ms(f.cost.total())},
+                           {"logic", ms(f.cost.logic)},
+                           {"layout", ms(f.cost.layout)},
+                           {"draw", ms(f.cost.draw)}});
+    j["slowestFrames"] = slowest;
     j["frames"] = frames;
     j["wallSeconds"] = std::round(wallSeconds * 1000.0) / 1000.0;
     return j.dump();

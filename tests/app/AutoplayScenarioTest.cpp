@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/AutoplayBot.h"
 #include "app/RunRecorder.h"
+#include "app/RunSummary.h"
+#include "platform/core/Time.h"
 #include "platform/storage/Prefs.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
@@ -63,6 +67,7 @@ struct RunResult {
     RunRecorder::Tally tally;
     int coins = 0;
     std::string save;
+    std::string summary;  // the JSON line `--levels` prints
 };
 
 // A whole run as `burl --autoplay --levels N` plays it, with the bot and the tally on the scene.
@@ -79,7 +84,8 @@ RunResult PlayRun(int levels, std::uint64_t seed) {
         for (const std::string& line : g.log().Texts()) last += line + "\n";
         ADD_FAILURE() << "stuck in " << recorder->Stuck() << "\n" << last.substr(last.size() > 3000 ? last.size() - 3000 : 0);
     }
-    return {recorder->tally(), recorder->Coins(), engine::Prefs::GetString("SaveData", "")};
+    return {recorder->tally(), recorder->Coins(), engine::Prefs::GetString("SaveData", ""),
+            burl::RunSummaryJson(*recorder, engine::Time::frameCount(), 1.0)};
 }
 
 TEST(AutoplayRunScenario, ARunTalliesWhatWasPlayedAndTheSameSeedReplaysIt) {
@@ -95,6 +101,32 @@ TEST(AutoplayRunScenario, ARunTalliesWhatWasPlayedAndTheSameSeedReplaysIt) {
     EXPECT_EQ(a.coins, t.coinsAtStart + t.coinsEarned - t.coinsSpent);
     // The saved record holds the coins at the end.
     EXPECT_NE(a.save.find("\"currency\":" + std::to_string(a.coins)), std::string::npos) << a.save.substr(0, 400);
+
+    // Every frame after loading was timed under the state it was played in; the
+    // summary gives each state's middle, 99th percentile and dearest frame.
+    const auto summary = nlohmann::json::parse(a.summary);
+    EXPECT_EQ(t.frameCosts.size(), 5u);
+    double dearest = 0.0;
+    for (const char* state : {"Menu", "Scrape", "Cut", "Paint", "Finish"}) {
+        SCOPED_TRACE(state);
+        ASSERT_TRUE(t.frameCosts.count(state));
+        const engine::FrameCostTally& c = t.frameCosts.at(state);
+        EXPECT_GT(c.frames(), 60);
+        EXPECT_GT(c.max(), 0.0);
+        EXPECT_LE(c.Percentile(0.5), c.Percentile(0.99));
+        EXPECT_LE(c.Percentile(0.99), c.max());
+        dearest = std::max(dearest, c.max());
+        const auto& row = summary.at("frameMs").at(state);
+        EXPECT_EQ(row.at("frames").get<long long>(), c.frames());
+        EXPECT_NEAR(row.at("p99").get<double>(), c.Percentile(0.99) * 1000.0, 0.0005);
+        EXPECT_NEAR(row.at("max").get<double>(), c.max() * 1000.0, 0.0005);
+    }
+    ASSERT_EQ(t.slowestFrames.size(), RunRecorder::kSlowestKept);
+    EXPECT_DOUBLE_EQ(t.slowestFrames.front().cost.total(), dearest);
+    for (std::size_t i = 1; i < t.slowestFrames.size(); ++i)
+        EXPECT_GE(t.slowestFrames[i - 1].cost.total(), t.slowestFrames[i].cost.total());
+    EXPECT_EQ(summary.at("slowestFrames").size(), RunRecorder::kSlowestKept);
+    EXPECT_EQ(summary.at("slowestFrames")[0].at("frame").get<long long>(), t.slowestFrames.front().frame);
 
     const RunResult b = PlayRun(4, 7);
     EXPECT_EQ(b.tally.statesVisited, t.statesVisited);

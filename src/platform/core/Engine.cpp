@@ -1,5 +1,7 @@
 #include "platform/core/Engine.h"
 
+#include <chrono>
+
 #include "platform/core/FrameSystems.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/SceneManager.h"
@@ -38,6 +40,9 @@ Engine::~Engine() {
 }
 
 void Engine::Step(double unscaledDt) {
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+    const auto begun = Clock::now();
     inFrame_ = true;
     Time::BeginFrame(unscaledDt);
     frame::BeginInput();
@@ -46,8 +51,11 @@ void Engine::Step(double unscaledDt) {
     scene_->RunUpdates();
     frame::TickRoutines();
     frame::TickTweens();
+    const auto updated = Clock::now();
     scene_->RunLateUpdates();
+    const auto laidOut = Clock::now();
     if (renderHook_) renderHook_(*scene_);
+    const auto drawn = Clock::now();
     AsyncGPUReadback::Tick();  // read-backs answer after the frame's render
     frame::TickEndOfFrameRoutines();
     scene_->FlushDestroys();
@@ -56,6 +64,10 @@ void Engine::Step(double unscaledDt) {
         frame::ResetTweens();
         SceneManager::ProcessPendingLoad(*scene_);
     }
+    const auto ended = Clock::now();
+    lastFrameCost_.logic = seconds(begun, updated) + seconds(drawn, ended);
+    lastFrameCost_.layout = seconds(updated, laidOut);
+    lastFrameCost_.draw = seconds(laidOut, drawn);
 }
 
 void Engine::SetPaused(bool paused) {

@@ -4,10 +4,12 @@
 //   -> tweens -> LateUpdate -> render -> GPU read-back answers -> end-of-frame routines
 //   -> deferred destroys
 //   -> pending scene load.
+// Each Step times its parts (lastFrameCost).
 #include <functional>
 #include <memory>
 
 #include "platform/core/Clock.h"
+#include "platform/core/FrameCost.h"
 #include "platform/core/Scene.h"
 
 namespace engine {
@@ -26,6 +28,8 @@ public:
     bool hasScene() const { return scene_ != nullptr; }
     void Step(double unscaledDt);
     bool InFrame() const { return inFrame_; }
+    // What the last whole Step cost (during a Step: the one before).
+    const FrameCost& lastFrameCost() const { return lastFrameCost_; }
 
     // Application lifecycle, forwarded to every live component.
     void SetPaused(bool paused);
@@ -49,6 +53,7 @@ private:
     bool quitRequested_ = false;
     bool quitDone_ = false;
     bool shadowsEnabled_ = true;
+    FrameCost lastFrameCost_;
 };
 
 }  // namespace engine
