@@ -387,6 +387,9 @@ EMSCRIPTEN_KEEPALIVE const char* burl_status() {
         s["draws"] = g->draws;
         s["stepsPerSecond"] = g->stepRate;
         s["drawsPerSecond"] = g->drawRate;
+        // Frames drawn over the kept picture of what stands still, and how often that was drawn.
+        s["stillLayerFrames"] = g->renderer.stillLayerFrames();
+        s["stillLayerDraws"] = g->renderer.stillLayerDraws();
         s["paused"] = g->engine && g->engine->IsPaused();
     }
     s["loading"] = !game || !game->IsLoadingFinished();

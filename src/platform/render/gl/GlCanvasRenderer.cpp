@@ -249,16 +249,16 @@ void GlCanvasRenderer::Flush(std::vector<FlatVertex>& batch, unsigned texture, c
     batch.clear();
 }
 
-void GlCanvasRenderer::ApplyClip(const Item& item, float toPixelsX, float toPixelsY) {
-    if (!item.clipped) {
+void GlCanvasRenderer::ApplyClip(bool clipped, const Rect& clip, float toPixelsX, float toPixelsY) {
+    if (!clipped) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
     glEnable(GL_SCISSOR_TEST);
-    int x0 = static_cast<int>(std::floor(item.clip.xMin() * toPixelsX));
-    int y0 = static_cast<int>(std::floor(item.clip.yMin() * toPixelsY));
-    int x1 = static_cast<int>(std::ceil(item.clip.xMax() * toPixelsX));
-    int y1 = static_cast<int>(std::ceil(item.clip.yMax() * toPixelsY));
+    int x0 = static_cast<int>(std::floor(clip.xMin() * toPixelsX));
+    int y0 = static_cast<int>(std::floor(clip.yMin() * toPixelsY));
+    int x1 = static_cast<int>(std::ceil(clip.xMax() * toPixelsX));
+    int y1 = static_cast<int>(std::ceil(clip.yMax() * toPixelsY));
     glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
@@ -267,9 +267,27 @@ void GlCanvasRenderer::Render(Scene& scene, int framebufferWidth, int framebuffe
     Draw(framebufferWidth, framebufferHeight);
 }
 
+bool GlCanvasRenderer::IsOpaque(const Texture& picture) {
+    Solid& known = solid_[&picture];
+    if (known.version == picture.version() && known.version != 0 && !known.life.expired()) return known.opaque;
+    known.life = picture.LifeToken();
+    known.version = picture.version();
+    known.opaque = false;
+    const std::uint8_t* p = picture.data();
+    const std::size_t n = static_cast<std::size_t>(picture.width()) * picture.height();
+    if (!p || n == 0 || picture.byteSize() < n * 4) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i * 4 + 3] != 255) return false;
+    known.opaque = true;
+    return true;
+}
+
 std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int framebufferHeight) {
-    batches_.clear();
+    pieces_.clear();
+    split_ = Split{};
+    ++frame_;
     coversScreen_ = false;
+    for (auto it = solid_.begin(); it != solid_.end();) it = it->second.life.expired() ? solid_.erase(it) : std::next(it);
     GlFrameDigest digest;
     digest.Add(framebufferWidth);
     digest.Add(framebufferHeight);
@@ -281,7 +299,10 @@ std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int 
     } else if (!opaque_.empty()) {
         opaque_.clear();  // pictures may be gone by the next recorded frame
     }
-    if (items_.empty()) return digest.h == 0 ? 1 : digest.h;
+    if (items_.empty()) {
+        SplitStill(1.0f, 1.0f);
+        return digest.h == 0 ? 1 : digest.h;
+    }
 
     // Under a screen canvas world units are screen pixels (origin bottom-left).
     const float sw = static_cast<float>(Screen::width());
@@ -291,25 +312,6 @@ std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int 
 
     const ToPixels toPixels{framebufferWidth / sw, framebufferHeight / sh, static_cast<float>(framebufferHeight)};
 
-    std::vector<FlatVertex> batch;
-    unsigned batchTexture = 0;
-    const Item* batchClip = nullptr;
-    // A batch ends where the next item needs another picture or another clip.
-    auto endBatch = [&] {
-        digest.Add(batchTexture);
-        digest.Add(batchClip->clipped);
-        if (batchClip->clipped) digest.Add(batchClip->clip);
-        digest.Add(batch.size());
-        digest.AddBytes(batch.data(), batch.size() * sizeof(FlatVertex));
-        batches_.push_back({std::move(batch), batchTexture, batchClip});
-        batch.clear();
-    };
-    auto sameClip = [](const Item* a, const Item& b) {
-        if (!a) return false;
-        if (a->clipped != b.clipped) return false;
-        return !b.clipped || a->clip == b.clip;
-    };
-
     for (const Item& item : items_) {
         Graphic* g = item.graphic;
         Color color = g->color();
@@ -318,6 +320,8 @@ std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int 
 
         std::vector<FlatVertex> vertices;
         unsigned texture = 0;
+        GlFrameDigest piece;  // everything that decides this item's pixels
+        bool covers = false;
         // What the draw list says of this item, made only when a list is kept.
         std::optional<DrawnWidget> listed;
         if (record_) listed.emplace();
@@ -328,8 +332,8 @@ std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int 
             if (!sprite && !image->sprite().empty()) sprite = UiPictures::Find(image->sprite()).get();
             texture = sprite ? textures_.Bind(sprite) : textures_.White();
             // The same texture name can hold new pixels.
-            digest.Add(sprite);
-            digest.Add(sprite ? sprite->version() : 0);
+            piece.Add(sprite);
+            piece.Add(sprite ? sprite->version() : 0);
             Rect box = item.rect;
             if (sprite && image->preserveAspect() && box.width > 0 && box.height > 0) {
                 float aspect = static_cast<float>(sprite->width()) / static_cast<float>(sprite->height());
@@ -340,16 +344,21 @@ std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int 
                 box = Rect(lo.x, lo.y, size.x, size.y);
             }
             AddMapped(vertices, ImageFillGeometry::ForImage(*image), item.world, box, Vec2(0.0f), Vec2(1.0f), color);
-            // A plain, fully opaque, unclipped, unfilled box laid square on the
-            // screen and reaching past every edge replaces every pixel under it
-            // (its alpha is exactly 1, so the blend keeps nothing beneath).
+            // A plain box, or a simple picture without a see-through pixel, fully
+            // opaque, unclipped and unfilled, laid square on the screen and
+            // reaching past every edge replaces every pixel under it (its alpha
+            // is exactly 1, so the blend keeps nothing beneath).
             const Mat4& m = item.world;
-            if (!coversScreen_ && !sprite && color.a == 1.0f && !item.clipped && image->type() != ImageType::Filled &&
-                m[0][1] == 0.0f && m[1][0] == 0.0f && m[0][3] == 0.0f && m[1][3] == 0.0f && m[3][3] == 1.0f) {
+            if (color.a == 1.0f && !item.clipped && image->type() != ImageType::Filled &&
+                (!sprite || image->type() == ImageType::Simple) && m[0][1] == 0.0f && m[1][0] == 0.0f &&
+                m[0][3] == 0.0f && m[1][3] == 0.0f && m[3][3] == 1.0f) {
                 const Rect on = ScreenBounds(m, box);
                 bool flat = true;
                 for (const FlatVertex& v : vertices) flat = flat && std::fabs(v.position.z) < 1e4f;
-                coversScreen_ = flat && on.xMin() <= 0.0f && on.yMin() <= 0.0f && on.xMax() >= sw && on.yMax() >= sh;
+                // Reaching every pixel's centre is enough (layouts leave rounding crumbs at the edges).
+                const float ex = 0.25f * sw / framebufferWidth, ey = 0.25f * sh / framebufferHeight;
+                covers = flat && on.xMin() <= ex && on.yMin() <= ey && on.xMax() >= sw - ex && on.yMax() >= sh - ey &&
+                         (!sprite || IsOpaque(*sprite));
             }
             if (record_ && !vertices.empty()) {
                 drawn->rect = toPixels(VertexBounds(vertices));
@@ -392,8 +401,8 @@ std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int 
                 &drawnSize);
             if (!l) continue;
             texture = l->texture;
-            digest.Add(l);
-            digest.AddBytes(label->text().data(), label->text().size());
+            piece.Add(l);
+            piece.AddBytes(label->text().data(), label->text().size());
             Vec2 size(l->width / sx, l->height / sy);
             float x0 = item.rect.x + (item.rect.width - size.x) * hf;
             float top = item.rect.yMax() - (item.rect.height - size.y) * vf;
@@ -426,17 +435,84 @@ std::uint64_t GlCanvasRenderer::Prepare(Scene& scene, int framebufferWidth, int 
             if (item.clipped) drawn->clip = toPixels(item.clip);
             record_->widgets.push_back(std::move(*drawn));
         }
-        if (!batch.empty() && (texture != batchTexture || !sameClip(batchClip, item))) endBatch();
-        batchTexture = texture;
-        batchClip = &item;
-        batch.insert(batch.end(), vertices.begin(), vertices.end());
+        // What lies under a picture that covers the whole screen cannot show.
+        if (covers) {
+            pieces_.clear();
+            coversScreen_ = true;
+        }
+        Piece p;
+        p.texture = texture;
+        p.clipped = item.clipped;
+        p.clip = item.clip;
+        p.graphic = g;
+        p.bounds = VertexBounds(vertices);
+        if (item.clipped) p.bounds = p.bounds.Intersect(item.clip);
+        piece.Add(texture);
+        piece.Add(item.clipped);
+        if (item.clipped) piece.Add(item.clip);
+        piece.Add(vertices.size());
+        piece.AddBytes(vertices.data(), vertices.size() * sizeof(FlatVertex));
+        p.digest = piece.h;
+        p.vertices = std::move(vertices);
+        pieces_.push_back(std::move(p));
     }
-    if (!batch.empty()) endBatch();
+    for (const Piece& p : pieces_) digest.Add(p.digest);
+    SplitStill(sw, sh);
     return digest.h == 0 ? 1 : digest.h;
 }
 
-void GlCanvasRenderer::Draw(int framebufferWidth, int framebufferHeight) {
-    if (batches_.empty()) return;
+void GlCanvasRenderer::SplitStill(float screenWidth, float screenHeight) {
+    // A graphic is still once it has drawn the same for kSettleFrames frames.
+    // One drawn after a live one and over it stays live too (it must cover
+    // it), and counts as changed, so it settles only once clear of it.
+    std::vector<Rect> liveBoxes;
+    GlFrameDigest key;
+    bool anyStill = false;
+    const float screen = std::max(1e-6f, screenWidth * screenHeight);
+    // A pixel's worth of margin around what moves, for the filtering at its edges.
+    const float margin = 2.0f * std::max(screenWidth, screenHeight) / 4096.0f;
+    for (Piece& p : pieces_) {
+        Track& t = tracks_[p.graphic];
+        if (t.seen + 1 != frame_ || t.digest != p.digest) t.stillFrames = 0;
+        else if (t.stillFrames < t.settle) ++t.stillFrames;
+        t.digest = p.digest;
+        t.seen = frame_;
+        p.live = t.stillFrames < t.settle;
+        if (!p.live)
+            for (const Rect& box : liveBoxes)
+                if (box.Overlaps(p.bounds)) {
+                    p.live = true;
+                    t.stillFrames = 0;
+                    break;
+                }
+        // A graphic that comes alive again after settling (a shine sweeping
+        // over it now and then) waits longer each time before it settles, so
+        // a motion that comes back does not have the still part drawn anew
+        // every time.
+        if (p.live && !t.live) t.settle = std::min(t.settle * 4, kLongestSettle);
+        t.live = p.live;
+        const float area = p.bounds.width * p.bounds.height / screen;
+        if (p.live) {
+            liveBoxes.push_back(Rect(p.bounds.x - margin, p.bounds.y - margin, p.bounds.width + 2 * margin,
+                                     p.bounds.height + 2 * margin));
+            split_.liveArea += area;
+        } else {
+            anyStill = true;
+            key.Add(p.digest);
+            split_.stillArea += area;
+        }
+    }
+    for (auto it = tracks_.begin(); it != tracks_.end();) it = it->second.seen == frame_ ? std::next(it) : tracks_.erase(it);
+    if (anyStill) {
+        key.Add(screenWidth);
+        key.Add(screenHeight);
+        split_.stillKey = key.h == 0 ? 1 : key.h;
+    }
+}
+
+template <class Take>
+void GlCanvasRenderer::DrawPieces(int framebufferWidth, int framebufferHeight, Take&& take) {
+    if (pieces_.empty()) return;
     const float sw = static_cast<float>(Screen::width());
     const float sh = static_cast<float>(Screen::height());
     const Mat4 projection = glm::ortho(0.0f, sw, 0.0f, sh, -1e5f, 1e5f);
@@ -449,12 +525,35 @@ void GlCanvasRenderer::Draw(int framebufferWidth, int framebufferHeight) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (Batch& b : batches_) {
-        ApplyClip(*b.clip, toPixelsX, toPixelsY);
-        Flush(b.vertices, b.texture, projection);
+    // A batch ends where the next piece needs another picture or another clip.
+    const Piece* open = nullptr;
+    batch_.clear();
+    auto flush = [&] {
+        if (!open) return;
+        ApplyClip(open->clipped, open->clip, toPixelsX, toPixelsY);
+        Flush(batch_, open->texture, projection);
+    };
+    for (const Piece& p : pieces_) {
+        if (!take(p)) continue;
+        if (open && (p.texture != open->texture || p.clipped != open->clipped || (p.clipped && !(p.clip == open->clip))))
+            flush();
+        open = &p;
+        batch_.insert(batch_.end(), p.vertices.begin(), p.vertices.end());
     }
-    batches_.clear();
+    flush();
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GlCanvasRenderer::DrawStill(int framebufferWidth, int framebufferHeight) {
+    DrawPieces(framebufferWidth, framebufferHeight, [](const Piece& p) { return !p.live; });
+}
+
+void GlCanvasRenderer::DrawLive(int framebufferWidth, int framebufferHeight) {
+    DrawPieces(framebufferWidth, framebufferHeight, [](const Piece& p) { return p.live; });
+}
+
+void GlCanvasRenderer::Draw(int framebufferWidth, int framebufferHeight) {
+    DrawPieces(framebufferWidth, framebufferHeight, [](const Piece&) { return true; });
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,22 @@ public:
     // draw, never 0; Draw then draws them.
     std::uint64_t Prepare(Scene& scene, int framebufferWidth, int framebufferHeight);
     void Draw(int framebufferWidth, int framebufferHeight);
+
+    // After Prepare, the frame split in two: the still part (everything that
+    // has not changed for kSettleFrames frames and is not drawn over anything
+    // that has) and the live part drawn on top of it. Drawing the still part
+    // and then the live part gives the same pixels as Draw. The still part's
+    // key changes whenever its pixels would; 0 when there is nothing still.
+    static constexpr int kSettleFrames = 20;
+    static constexpr int kLongestSettle = 600;
+    struct Split {
+        std::uint64_t stillKey = 0;
+        float stillArea = 0.0f;  // what the still part covers, in screens (overlaps counted again)
+        float liveArea = 0.0f;
+    };
+    const Split& split() const { return split_; }
+    void DrawStill(int framebufferWidth, int framebufferHeight);
+    void DrawLive(int framebufferWidth, int framebufferHeight);
     // Rasterises every label the canvases would draw now into the label cache
     // without touching GL (the frame that draws them then only uploads them).
     void RasterizeLabels(Scene& scene);
@@ -71,7 +88,8 @@ private:
     void Collect(Scene& scene);
     void Visit(Walk& w, GameObject* o, Item inherited, Vec2 parentSize, bool isRoot);
     void Flush(std::vector<FlatVertex>& batch, unsigned texture, const Mat4& projection);
-    void ApplyClip(const Item& item, float toPixelsX, float toPixelsY);
+    std::vector<FlatVertex> batch_;
+    void ApplyClip(bool clipped, const Rect& clip, float toPixelsX, float toPixelsY);
     // The part of a picture at least half opaque, in texture coordinates, and its
     // cells (DrawnWidget::opaqueCells), cached by version.
     struct Opaque {
@@ -86,12 +104,41 @@ private:
     GlTextCache& text_;
     SpriteLookup sprites_;
     std::vector<Item> items_;
-    struct Batch {
+    // What one graphic draws this frame, and a digest of it.
+    struct Piece {
         std::vector<FlatVertex> vertices;
         unsigned texture = 0;
-        const Item* clip = nullptr;  // the item whose clip the batch uses
+        bool clipped = false;
+        Rect clip;  // screen units, when clipped
+        const Graphic* graphic = nullptr;
+        Rect bounds;  // screen units, inside the clip
+        std::uint64_t digest = 0;
+        bool live = true;
     };
-    std::vector<Batch> batches_;
+    std::vector<Piece> pieces_;
+    // Frames each graphic has drawn exactly the same, for the still part.
+    struct Track {
+        std::uint64_t digest = 0;
+        int stillFrames = 0;
+        std::uint64_t seen = 0;
+        int settle = kSettleFrames;  // frames unchanged before it counts as still
+        bool live = true;
+    };
+    std::map<const Graphic*, Track> tracks_;
+    std::uint64_t frame_ = 0;
+    Split split_;
+    void SplitStill(float screenWidth, float screenHeight);
+    // The pieces that pass `take` in order, merged into batches where picture and clip allow.
+    template <class Take>
+    void DrawPieces(int framebufferWidth, int framebufferHeight, Take&& take);
+    // Whether a picture is fully opaque, cached by version.
+    struct Solid {
+        std::weak_ptr<const int> life;
+        std::uint64_t version = 0;
+        bool opaque = false;
+    };
+    bool IsOpaque(const Texture& picture);
+    std::map<const Texture*, Solid> solid_;
     bool coversScreen_ = false;
     DrawList* record_ = nullptr;
     std::map<const Texture*, Opaque> opaque_;

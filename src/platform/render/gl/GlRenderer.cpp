@@ -182,6 +182,14 @@ void SetBlend(bool on) {
     }
 }
 
+// The whole view in clip space, the picture's corners on the view's.
+const std::vector<FlatVertex>& FullScreenQuad() {
+    static const std::vector<FlatVertex> quad = {
+        {{-1, -1, 0}, {0, 0}, Color::White()}, {{1, -1, 0}, {1, 0}, Color::White()}, {{1, 1, 0}, {1, 1}, Color::White()},
+        {{-1, -1, 0}, {0, 0}, Color::White()}, {{1, 1, 0}, {1, 1}, Color::White()}, {{-1, 1, 0}, {0, 1}, Color::White()}};
+    return quad;
+}
+
 bool OnLayer(const GameObject* o, unsigned mask) {
     int layer = o->layer();
     return layer >= 0 && layer < 32 && ((mask >> layer) & 1u);
@@ -210,7 +218,7 @@ GlRenderer::GlRenderer()
       immediate_(std::make_unique<GlImmediate>()),
       canvas_(std::make_unique<GlCanvasRenderer>(*immediate_, *textures_, *text_)) {}
 
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() { DropStillLayer(); }
 
 bool GlRenderer::Initialize() {
     ready_ = false;
@@ -242,8 +250,26 @@ long long GlRenderer::textureUploads() const { return textures_ ? textures_->upl
 long long GlRenderer::labelRasterizations() const { return text_->rasterizations(); }
 long long GlRenderer::meshUploads() const { return meshes_ ? meshes_->uploadCount() : 0; }
 
+struct GlRenderer::ScreenView {
+    Camera* camera;
+    std::vector<DrawItem> items;
+};
+
+namespace {
+// The kept still picture is worth its copy when what it saves drawing covers
+// more than the screen the copy covers (a camera's picture counts as a screen).
+constexpr float kStillWorthScreens = 1.25f;
+// After the still picture was drawn anew, frames that would need it drawn
+// again are drawn whole until this many have passed: a still part that keeps
+// changing costs no more than drawing every frame whole.
+constexpr int kStillRedrawGap = 8;
+// The picture is let go after this many frames without use.
+constexpr int kStillKeepUnused = 600;
+}  // namespace
+
 bool GlRenderer::Render(Scene& scene, int framebufferWidth, int framebufferHeight) {
     if (!ready_) return false;
+    ++frames_;
     drawCalls_ = 0;
     textures_->Sweep();
     meshes_->Sweep();
@@ -261,10 +287,6 @@ bool GlRenderer::Render(Scene& scene, int framebufferWidth, int framebufferHeigh
     });
 
     bool targetDrawn = false;
-    struct ScreenView {
-        Camera* camera;
-        std::vector<DrawItem> items;
-    };
     std::vector<ScreenView> screens;
     for (Camera* camera : cameras) {
         if (RenderTexture* target = camera->targetTexture()) {
@@ -293,11 +315,10 @@ bool GlRenderer::Render(Scene& scene, int framebufferWidth, int framebufferHeigh
     if (canvas_->coversScreen()) screens.clear();
     for (ScreenView& s : screens) s.items = CollectItems(scene, *s.camera);
 
-    // The screen's digest: every camera's view and the UI's batches. Any part
-    // that cannot be known (lines, particles), or a texture camera that drew
-    // this frame, makes the frame draw.
-    std::uint64_t screen = 0;
-    if (skipUnchanged_ && !targetDrawn) {
+    // The digest of what the cameras show: every camera's view, 0 when any
+    // part cannot be known (lines, particles).
+    std::uint64_t under = 0;
+    if (skipUnchanged_ || keepStill_) {
         GlFrameDigest v;
         bool known = true;
         for (const ScreenView& s : screens) {
@@ -311,10 +332,16 @@ bool GlRenderer::Render(Scene& scene, int framebufferWidth, int framebufferHeigh
         v.Add(screens.size());
         v.Add(framebufferWidth);
         v.Add(framebufferHeight);
-        if (known) {
-            v.Add(canvasView);
-            screen = v.h == 0 ? 1 : v.h;
-        }
+        if (known) under = v.h == 0 ? 1 : v.h;
+    }
+    // The screen's digest: the cameras' and the UI's batches. A texture
+    // camera that drew this frame makes the frame draw.
+    std::uint64_t screen = 0;
+    if (skipUnchanged_ && !targetDrawn && under != 0) {
+        GlFrameDigest v;
+        v.Add(under);
+        v.Add(canvasView);
+        screen = v.h == 0 ? 1 : v.h;
     }
     if (screen != 0 && screen == lastScreen_) {
         ++screenFramesSkipped_;
@@ -322,25 +349,110 @@ bool GlRenderer::Render(Scene& scene, int framebufferWidth, int framebufferHeigh
         return false;
     }
     lastScreen_ = screen;
+    if (under != 0 && under == lastUnder_) underStillFrames_ = std::min(underStillFrames_ + 1, 1 << 20);
+    else underStillFrames_ = 0;
+    lastUnder_ = under;
 
-    bool screenCleared = false;
-    for (ScreenView& s : screens) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        RenderCamera(scene, *s.camera, framebufferWidth, framebufferHeight, &s.items);
-        screenCleared = true;
+    if (!DrawOverStillLayer(scene, screens, under, framebufferWidth, framebufferHeight)) {
+        if (still_.framebuffer && frames_ - still_.usedAt > kStillKeepUnused) DropStillLayer();
+        DrawScreenCameras(scene, screens, 0, framebufferWidth, framebufferHeight);
+        canvas_->Draw(framebufferWidth, framebufferHeight);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!screenCleared) {
+    text_->EndFrame();
+    return true;
+}
+
+void GlRenderer::DrawScreenCameras(Scene& scene, std::vector<ScreenView>& screens, unsigned framebuffer, int width,
+                                   int height) {
+    bool cleared = false;
+    for (ScreenView& s : screens) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        RenderCamera(scene, *s.camera, width, height, &s.items);
+        cleared = true;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    if (!cleared) {
         // No camera on the screen (or none that can show): a black backdrop
         // under the UI, never last frame's picture.
-        glViewport(0, 0, framebufferWidth, framebufferHeight);
+        glViewport(0, 0, width, height);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    canvas_->Draw(framebufferWidth, framebufferHeight);
-    text_->EndFrame();
+}
+
+bool GlRenderer::DrawOverStillLayer(Scene& scene, std::vector<ScreenView>& screens, std::uint64_t under, int width,
+                                    int height) {
+    const GlCanvasRenderer::Split& split = canvas_->split();
+    if (!keepStill_ || under == 0 || underStillFrames_ < GlCanvasRenderer::kSettleFrames) return false;
+    if (split.stillKey == 0 || split.stillArea + static_cast<float>(screens.size()) < kStillWorthScreens) return false;
+    GlFrameDigest k;
+    k.Add(split.stillKey);
+    k.Add(under);
+    k.Add(width);
+    k.Add(height);
+    const std::uint64_t key = k.h == 0 ? 1 : k.h;
+    if (key != still_.key || still_.width != width || still_.height != height) {
+        if (frames_ - still_.drawnAt < kStillRedrawGap) return false;
+        if (!MakeStillLayer(width, height)) return false;
+        DrawScreenCameras(scene, screens, still_.framebuffer, width, height);
+        canvas_->DrawStill(width, height);
+        still_.key = key;
+        still_.drawnAt = frames_;
+        ++stillLayerDraws_;
+    }
+    // Copied texel for pixel, as one opaque quad (a browser's canvas refuses a
+    // framebuffer blit from a picture with alpha onto a screen without).
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    immediate_->Draw(FullScreenQuad(), still_.texture, Mat4(1.0f));
+    glDepthMask(GL_TRUE);
+    canvas_->DrawLive(width, height);
+    still_.usedAt = frames_;
+    ++stillLayerFrames_;
     return true;
+}
+
+bool GlRenderer::MakeStillLayer(int width, int height) {
+    if (still_.framebuffer && still_.width == width && still_.height == height) return true;
+    DropStillLayer();
+    glGenTextures(1, &still_.texture);
+    glBindTexture(GL_TEXTURE_2D, still_.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenRenderbuffers(1, &still_.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, still_.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &still_.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, still_.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, still_.texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, still_.depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        DropStillLayer();
+        keepStill_ = false;  // this driver cannot: every frame is drawn whole
+        Log::Warning("The renderer cannot keep a still picture of the screen; every frame is drawn whole");
+        return false;
+    }
+    still_.width = width;
+    still_.height = height;
+    return true;
+}
+
+void GlRenderer::DropStillLayer() {
+    if (still_.framebuffer) glDeleteFramebuffers(1, &still_.framebuffer);
+    if (still_.depth) glDeleteRenderbuffers(1, &still_.depth);
+    if (still_.texture) glDeleteTextures(1, &still_.texture);
+    const long long drawnAt = still_.drawnAt;
+    still_ = StillLayer{};
+    still_.drawnAt = drawnAt;
 }
 
 std::vector<GlRenderer::DrawItem> GlRenderer::CollectItems(Scene& scene, Camera& camera) {
@@ -480,10 +592,7 @@ void GlRenderer::RenderCamera(Scene& scene, Camera& camera, int targetWidth, int
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        const std::vector<FlatVertex> quad = {
-            {{-1, -1, 0}, {0, 0}, Color::White()}, {{1, -1, 0}, {1, 0}, Color::White()}, {{1, 1, 0}, {1, 1}, Color::White()},
-            {{-1, -1, 0}, {0, 0}, Color::White()}, {{1, 1, 0}, {1, 1}, Color::White()}, {{-1, 1, 0}, {0, 1}, Color::White()}};
-        immediate_->Draw(quad, textures_->Bind(back), Mat4(1.0f));
+        immediate_->Draw(FullScreenQuad(), textures_->Bind(back), Mat4(1.0f));
         glDepthMask(GL_TRUE);
     }
 

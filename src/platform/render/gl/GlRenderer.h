@@ -94,6 +94,15 @@ public:
     // Frames not drawn because nothing on screen had changed.
     long long screenFramesSkipped() const { return screenFramesSkipped_; }
 
+    // What has stood still on the screen for a while (the cameras' picture and
+    // the UI that has not changed, see GlCanvasRenderer::split) is drawn once
+    // into a picture of the screen's size; later frames copy it and draw only
+    // what moves over it, until the still part changes. On by default.
+    void SetKeepStillLayer(bool on) { keepStill_ = on; }
+    // Frames drawn from the kept still picture, and how often it was drawn anew.
+    long long stillLayerFrames() const { return stillLayerFrames_; }
+    long long stillLayerDraws() const { return stillLayerDraws_; }
+
     // World direction the light travels in (normalised on use).
     void SetLightDirection(const Vec3& direction) { lightDirection_ = direction; }
 
@@ -111,6 +120,13 @@ private:
     void RenderCamera(Scene& scene, Camera& camera, int targetWidth, int targetHeight,
                       const std::vector<DrawItem>* prepared = nullptr);
     std::vector<DrawItem> CollectItems(Scene& scene, Camera& camera);
+    struct ScreenView;
+    // Draws the frame over the kept still picture, drawing that first if it
+    // changed; false when this frame is better drawn whole.
+    bool DrawOverStillLayer(Scene& scene, std::vector<ScreenView>& screens, std::uint64_t under, int width, int height);
+    void DrawScreenCameras(Scene& scene, std::vector<ScreenView>& screens, unsigned framebuffer, int width, int height);
+    bool MakeStillLayer(int width, int height);
+    void DropStillLayer();
     // The camera's background picture, when it names one the sprites know.
     const Texture* BackgroundPicture(const Camera& camera) const;
     // A digest of everything a camera's picture depends on; 0 when it cannot be known.
@@ -138,6 +154,20 @@ private:
     bool skipUnchanged_ = false;
     std::uint64_t lastScreen_ = 0;  // digest of the last screen frame drawn; 0 = none to keep
     long long screenFramesSkipped_ = 0;
+
+    bool keepStill_ = true;
+    struct StillLayer {
+        unsigned framebuffer = 0, texture = 0, depth = 0;
+        int width = 0, height = 0;
+        std::uint64_t key = 0;        // what it holds; 0 = nothing yet
+        long long drawnAt = -1000;    // frame it was last drawn anew
+        long long usedAt = 0;         // frame it was last shown
+    } still_;
+    long long frames_ = 0;
+    std::uint64_t lastUnder_ = 0;  // the cameras' digest last frame
+    int underStillFrames_ = 0;
+    long long stillLayerFrames_ = 0;
+    long long stillLayerDraws_ = 0;
 };
 
 }  // namespace engine

@@ -539,6 +539,90 @@ TEST_F(GlRenderTest, UnchangedScreenFramesAreNotDrawnWhenSkippingIsOn) {
     EXPECT_TRUE(Near(Pixel(Cx(), H - 2), 255, 255, 0)) << "the quad shows above a box that ends short of the top";
 }
 
+// What has stood still is drawn once into a kept picture and copied; only
+// what moves is drawn over it each frame, and the screen is the same as a
+// frame drawn whole: a picture drawn after the moving one and over it stays
+// on top, one drawn before stays under it, and a still picture that changes
+// shows at once.
+TEST_F(GlRenderTest, WhatStandsStillIsDrawnOnceAndTheScreenMatchesAWholeDraw) {
+    struct KeepOff {
+        engine::GlRenderer& r;
+        ~KeepOff() { r.SetKeepStillLayer(true); }
+    } restore{renderer()};
+    MakeCamera(Color(0, 0, 1));
+    MakeQuad("Board", 4.0f, Unlit(Color(1, 1, 0)));
+    RectTransform* canvas = MakeCanvas();
+    ImageBox(canvas, "Under", Vec2(0.5f), Vec2(0, 0), Vec2(1000, 600), Color(0, 1, 0, 0.5f));
+    engine::Image* mover = ImageBox(canvas, "Mover", Vec2(0.5f), Vec2(0, 0), Vec2(200), Color(1, 0, 0));
+    ImageBox(canvas, "Over", Vec2(0.5f), Vec2(0, 0), Vec2(240, 60), Color(1, 1, 1, 0.75f));
+    engine::Image* apart = ImageBox(canvas, "Apart", Vec2(0), Vec2(0), Vec2(200), Color(0, 1, 1));
+    auto* moverRect = mover->GetComponent<RectTransform>();
+    auto step = [&](int i) { moverRect->SetAnchoredPosition(Vec2(static_cast<float>(i % 7) * 4.0f, 0)); };
+
+    const long long layered = renderer().stillLayerFrames(), drawn = renderer().stillLayerDraws();
+    for (int i = 0; i < 90; ++i) {
+        step(i);
+        Frame();
+    }
+    EXPECT_GE(renderer().stillLayerFrames() - layered, 50) << "the moving box is drawn over the kept picture";
+    EXPECT_EQ(renderer().stillLayerDraws() - drawn, 1) << "the still part is drawn once, not again as the box moves";
+
+    const int q = static_cast<int>(20 * CanvasScale());
+    EXPECT_TRUE(Near(Pixel(Cx() + q, Cy()), 255, 191, 191)) << "the white bar drawn after the box stays over it";
+    EXPECT_TRUE(Near(Pixel(Cx() + q, Cy() + static_cast<int>(80 * CanvasScale())), 255, 0, 0))
+        << "the box covers the green drawn before it";
+    const std::vector<std::uint8_t> kept = engine::Screenshot::ReadPixels(0, 0, W, H);
+    renderer().SetKeepStillLayer(false);
+    Frame();
+    const std::vector<std::uint8_t> whole = engine::Screenshot::ReadPixels(0, 0, W, H);
+    renderer().SetKeepStillLayer(true);
+    ASSERT_EQ(kept.size(), whole.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i) differ += kept[i] != whole[i];
+    EXPECT_EQ(differ, 0u) << "the frame over the kept picture equals the frame drawn whole";
+
+    const int inApart = static_cast<int>(100 * CanvasScale());
+    for (int i = 0; i < 30; ++i) {
+        step(i);
+        Frame();
+    }
+    apart->SetColor(Color(1, 0, 1));
+    Frame();
+    EXPECT_TRUE(Near(Pixel(inApart, inApart), 255, 0, 255)) << "a still picture that changes shows the next frame";
+}
+
+// A picture without a see-through pixel over the whole screen hides the
+// cameras as a plain box does, even when the layout leaves a rounding crumb
+// at an edge; one with a single clear pixel hides nothing.
+TEST_F(GlRenderTest, AnOpaquePictureOverTheWholeScreenHidesTheCameras) {
+    MakeCamera(Color(0, 0, 1));
+    MakeQuad("Board", 4.0f, Unlit(Color(1, 1, 0)));
+    auto solid = std::make_shared<engine::Texture2D>(4, 4, "Solid");
+    solid->Fill(Color32(200, 100, 50, 255));
+    auto holed = std::make_shared<engine::Texture2D>(4, 4, "Holed");
+    holed->Fill(Color32(200, 100, 50, 255));
+    holed->SetPixel32(0, 0, Color32(200, 100, 50, 254));
+    renderer().SetSpriteLookup([&](const std::string& name) -> const engine::Texture* {
+        return name == "Solid" ? solid.get() : name == "Holed" ? holed.get() : nullptr;
+    });
+    RectTransform* canvas = MakeCanvas();
+    engine::Image* cover = ImageBox(canvas, "Cover", Vec2(0.5f), Vec2(0), Vec2(1080, 1080.0f * H / W), Color(1, 1, 1));
+    cover->GetComponent<RectTransform>()->SetAnchors(Vec2(0), Vec2(1));
+    cover->GetComponent<RectTransform>()->SetSizeDelta(Vec2(0));
+    cover->GetComponent<RectTransform>()->SetAnchoredPosition(Vec2(0, 1e-4f));  // a crumb short of the bottom
+    struct Case {
+        const char* sprite;
+        bool hides;
+    };
+    for (const Case& c : {Case{"Solid", true}, Case{"Holed", false}}) {
+        SCOPED_TRACE(c.sprite);
+        cover->SetSprite(c.sprite);
+        Frame();
+        EXPECT_EQ(renderer().drawCalls(), c.hides ? 0 : 1);
+        EXPECT_TRUE(Near(Pixel(Cx(), Cy()), 200, 100, 50));
+    }
+}
+
 // The draw list says what the UI pass drew, in its order and where: a text's
 // glyph rectangle is where its lit pixels are.
 TEST_F(GlRenderTest, TheDrawListNamesWhatTheUiDrewWhereItDrewIt) {
