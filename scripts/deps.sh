@@ -8,6 +8,6 @@ PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev libstb-dev libfribidi-dev fonts-noto-core
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth
-  python3
+  python3 python3-shapely
 )
 bash "$(dirname "$0")/install-packages.sh" "${PACKAGES[@]}"
