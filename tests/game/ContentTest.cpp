@@ -83,14 +83,14 @@ TEST(ContentTest, TheCatalogueCoversEveryStorePage) {
 TEST(ContentTest, LevelsOfEveryKindWithBlanksThatBuild) {
     const auto& c = GameContent::Shared();
     EXPECT_GE(c.generalLevels.size(), 12u);
-    EXPECT_EQ(c.premiumLevels.size(), 3u);
-    EXPECT_EQ(c.orderLevels.size(), 4u);
+    EXPECT_GE(c.premiumLevels.size(), 10u);
+    EXPECT_GE(c.orderLevels.size(), 11u);
     std::set<int> ids;
     engine::Engine e;
     auto check = [&](const LevelData& level) {
         EXPECT_TRUE(ids.insert(level.levelId).second) << level.levelId;
         EXPECT_GE(level.layerDatas.size(), 2u) << level.name;
-        EXPECT_LE(level.layerDatas.size(), 4u) << level.name;
+        EXPECT_LE(level.layerDatas.size(), 5u) << level.name;
         EXPECT_TRUE(Polygon2D::Contains(level.outline, level.signaturePoint)) << level.name;
         for (const auto& layer : level.layerDatas) EXPECT_NE(GameSprites::Find(layer.sprite), nullptr);
         EXPECT_NE(GameSprites::Find(level.orderImg), nullptr);

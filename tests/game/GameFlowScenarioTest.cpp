@@ -117,7 +117,8 @@ TEST(GameFlowScenario, AnAcceptedOrderKeepsTheLevelAndRecordsItsIdOnce) {
     ASSERT_TRUE(g.RunUntilMenu());
     auto& d = g.data();
     const auto& ids = g.levels()->orderLevelIDList;
-    ASSERT_EQ(ids.size(), 4u);
+    ASSERT_GE(ids.size(), 2u);
+    const int count = static_cast<int>(ids.size());
 
     ChallengePanel::IsChallengeAccepted = true;
     g.game()->StartGameplay();
@@ -131,11 +132,11 @@ TEST(GameFlowScenario, AnAcceptedOrderKeepsTheLevelAndRecordsItsIdOnce) {
     EXPECT_FALSE(ChallengePanel::IsChallengeAccepted);
 
     // The same order again (position wraps back to it): not recorded twice.
-    d.SetCurrentOrderLevel(4, false);
+    d.SetCurrentOrderLevel(count, false);
     ChallengePanel::IsChallengeAccepted = true;
     ASSERT_TRUE(g.PlayLevel());
     EXPECT_EQ(d.playedOrderLevelIdList, std::vector<int>{ids[0]});
-    EXPECT_EQ(d.CurrentOrderLevel, 5);
+    EXPECT_EQ(d.CurrentOrderLevel, count + 1);
     EXPECT_EQ(d.GeneralLevelCount, 2);
 }
 
@@ -149,18 +150,35 @@ TEST(GameFlowScenario, PremiumGeneralSequenceWithTheDefaults) {
         EXPECT_FALSE(g.levels()->IsRandomLevel);
         while (g.state() != GameState::Menu) ASSERT_TRUE(g.FinishCurrentStage());
     }
-    EXPECT_EQ(played, (std::vector<int>{1001, 1, 2, 1002, 3, 4, 1003, 5, 6, 7}));
-    EXPECT_EQ(g.data().PlayedPremiumLevelCount, 3);
-    EXPECT_EQ(engine::Prefs::GetInt("LastPremiumsCurrentLevelIndex", -9999), 6);
+    const auto& general = g.levels()->arrangedLevelDatas;
+    const auto& premium = g.levels()->premiumLevelDatas;
+    ASSERT_GE(general.size(), 7u);
+    ASSERT_GE(premium.size(), 4u);
+    // A premium level every third level, the general ones in the authored order between.
+    EXPECT_EQ(played, (std::vector<int>{premium[0].levelId, general[0]->levelId, general[1]->levelId,
+                                        premium[1].levelId, general[2]->levelId, general[3]->levelId,
+                                        premium[2].levelId, general[4]->levelId, general[5]->levelId,
+                                        premium[3].levelId}));
+    EXPECT_EQ(g.data().PlayedPremiumLevelCount, 4);
+    EXPECT_EQ(engine::Prefs::GetInt("LastPremiumsCurrentLevelIndex", -9999), 9);
     EXPECT_EQ(g.data().CurrentLevel, 10);
 
-    // The rest of the general levels in order, then every level is drawn at random.
-    for (int i = 10; i < 15; ++i) {
+    // The rest of the general and premium levels, each once and the general ones still in order,
+    // then every level is drawn at random.
+    const int authored = static_cast<int>(general.size() + premium.size());
+    for (int i = 10; i < authored; ++i) {
         g.game()->StartGameplay();
-        EXPECT_EQ(g.levels()->CurrentLevelInstance.levelData->levelId, i - 2);
+        played.push_back(g.levels()->CurrentLevelInstance.levelData->levelId);
         EXPECT_FALSE(g.levels()->IsRandomLevel);
         while (g.state() != GameState::Menu) ASSERT_TRUE(g.FinishCurrentStage());
     }
+    std::vector<int> generalPlayed, premiumPlayed;
+    for (int id : played) (id >= LevelData::kPremiumIdStart ? premiumPlayed : generalPlayed).push_back(id);
+    std::vector<int> generalIds, premiumIds;
+    for (const auto* level : general) generalIds.push_back(level->levelId);
+    for (const auto& level : premium) premiumIds.push_back(level.levelId);
+    EXPECT_EQ(generalPlayed, generalIds);
+    EXPECT_EQ(premiumPlayed, premiumIds);
     for (int i = 0; i < 3; ++i) {
         g.game()->StartGameplay();
         EXPECT_TRUE(g.levels()->IsRandomLevel);
@@ -225,7 +243,7 @@ TEST(GameFlowScenario, NextUnplayedOrderSkipsPlayedOnes) {
     ASSERT_TRUE(g.RunUntilMenu());
     auto& d = g.data();
     const auto& orders = g.levels()->orderLevelDatas;
-    ASSERT_EQ(orders.size(), 4u);
+    ASSERT_GE(orders.size(), 4u);
     EXPECT_TRUE(g.game()->IsThereUnplayedOrderLevel());
     d.playedOrderLevelIdList = {orders[1].levelId, orders[2].levelId};
     int events = 0;
@@ -233,7 +251,8 @@ TEST(GameFlowScenario, NextUnplayedOrderSkipsPlayedOnes) {
     g.game()->CalculateNextUnplayedOrderLevelIndex();  // from 0: 1 and 2 are played, 3 is not
     EXPECT_EQ(d.CurrentOrderLevel, 3);
     EXPECT_EQ(events, 1);
-    d.playedOrderLevelIdList = {orders[0].levelId, orders[1].levelId, orders[2].levelId, orders[3].levelId};
+    d.playedOrderLevelIdList.clear();
+    for (const auto& order : orders) d.playedOrderLevelIdList.push_back(order.levelId);
     EXPECT_FALSE(g.game()->IsThereUnplayedOrderLevel());
     g.game()->CalculateNextUnplayedOrderLevelIndex();
     EXPECT_EQ(d.CurrentOrderLevel, 3);

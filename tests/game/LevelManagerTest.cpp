@@ -358,4 +358,24 @@ TEST_F(LevelManagerTest, TheCutAwayBorderIsHiddenOnceItHasFallen) {
     EXPECT_FALSE(border->activeSelf());
 }
 
+// Orders are offered every OrderLevelFrequency levels and the order counter grows by one a level:
+// the shipped order levels must all come round, whichever level the first offer falls on.
+TEST_F(LevelManagerTest, EveryShippedOrderLevelComesRound) {
+    std::vector<LevelData> orders;
+    for (const auto& level : GameContent::Shared().orderLevels) orders.push_back(Level(level.levelId));
+    const std::size_t count = orders.size();
+    auto* lm = Make(Levels({1, 2}), {}, std::move(orders));
+    lm->ArrangeLevelOrders("");
+    lm->ArrangeOrderLevelIDList(FirebaseController::OrderLevelList);
+    const int every = FirebaseController::OrderLevelFrequency;
+    for (int first = 0; first < every; ++first) {
+        std::set<int> offered;
+        for (std::size_t k = 0; k < count; ++k) {
+            data.SetCurrentOrderLevel(first + static_cast<int>(k) * every, false);
+            offered.insert(lm->CurrentOrderLevelData()->levelId);
+        }
+        EXPECT_EQ(offered.size(), count) << "first offer at order count " << first;
+    }
+}
+
 }  // namespace
