@@ -12,6 +12,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/AppIcon.h"
 #include "app/AppOptions.h"
 #include "app/GameRunner.h"
 #include "app/LevelTool.h"
@@ -230,6 +231,13 @@ int RunBurl(int argc, char** argv) {
     levelsSheet->add_option("OUT", levelSheetOut, "PNG to write")->required();
     levelsSheet->add_option("--content", levelCheck.contentDir, "Content folder (default: the game's own)");
 
+    auto* icon = app.add_subcommand("icon", "Draw the game's home-screen icon as a square PNG");
+    std::string iconPath, iconFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    int iconSize = 512;
+    icon->add_option("FILE", iconPath, "PNG file to write")->required();
+    icon->add_option("--size", iconSize, "Side in pixels")->check(CLI::Range(16, 2048))->default_str("512");
+    icon->add_option("--font", iconFont, "Font file for the name")->default_str(iconFont);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -246,6 +254,11 @@ int RunBurl(int argc, char** argv) {
     if (checkScreens->parsed()) return CheckScreens(screensDir);
     if (levelsCheck->parsed()) return CheckLevelFiles(levelCheck);
     if (levelsSheet->parsed()) return DrawLevels(levelSheetOut, levelCheck.contentDir);
+    if (icon->parsed()) {
+        engine::Log::ClearSinks();
+        engine::Log::AddSink(std::make_shared<engine::StderrLogSink>());
+        return burl::WriteAppIcon(iconPath, iconSize, iconFont) ? 0 : 1;
+    }
 
     if (prefs->parsed()) {
         std::string dir = !prefsDir.empty() ? prefsDir : opt.dataDir;
