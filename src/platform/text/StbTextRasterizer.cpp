@@ -81,11 +81,21 @@ StbTextRasterizer::Face* StbTextRasterizer::Fallback(int index) {
     return fallbacks_[index].get();
 }
 
+namespace {
+StbTextRasterizer::MissingCharacterHook g_missingHook = nullptr;
+long long g_facesGeneration = 0;
+}  // namespace
+
+void StbTextRasterizer::SetMissingCharacterHook(MissingCharacterHook hook) { g_missingHook = hook; }
+void StbTextRasterizer::FacesChanged() { ++g_facesGeneration; }
+long long StbTextRasterizer::FacesGeneration() { return g_facesGeneration; }
+
 StbTextRasterizer::Face* StbTextRasterizer::FaceFor(char32_t c) {
     Face* primary = Primary();
     if (c == U' ' || primary->Has(c)) return primary;
     for (int i = 0; i < static_cast<int>(fallbackPaths_.size()); ++i)
         if (Face* f = Fallback(i); f && f->Has(c)) return f;
+    if (g_missingHook && c >= 0x20 && c != 0x7f) g_missingHook(c);
     return primary;  // drawn as the default face's missing-glyph box
 }
 
@@ -132,6 +142,13 @@ std::vector<StbTextRasterizer::Glyph> StbTextRasterizer::Shape(const std::u32str
 
 bool StbTextRasterizer::Render(const std::string& text, int pixelSize, int wrapWidth, int align,
                                const std::string& family, bool overflow, TextImage& out) {
+    if (generation_ != g_facesGeneration) {
+        // Faces that were not there are looked for again.
+        generation_ = g_facesGeneration;
+        for (size_t i = 0; i < fallbacks_.size(); ++i)
+            if (!fallbacks_[i]) fallbackTried_[i] = false;
+        if (failed_ && !primary_) failed_ = false;
+    }
     Face* primary = Primary();
     if (!primary || text.empty()) return false;
     std::u32string codepoints = Utf8ToU32(family == "hindi" ? KrutiDev::ToUnicode(text) : text);

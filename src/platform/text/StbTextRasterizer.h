@@ -33,6 +33,15 @@ public:
     // cluster it follows (the order a face without shaping must draw it in).
     static std::u32string VisualDevanagari(std::u32string text);
 
+    // Told of each character that no face at hand can draw (the browser then fetches a face
+    // that has it); printable characters only. Null: nobody is told.
+    using MissingCharacterHook = void (*)(char32_t);
+    static void SetMissingCharacterHook(MissingCharacterHook hook);
+    // A face that could not be read may be there now: every rasteriser looks again, and
+    // labels drawn before with its letters missing are drawn again.
+    static void FacesChanged();
+    static long long FacesGeneration();
+
 private:
     struct Face;
     struct Glyph;
@@ -47,6 +56,7 @@ private:
     bool failed_ = false;  // the default face could not be read; said once
     std::vector<std::unique_ptr<Face>> fallbacks_;
     std::vector<bool> fallbackTried_;
+    long long generation_ = 0;
 };
 
 }  // namespace engine

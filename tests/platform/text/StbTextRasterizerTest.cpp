@@ -125,6 +125,46 @@ TEST_F(StbTextRasterizerTest, CharactersTheDefaultFaceLacksComeFromTheFallbacks)
     EXPECT_GT(InkPixels(hindi), 100);
 }
 
+// A face that is not there yet (the browser fetches it when a text needs it): the characters
+// nobody can draw are told once per label, and once the face is in place and the faces are
+// said to have changed, the same label is drawn with it.
+std::vector<char32_t> g_missing;
+void NoteMissing(char32_t c) { g_missing.push_back(c); }
+
+TEST_F(StbTextRasterizerTest, AFaceThatArrivesLaterDrawsTheLettersItWasMissing) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "burl-late-face";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string late = (dir / "Thai.ttf").string();
+    StbTextRasterizer text(engine::GlTextCache::kDefaultFont, {late});
+    StbTextRasterizer::SetMissingCharacterHook(NoteMissing);
+    g_missing.clear();
+
+    TextImage boxes, plain;
+    ASSERT_TRUE(text.Render("ab ยอม", 40, 0, 0, {}, false, boxes));
+    EXPECT_EQ(g_missing, (std::vector<char32_t>{U'ย', U'อ', U'ม'})) << "only the characters no face has";
+    g_missing.clear();
+    ASSERT_TRUE(text.Render("Play", 40, 0, 0, {}, false, plain));
+    EXPECT_TRUE(g_missing.empty()) << "Latin letters are the default face's";
+
+    std::filesystem::copy_file("/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf", late);
+    TextImage stale;
+    ASSERT_TRUE(text.Render("ab ยอม", 40, 0, 0, {}, false, stale));
+    EXPECT_EQ(stale.rgba, boxes.rgba) << "the face is not looked for again until the faces change";
+    StbTextRasterizer::FacesChanged();
+    g_missing.clear();
+    TextImage drawn;
+    ASSERT_TRUE(text.Render("ab ยอม", 40, 0, 0, {}, false, drawn));
+    EXPECT_TRUE(g_missing.empty());
+    EXPECT_NE(drawn.rgba, boxes.rgba) << "the Thai letters are drawn with the face that arrived";
+    TextImage expected;
+    StbTextRasterizer fresh(engine::GlTextCache::kDefaultFont, {late});
+    ASSERT_TRUE(fresh.Render("ab ยอม", 40, 0, 0, {}, false, expected));
+    EXPECT_EQ(drawn.rgba, expected.rgba) << "as a rasteriser that had the face from the start";
+    StbTextRasterizer::SetMissingCharacterHook(nullptr);
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(StbTextRasterizerTest, NothingToDrawIsNoPicture) {
     TextImage img;
     EXPECT_FALSE(text_->Render("", 40, 0, 0, {}, false, img));

@@ -6,10 +6,9 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/text/StbTextRasterizer.h"  // the faces' generation, on every build
 #include "platform/text/TextRasterizer.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/text/StbTextRasterizer.h"
-#else
+#ifndef __EMSCRIPTEN__
 #include "platform/render/gl/SdlTtfTextRasterizer.h"
 #endif
 
@@ -53,6 +52,7 @@ bool GlTextCache::Draw(const std::string& text, int pixelSize, int wrapWidth, in
 const TextImage* GlTextCache::Rasterize(const std::string& text, int pixelSize, int wrapWidth, int align,
                                         const std::string& family, bool overflow) {
     if (text.empty() || !rasterizer_) return nullptr;
+    if (facesGeneration_ != StbTextRasterizer::FacesGeneration()) ahead_.clear();
     std::string key = KeyOf(text, pixelSize, wrapWidth, align, family, overflow);
     if (auto it = ahead_.find(key); it != ahead_.end()) return &it->second.image;
     Ahead ahead;
@@ -64,6 +64,13 @@ const TextImage* GlTextCache::Rasterize(const std::string& text, int pixelSize, 
 const GlTextCache::Label* GlTextCache::Get(const std::string& text, int pixelSize, int wrapWidth, int align,
                                            const std::string& family, bool overflow) {
     if (text.empty() || !rasterizer_) return nullptr;
+    if (facesGeneration_ != StbTextRasterizer::FacesGeneration()) {
+        // A face arrived: what was drawn with boxes for its letters is drawn again.
+        facesGeneration_ = StbTextRasterizer::FacesGeneration();
+        for (auto& [key, label] : labels_) glDeleteTextures(1, &label.texture);
+        labels_.clear();
+        ahead_.clear();
+    }
     std::string key = KeyOf(text, pixelSize, wrapWidth, align, family, overflow);
     auto it = labels_.find(key);
     if (it != labels_.end()) {

@@ -60,6 +60,10 @@ public:
         "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf",
         "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
         "/usr/share/fonts/truetype/noto/NotoSansHebrew-Regular.ttf",
+#ifdef __EMSCRIPTEN__
+        // The page packs the default face's Latin letters only; the whole face comes when needed.
+        "/fonts/DejaVuSans-full.ttf",
+#endif
     };
 
 private:
@@ -76,6 +80,7 @@ private:
     std::unique_ptr<TextRasterizer> rasterizer_;
     std::map<std::string, Label> labels_;
     std::map<std::string, Ahead> ahead_;  // rasterised, not uploaded yet
+    long long facesGeneration_ = 0;       // the rasteriser's faces the labels were drawn with
     long long frame_ = 0;
     long long rasterizations_ = 0;
 };
