@@ -24,12 +24,30 @@ foreach(dir glm nlohmann fmt stb)
   file(CREATE_LINK "/usr/include/${dir}" "${BURL_WEB_HEADERS}/${dir}" SYMBOLIC)
 endforeach()
 
-set(BURL_WEB_FONTS
-    /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+# The default face, packed with the game: its Latin letters and common signs only, without
+# hinting (stb_truetype does not read it). The whole face and the faces of other scripts are
+# files of their own that the page fetches when the player's language or a text needs them.
+set(BURL_WEB_DEFAULT_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+set(BURL_WEB_FACES
     /usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf
     /usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf
     /usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf
     /usr/share/fonts/truetype/noto/NotoSansHebrew-Regular.ttf)
+set(BURL_WEB_LATIN "U+0000-024F,U+0300-036F,U+1E00-1EFF,U+2000-206F,U+20A0-20CF,U+2100-215F,U+2190-21FF,U+2200-22FF,U+25A0-25FF,U+2600-26FF,U+2700-27BF,U+FFFD")
+find_program(BURL_PYFTSUBSET pyftsubset)
+set(BURL_WEB_LATIN_FONT "${CMAKE_BINARY_DIR}/fonts/DejaVuSans-latin.ttf")
+if(BURL_PYFTSUBSET AND EXISTS "${BURL_WEB_DEFAULT_FONT}")
+  file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/fonts")
+  add_custom_command(OUTPUT "${BURL_WEB_LATIN_FONT}"
+      COMMAND "${BURL_PYFTSUBSET}" "${BURL_WEB_DEFAULT_FONT}" "--unicodes=${BURL_WEB_LATIN}" --no-hinting
+              --layout-features=kern --output-file=${BURL_WEB_LATIN_FONT}
+      DEPENDS "${BURL_WEB_DEFAULT_FONT}"
+      COMMENT "Cutting the default face to its Latin letters")
+else()
+  message(WARNING "pyftsubset (Debian: fonttools) is missing: the page packs the whole default face")
+  set(BURL_WEB_LATIN_FONT "${BURL_WEB_DEFAULT_FONT}")
+endif()
+add_custom_target(burl_web_latin_font DEPENDS "${BURL_WEB_LATIN_FONT}")
 
 add_compile_options(-Wall -Wextra -ffp-contract=off)
 # The code reports bad input by exceptions caught near where it is read.
@@ -66,7 +84,7 @@ add_library(burl_system INTERFACE)
 target_link_libraries(burl_system INTERFACE ${BURL_SYSTEM_LIBS} burl_platform)
 
 # The program: the desktop's command line, window and headless runners stay out.
-burl_folder_library(burl_app src/app EXCLUDE "src/app/main.cpp" "src/app/BurlApp.cpp" "src/app/GameRunner.cpp"
+burl_folder_library(burl_app src/app EXCLUDE "src/app/main.cpp" "src/app/IconMain.cpp" "src/app/BurlApp.cpp" "src/app/GameRunner.cpp"
                     "src/app/WindowRunner.cpp")
 target_link_libraries(burl_app PUBLIC burl_system)
 target_compile_definitions(burl_app PRIVATE BURL_VERSION="${PROJECT_VERSION}")
@@ -75,11 +93,14 @@ add_executable(burl src/app/main.cpp)
 target_link_libraries(burl PRIVATE burl_app)
 set_target_properties(burl PROPERTIES SUFFIX ".html")
 set(_burl_shell "${CMAKE_SOURCE_DIR}/src/platform/web/shell.html")
-set(_burl_pack "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
-foreach(font IN LISTS BURL_WEB_FONTS)
+# The default face at the same path as on the desktop, so the renderer finds it unchanged.
+set(_burl_pack "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+    "SHELL:--preload-file ${BURL_WEB_LATIN_FONT}@${BURL_WEB_DEFAULT_FONT}")
+add_dependencies(burl burl_web_latin_font)
+set(_burl_faces "/fonts/DejaVuSans-full.ttf=${BURL_WEB_DEFAULT_FONT}")
+foreach(font IN LISTS BURL_WEB_FACES)
   if(EXISTS "${font}")
-    # The same path as on the desktop, so the renderer finds its faces unchanged.
-    list(APPEND _burl_pack "SHELL:--preload-file ${font}@${font}")
+    list(APPEND _burl_faces "${font}=${font}")
   else()
     message(WARNING "${font} is missing: the page draws without it")
   endif()
@@ -90,22 +111,37 @@ target_link_options(burl PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sENVIRONMENT=web
     -sMINIFY_HTML=0
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_burl_status,_burl_save_now
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_burl_status,_burl_save_now,_burl_faces_arrived,_burl_network_changed
     -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
     "SHELL:--shell-file ${_burl_shell}"
     ${_burl_pack})
 set_property(TARGET burl APPEND PROPERTY LINK_DEPENDS "${_burl_shell}")
 file(GLOB_RECURSE _burl_content CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
-set_property(TARGET burl APPEND PROPERTY LINK_DEPENDS ${_burl_content})
+set_property(TARGET burl APPEND PROPERTY LINK_DEPENDS ${_burl_content} "${BURL_WEB_LATIN_FONT}")
 
-# What the server hands out: the page and its three files, nothing else of the
-# build folder (scripts/web.sh may serve it to the whole local network).
+# The home-screen icons, drawn by the game's own picture code under Node.js.
+find_program(BURL_NODE node REQUIRED)
+add_executable(burl_icon src/app/IconMain.cpp)
+target_link_libraries(burl_icon PRIVATE burl_app)
+set_target_properties(burl_icon PROPERTIES SUFFIX ".js")
+target_link_options(burl_icon PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1)
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/icon-192.png" "${CMAKE_BINARY_DIR}/icon-512.png"
+    COMMAND "${BURL_NODE}" "${CMAKE_BINARY_DIR}/burl_icon.js" "${CMAKE_BINARY_DIR}/icon-192.png" 192 "${BURL_WEB_DEFAULT_FONT}"
+    COMMAND "${BURL_NODE}" "${CMAKE_BINARY_DIR}/burl_icon.js" "${CMAKE_BINARY_DIR}/icon-512.png" 512 "${BURL_WEB_DEFAULT_FONT}"
+    DEPENDS burl_icon
+    COMMENT "Drawing the home-screen icons")
+add_custom_target(burl_icons DEPENDS "${CMAKE_BINARY_DIR}/icon-192.png" "${CMAKE_BINARY_DIR}/icon-512.png")
+add_dependencies(burl burl_icons)
+
+# What the server hands out: the page, its files named by their content, the faces, the
+# icons, the manifest and the service worker, each also compressed; nothing else of the build
+# folder (scripts/web.sh may serve it to the whole local network).
+set(_burl_site_sources "${CMAKE_SOURCE_DIR}/src/platform/web/site")
 add_custom_command(TARGET burl POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/site"
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different burl.html burl.js burl.wasm burl.data "${CMAKE_BINARY_DIR}/site/"
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different burl.html "${CMAKE_BINARY_DIR}/site/index.html"
+    COMMAND "${BURL_NODE}" "${CMAKE_SOURCE_DIR}/scripts/web-site.mjs" "${CMAKE_BINARY_DIR}" "${_burl_site_sources}" ${_burl_faces}
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
-    COMMENT "Copying the page to ${CMAKE_BINARY_DIR}/site")
+    COMMENT "Laying out the page in ${CMAKE_BINARY_DIR}/site")
+set_property(TARGET burl APPEND PROPERTY LINK_DEPENDS "${_burl_site_sources}/sw.js" "${CMAKE_SOURCE_DIR}/scripts/web-site.mjs")
 
 # The browser test: Debian's Chromium driven by playwright-core (tests/web).
 enable_testing()
@@ -114,7 +150,6 @@ add_executable(charconv_shim_test tests/web/shims/CharconvShimTest.cpp)
 set_target_properties(charconv_shim_test PROPERTIES SUFFIX ".js")
 # One file: this emscripten would fetch() a separate .wasm, which Node.js 18+ cannot do from a path.
 target_link_options(charconv_shim_test PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1)
-find_program(BURL_NODE node REQUIRED)
 add_test(NAME WebCharconvShim COMMAND "${BURL_NODE}" "${CMAKE_BINARY_DIR}/charconv_shim_test.js")
 set_tests_properties(WebCharconvShim PROPERTIES LABELS web)
 add_test(NAME WebBrowserScenario

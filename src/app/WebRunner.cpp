@@ -46,6 +46,7 @@
 #include "platform/services/ScriptedPushMessagingService.h"
 #include "platform/services/ScriptedReviewService.h"
 #include "platform/storage/Prefs.h"
+#include "platform/text/StbTextRasterizer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -147,6 +148,17 @@ EM_JS(void, burl_first_frame, (), {
     if (typeof window.burlFirstFrame === "function") window.burlFirstFrame();
 });
 
+// The page keeps the screen awake while a level is played (false: the menu).
+EM_JS(void, burl_playing, (int playing), {
+    if (typeof window.burlPlaying === "function") window.burlPlaying(!!playing);
+});
+
+// A character no face at hand draws: the page fetches a face that has it.
+EM_JS(void, burl_face_wanted, (int codepoint), {
+    if (typeof window.burlFaceWanted === "function") window.burlFaceWanted(codepoint);
+});
+void FaceWanted(char32_t c) { burl_face_wanted(static_cast<int>(c)); }
+
 std::string TakeString(char* p) {
     std::string s = p ? p : "";
     std::free(p);
@@ -228,6 +240,7 @@ struct WebGame {
     std::unique_ptr<engine::RemoteConfigService> remote;
     std::unique_ptr<SdkSetup> sdk;
     std::unique_ptr<engine::AnalyticsService> analytics;
+    engine::WebAnalyticsBackend* webAnalytics = nullptr;  // the same, when events go to a collector
     engine::ScriptedPushMessagingService push;
     engine::ScriptedReviewService review;
     GameServices services;
@@ -240,6 +253,7 @@ struct WebGame {
     double lastFrame = 0.0;
     bool drawn = false;  // whether this frame's render drew (an unchanged one does not)
     bool firstFrameShown = false;
+    int playing = -1;  // whether a level was being played at the last frame (-1: not told yet)
     // Frames stepped and drawn, and the rates over the last whole second.
     long long steps = 0, draws = 0;
     double rateStart = 0.0;
@@ -265,6 +279,14 @@ void Frame(void* user) {
     if (drawn && !g.firstFrameShown) {
         g.firstFrameShown = true;
         burl_first_frame();
+    }
+    if (GameManager* game = GameManager::Instance(); game && game->IsLoadingFinished()) {
+        const GameState state = game->CurrentGameState();
+        const int playing = state != GameState::None && state != GameState::Menu ? 1 : 0;
+        if (playing != g.playing) {
+            g.playing = playing;
+            burl_playing(playing);
+        }
     }
     if (g.rateStart <= 0.0) g.rateStart = now;
     if (now - g.rateStart >= 1.0) {
@@ -323,7 +345,9 @@ int RunBurlWeb(int, char**) {
     if (!opt.analyticsUrl.empty()) {
         engine::WebAnalyticsBackend::Options o;
         o.url = opt.analyticsUrl;
-        g->analytics = std::make_unique<engine::WebAnalyticsBackend>(o, &g->http);
+        auto backend = std::make_unique<engine::WebAnalyticsBackend>(o, &g->http);
+        g->webAnalytics = backend.get();
+        g->analytics = std::move(backend);
     } else {
         g->analytics = std::make_unique<engine::AnalyticsMemoryBackend>();
     }
@@ -346,6 +370,7 @@ int RunBurlWeb(int, char**) {
                       std::to_string(g->canvas.drawableWidth()) + "x" + std::to_string(g->canvas.drawableHeight()));
     g->renderer.SetSpriteLookup(
         [](const std::string& name) -> const engine::Texture* { return GameSprites::FindTexture(name); });
+    engine::StbTextRasterizer::SetMissingCharacterHook(FaceWanted);
     // The browser keeps showing the last frame it was given: an unchanged frame is not drawn again.
     g->renderer.SetSkipUnchangedFrames(true);
 
@@ -475,6 +500,23 @@ EMSCRIPTEN_KEEPALIVE const char* burl_status() {
     s["at"] = at;
     text = s.dump();
     return text.c_str();
+}
+
+// A face the game asked for is in the page's files now: labels are drawn again with it.
+EMSCRIPTEN_KEEPALIVE void burl_faces_arrived() {
+    engine::StbTextRasterizer::FacesChanged();
+    if (burl::g_game) burl::g_game->renderer.ForceNextFrame();
+}
+
+// The browser lost (0) or found (1) its network: the game's reachability follows, and events
+// kept while there was none go out now that there is.
+EMSCRIPTEN_KEEPALIVE void burl_network_changed(int online) {
+    burl::WebGame* g = burl::g_game;
+    if (!g) return;
+    if (g->sdk)
+        g->sdk->platform().SetReachability(online ? engine::NetworkReachability::ViaLocalAreaNetwork
+                                                  : engine::NetworkReachability::NotReachable);
+    if (online && g->webAnalytics) g->webAnalytics->NetworkReturned();
 }
 
 // Flushes the stored preferences now; 1 when they landed.

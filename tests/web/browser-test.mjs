@@ -26,6 +26,7 @@ const option = (name) => {
 const shotDir = path.resolve(option('--shots') || path.join(buildDir, 'browser-test-shots'));
 const readmeShot = option('--readme-shot');
 const PHONE = { width: 390, height: 844, scale: 2 };  // a common phone, portrait
+const repoDir = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..', '..');
 
 // ---------- small helpers ----------
 const started = Date.now();
@@ -274,12 +275,12 @@ async function checkFillsScreen({ page, status, shot, size }) {
 async function main() {
   // The page's files as scripts/web.sh serves them.
   const siteDir = path.join(buildDir, 'site');
-  for (const f of ['index.html', 'burl.js', 'burl.wasm', 'burl.data'])
+  for (const f of ['index.html', 'sw.js', 'manifest.webmanifest'])
     if (!fs.existsSync(path.join(siteDir, f))) throw new Error(`${f} is missing in ${siteDir}: build the web preset first`);
   fs.mkdirSync(shotDir, { recursive: true });
   const port = await freePort();
   const origin = `http://127.0.0.1:${port}`;
-  const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', siteDir],
+  const server = spawn(process.execPath, [path.join(repoDir, 'scripts', 'web-serve.mjs'), siteDir, '127.0.0.1', String(port), '--quiet'],
     { stdio: ['ignore', 'ignore', 'pipe'] });
   let serverLog = '';
   server.stderr.on('data', (d) => { serverLog += d; });

@@ -24,6 +24,8 @@ EM_JS(void, burl_random_id, (char* out), {
     stringToUTF8(s, out, 33);
 });
 
+EM_JS(int, burl_analytics_online, (), { return navigator.onLine ? 1 : 0; });
+
 std::string NewEventId() {
     char id[33] = {};
     burl_random_id(id);
@@ -110,7 +112,7 @@ void WebAnalyticsBackend::OnCollectionSwitched(bool enabled) {
 }
 
 void WebAnalyticsBackend::Flush() {
-    if (inFlight_ || queue_.empty() || !IsAnalyticsCollectionEnabled()) return;
+    if (inFlight_ || queue_.empty() || !IsAnalyticsCollectionEnabled() || !burl_analytics_online()) return;
     const size_t count = std::min(queue_.size(), static_cast<size_t>(batchLimit_));
     std::string body = "{\"events\":[";
     for (size_t i = 0; i < count; ++i) {
@@ -127,6 +129,8 @@ void WebAnalyticsBackend::Flush() {
                     (*owner)->OnAnswer(count, r.statusCode, r.ok, r.statusCode == 0);
                 });
 }
+
+void WebAnalyticsBackend::NetworkReturned() { Flush(); }
 
 void WebAnalyticsBackend::OnAnswer(size_t count, long status, bool ok, bool transportError) {
     inFlight_ = false;

@@ -9,7 +9,8 @@
 // localStorage (one item, rewritten whole on every change), so a reload or a
 // closed tab sends them on the next visit. localStorage holds a few megabytes
 // at most: beyond maxQueuedEvents the oldest events are dropped. Timers are
-// the browser's; nothing runs on a thread.
+// the browser's; nothing runs on a thread. While the browser says it has no
+// network nothing is sent: the events wait, and go out when it comes back.
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,8 +44,12 @@ public:
     int QueuedCount() const { return static_cast<int>(queue_.size()); }
     long long AcknowledgedCount() const { return acknowledged_; }
 
-    // Sends now whatever is queued, unless a request is on its way or collection is off.
+    // Sends now whatever is queued, unless a request is on its way, collection is off or the
+    // browser has no network (then the events wait in the queue for NetworkReturned).
     void Flush();
+    // The browser has a network again: what waited goes out now, even inside a back-off
+    // (the back-off goes on doubling if this try fails too).
+    void NetworkReturned();
 
 protected:
     void Deliver(const AnalyticsEvent& event) override;
