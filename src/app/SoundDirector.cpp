@@ -76,10 +76,15 @@ void SoundDirector::Start() {
         slot->OnOpenedChest.Subscribe([self](int, bool, int) {
             if (auto* me = self.get(); me && me->player) me->player->PlayOneShot(SoundSynth::kChest);
         });
+    // Every widget there is now, then each one as it wakes.
     HookButtons();
+    wokenHandle_ = engine::Selectable::Woken().Subscribe([self](engine::Selectable* s) {
+        if (auto* me = self.get()) me->woken_.push_back(engine::WeakRef<engine::Selectable>(s));
+    });
 }
 
 void SoundDirector::OnDestroy() {
+    engine::Selectable::Woken().Unsubscribe(wokenHandle_);
     // The scene may have taken them down first.
     if (PaintManager* paint = paintAlive_.get()) paint->OnDyeConsuming.Unsubscribe(sprayHandle_);
     if (SettingsPopup* popup = popupAlive_.get()) popup->OnSoundChanged.Unsubscribe(soundHandle_);
@@ -91,27 +96,27 @@ void SoundDirector::OnDestroy() {
 
 void SoundDirector::HookButtons() {
     engine::Scene& scene = *gameObject()->scene();
+    for (engine::Button* b : scene.FindObjectsOfType<engine::Button>(true)) Hook(b);
+    for (engine::Toggle* t : scene.FindObjectsOfType<engine::Toggle>(true)) Hook(t);
+}
+
+void SoundDirector::Hook(engine::Selectable* widget) {
+    if (!widget || widget->gameObject()->scene() != gameObject()->scene()) return;
+    auto it = hooked_.find(widget);
+    if (it != hooked_.end() && !it->second.expired()) return;
     engine::WeakRef<SoundDirector> self(this);
     auto tap = [self] {
         if (auto* me = self.get(); me && me->player) me->player->PlayOneShot(SoundSynth::kTap);
     };
-    auto fresh = [this](const engine::Selectable* s) {
-        auto it = hooked_.find(s);
-        return it == hooked_.end() || it->second.expired();
-    };
-    for (engine::Button* b : scene.FindObjectsOfType<engine::Button>(true))
-        if (fresh(b)) {
-            b->onClick.Subscribe(tap);
-            hooked_[b] = b->LifeToken();
-        }
-    for (engine::Toggle* t : scene.FindObjectsOfType<engine::Toggle>(true))
-        if (fresh(t)) {
-            t->onValueChanged.Subscribe([tap](bool on) {
-                if (on) tap();
-            });
-            hooked_[t] = t->LifeToken();
-        }
-    std::erase_if(hooked_, [](const auto& entry) { return entry.second.expired(); });
+    if (auto* b = dynamic_cast<engine::Button*>(widget))
+        b->onClick.Subscribe(tap);
+    else if (auto* t = dynamic_cast<engine::Toggle*>(widget))
+        t->onValueChanged.Subscribe([tap](bool on) {
+            if (on) tap();
+        });
+    else
+        return;
+    hooked_[widget] = widget->LifeToken();
 }
 
 void SoundDirector::FollowLoops() {
@@ -165,10 +170,10 @@ void SoundDirector::FollowOneShots() {
 
 void SoundDirector::LateUpdate() {
     if (!player) return;
-    rescanWait_ -= engine::Time::unscaledDeltaTime();
-    if (rescanWait_ <= 0.0f) {
-        HookButtons();
-        rescanWait_ = kRescanSeconds;
+    if (!woken_.empty()) {
+        std::erase_if(hooked_, [](const auto& entry) { return entry.second.expired(); });
+        for (const auto& w : woken_) Hook(w.get());
+        woken_.clear();
     }
     FollowLoops();
     FollowOneShots();

@@ -6,9 +6,12 @@
 // landing, every coin the counter counts up, a chest opening and every button
 // press play once. The settings popup's "Sound" switch mutes it all at once.
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Object.h"
 #include "platform/math/MathTypes.h"
 
 namespace engine {
@@ -26,7 +29,6 @@ class UIManager;
 
 class SoundDirector : public engine::Component {
 public:
-    static constexpr float kRescanSeconds = 0.5f;   // new buttons are found this often
     static constexpr float kCoinInterval = 0.06f;   // at most one coin tick this often
 
     engine::SoundPlayer* player = nullptr;  // outlives the scene
@@ -37,6 +39,7 @@ public:
 
 private:
     void HookButtons();
+    void Hook(engine::Selectable* widget);
     void FollowLoops();
     void FollowOneShots();
 
@@ -57,7 +60,10 @@ private:
     float scraperSpeed_ = 0.0f;  // world units a second, smoothed
     long long shownCoins_ = -1;
     float coinWait_ = 0.0f;
-    float rescanWait_ = 0.0f;
+    // Widgets woken since the last frame, hooked once whoever made them has
+    // subscribed to them (so the tap is heard after the press has done its work).
+    std::vector<engine::WeakRef<engine::Selectable>> woken_;
+    engine::EventHandle wokenHandle_{};
     // Presses already heard, by button; a button that died and was replaced is hooked again.
     std::map<const engine::Selectable*, std::weak_ptr<const int>> hooked_;
 };

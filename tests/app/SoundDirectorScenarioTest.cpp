@@ -13,6 +13,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Toggle.h"
 #include "support/GameHarness.h"
 #include "support/StageDriver.h"
 #include "ui/MenuPanel.h"
@@ -65,6 +69,51 @@ TEST(SoundDirectorScenario, TheSoundsFollowTheStagesOfALevel) {
     EXPECT_EQ(Count(played, SoundSynth::kStamp), 1);  // the signature
     EXPECT_GE(Count(played, SoundSynth::kCoin), 3);   // the counter counts the sale up
     for (const char* l : loops) EXPECT_EQ(player.LoopVolume(l), 0.0f) << l;  // all quiet on the menu
+}
+
+// Buttons and switches made while the game runs tap from their first press, one
+// frame after they were made, after the press has done what it does.
+TEST(SoundDirectorScenario, WidgetsMadeLaterTapFromTheirFirstPress) {
+    engine::SoundPlayer player;
+    burltest::GameHarness g(burltest::ConsentedLaunch());
+    ASSERT_TRUE(g.RunUntilMenu());
+    AddSoundDirector(g.h().scene(), &player);
+    g.StepFrames(1);
+    auto* canvas = g.h().scene().Find("Canvas")->GetComponent<engine::RectTransform>();
+    auto make = [&](const char* name, bool active) {
+        auto* rt = engine::RectTransform::CreateObject(g.h().scene(), name, canvas);
+        rt->SetSizeDelta({200, 200});
+        rt->gameObject()->AddComponent<engine::Image>();
+        rt->gameObject()->SetActive(active);
+        return rt->gameObject();
+    };
+    std::vector<std::size_t> heardBefore;  // taps played when each press's own work ran
+    auto* button = make("LateButton", true)->AddComponent<engine::Button>();
+    button->onClick.Subscribe([&] { heardBefore.push_back(Count(player.History(), SoundSynth::kTap)); });
+    engine::GameObject* hidden = make("LateSwitch", false);
+    auto* toggle = hidden->AddComponent<engine::Toggle>();
+    toggle->SetIsOn(false);
+    g.StepFrames(1);
+    player.ClearHistory();
+
+    ASSERT_TRUE(g.h().Press("Canvas/LateButton"));
+    EXPECT_EQ(Count(player.History(), SoundSynth::kTap), 1);
+    EXPECT_EQ(heardBefore, std::vector<std::size_t>{0});
+    // The switch wakes when it first shows, and taps when pressed on (not off).
+    hidden->SetActive(true);
+    g.StepFrames(1);
+    ASSERT_TRUE(g.h().Press("Canvas/LateSwitch"));
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_EQ(Count(player.History(), SoundSynth::kTap), 2);
+    ASSERT_TRUE(g.h().Press("Canvas/LateSwitch"));
+    EXPECT_EQ(Count(player.History(), SoundSynth::kTap), 2);
+    // Hooked once: waking again (shown after hidden) adds no second tap.
+    hidden->SetActive(false);
+    g.StepFrames(1);
+    hidden->SetActive(true);
+    g.StepFrames(1);
+    ASSERT_TRUE(g.h().Press("Canvas/LateSwitch"));
+    EXPECT_EQ(Count(player.History(), SoundSynth::kTap), 3);
 }
 
 TEST(SoundDirectorScenario, TheSoundSwitchMutesAtOnceAndIsRemembered) {

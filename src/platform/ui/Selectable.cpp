@@ -13,6 +13,12 @@ namespace engine {
 void Selectable::Awake() {
     RectTransform::Ensure(gameObject());
     if (!targetGraphic_) SetTargetGraphic(GetComponent<Graphic>());
+    Woken().Invoke(this);
+}
+
+Event<Selectable*>& Selectable::Woken() {
+    static Event<Selectable*> woken;
+    return woken;
 }
 
 void Selectable::SetTargetGraphic(Graphic* g) { targetGraphic_ = WeakRef<Graphic>(g); }

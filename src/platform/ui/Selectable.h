@@ -66,6 +66,11 @@ public:
     void Awake() override;
     void OnDisable() override { pointers_.clear(); }
 
+    // Raised as each widget wakes (on an active object: as it is added; otherwise
+    // when its object first becomes active), before it can be pressed, so whoever
+    // follows every press hooks new widgets without searching the scene for them.
+    static Event<Selectable*>& Woken();
+
 private:
     bool interactable_ = true;
     // What the canvas groups above allow, kept until a group or the tree changes.
