@@ -71,6 +71,13 @@ TEST(LevelTool, MinimumWidthCanBeRaised) {
     EXPECT_TRUE(goodDot) << AllFaults(r);
 }
 
+TEST(LevelTool, ShippedLevelsPassTheCheck) {
+    const burl::LevelCheckResult r = burl::CheckLevels({});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_GE(r.levelsChecked, 33);
+    EXPECT_TRUE(r.faults.empty()) << AllFaults(r);
+}
+
 TEST(LevelTool, MissingIndexIsAnError) {
     burltest::TempDir dir("burl-levels");
     const burl::LevelCheckResult r = burl::CheckLevels({dir.path.string()});
