@@ -67,7 +67,7 @@ void AnalyticsManager::LogGenericEventWithParams(const std::string& key, const A
         line += "[key: " + pair.key + ", value: " + pair.value.ToText() + "], ";
     }
     if (analyticsService) analyticsService->LogEvent(key, std::move(converted));
-    engine::Log::Info(line);
+    engine::Log::Debug(line);
 }
 
 void AnalyticsManager::LogEvent(const std::string& key, const AnalyticsParameters& parameters) {

@@ -49,8 +49,10 @@ constexpr float kSprayPerLayer = 3.0f;     // seconds of spraying on each stenci
 constexpr float kScreenPause = 1.0f;       // a look at a screen before pressing on it
 }  // namespace
 
-void AddAutoplayBot(engine::Scene& scene) {
-    scene.CreateObject("AutoplayBot")->AddComponent<AutoplayBot>();
+AutoplayBot* AddAutoplayBot(engine::Scene& scene, bool acceptsConsent) {
+    auto* bot = scene.CreateObject("AutoplayBot")->AddComponent<AutoplayBot>();
+    bot->acceptsConsent = acceptsConsent;
+    return bot;
 }
 
 void AutoplayBot::Start() {
@@ -105,6 +107,7 @@ void AutoplayBot::Update() {
 void AutoplayBot::AnswerConsentWindow() {
     // A fresh device asks for consent before the game loads: the bot reads it for a moment and accepts.
     using PellamSDK::UserConsent::GDPRWindowController;
+    if (!acceptsConsent) return;
     GDPRWindowController* window = gameObject()->scene()->FindObjectOfType<GDPRWindowController>();
     if (!window || !window->acceptButton) {
         consentSeen_ = 0.0f;

@@ -41,6 +41,8 @@ public:
     void OnDestroy() override;
 
     int levelsPlayed() const { return levelsPlayed_; }
+    // Whether the bot presses accept on the consent window (not when the run waits on it).
+    bool acceptsConsent = true;
 
 private:
     void Enter(GameState state);
@@ -104,5 +106,6 @@ private:
     engine::EventHandle layerHandle_{};
 };
 
-// Adds the bot to a freshly built game scene.
-void AddAutoplayBot(engine::Scene& scene);
+// Adds the bot to a freshly built game scene; without acceptsConsent it leaves
+// the consent window open for whoever sits at the screen.
+AutoplayBot* AddAutoplayBot(engine::Scene& scene, bool acceptsConsent = true);

@@ -97,7 +97,8 @@ int GetPref(const fs::path& dataDir, const std::string& key) {
 engine::LogType ParseLogLevel(const std::string& level) {
     if (level == "warning") return engine::LogType::Warning;
     if (level == "error") return engine::LogType::Error;
-    return engine::LogType::Normal;  // "info" and "debug" keep everything
+    if (level == "debug") return engine::LogType::Debug;
+    return engine::LogType::Normal;
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ int RunGame(const AppOptions& opt) {
     engine::SceneManager::ClearBuilders();
     engine::SceneManager::RegisterBuilder(0, [&services, &opt](engine::Scene& s) {
         BuildGameScene(s, services);
-        if (opt.autoplay) AddAutoplayBot(s);
+        if (opt.autoplay) AddAutoplayBot(s, opt.consent != "wait");
         AddDebugOptionAssignments(s, opt.debugOptions, opt.listDebugOptions);
         if (opt.levels) g_recorder = AddRunRecorder(s);
     });

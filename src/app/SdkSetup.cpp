@@ -87,6 +87,9 @@ SdkSetup::SdkSetup(const AppOptions& opt, engine::HttpClient* http, engine::Remo
     sdk::SdkServices::SetHttp(http);
     sdk::SdkServices::SetRemoteConfig(remote);
     sdk::SdkServices::SetLinks(links_.get());
+    // --log-level debug shows the SDK's debug lines too, for this run only.
+    sdk::SdkServices::SetRunLogLevel(opt.logLevel == "debug" ? std::optional(Kelm::Components::LogLevel::Debug)
+                                                             : std::nullopt);
 
     // The internet probe: the flag's address; a headless run without one contacts nobody.
     if (!opt.probeUrl.empty()) {

@@ -378,7 +378,7 @@ int RunBurlWeb(int, char**) {
     engine::SceneManager::ClearBuilders();
     engine::SceneManager::RegisterBuilder(0, [g](engine::Scene& s) {
         BuildGameScene(s, g->services);
-        if (g->opt.autoplay) AddAutoplayBot(s);
+        if (g->opt.autoplay) AddAutoplayBot(s, g->opt.consent != "wait");
         AddDebugOptionAssignments(s, g->opt.debugOptions, false);
     });
     engine::SceneManager::LoadScene(0);

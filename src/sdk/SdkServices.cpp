@@ -11,6 +11,7 @@ engine::SocialService* g_social = nullptr;
 engine::HttpClient* g_http = nullptr;
 engine::RemoteConfigService* g_remote = nullptr;
 engine::UrlOpener* g_links = nullptr;
+std::optional<Components::LogLevel> g_runLogLevel;
 
 engine::PlatformInfo& BuiltInPlatform() {
     static engine::DefaultPlatformInfo info;
@@ -33,6 +34,8 @@ void SdkServices::SetSocial(engine::SocialService* s) { g_social = s; }
 void SdkServices::SetHttp(engine::HttpClient* s) { g_http = s; }
 void SdkServices::SetRemoteConfig(engine::RemoteConfigService* s) { g_remote = s; }
 void SdkServices::SetLinks(engine::UrlOpener* s) { g_links = s; }
+std::optional<Components::LogLevel> SdkServices::RunLogLevel() { return g_runLogLevel; }
+void SdkServices::SetRunLogLevel(std::optional<Components::LogLevel> level) { g_runLogLevel = level; }
 void SdkServices::Clear() {
     g_platform = nullptr;
     g_consent = nullptr;
@@ -41,6 +44,7 @@ void SdkServices::Clear() {
     g_http = nullptr;
     g_remote = nullptr;
     g_links = nullptr;
+    g_runLogLevel.reset();
 }
 
 }  // namespace Kelm::Core

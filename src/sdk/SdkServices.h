@@ -3,6 +3,10 @@
 // app (or a test) sets them before the SDK object is created; each may be
 // null, which the SDK treats as "the service is not there" (platform facts
 // fall back to a built-in desktop description instead).
+#include <optional>
+
+#include "sdk/LogLevel.h"
+
 namespace engine {
 class AttributionService;
 class ConsentFormService;
@@ -31,6 +35,10 @@ struct SdkServices {
     static void SetHttp(engine::HttpClient* s);
     static void SetRemoteConfig(engine::RemoteConfigService* s);
     static void SetLinks(engine::UrlOpener* s);
+    // A logger level for this run alone: the start-up uses it over the stored
+    // "Kelm.Config.LogLevel" and the settings record, and stores nothing.
+    static std::optional<Components::LogLevel> RunLogLevel();
+    static void SetRunLogLevel(std::optional<Components::LogLevel> level);
     static void Clear();  // every service gone
 };
 

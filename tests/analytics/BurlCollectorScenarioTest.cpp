@@ -78,7 +78,8 @@ TEST(BurlCollectorScenario, NoConsentMeansNothingRecordedQueuedOrSent) {
     analyticstest::InProcessCollector collector(analyticstest::CollectorOptions{dir.path / "store.jsonl"});
     const fs::path data = dir.path / "data";
     // A player who declines: nothing may leave the device, though the bot plays levels.
-    const std::string args = "--headless --autoplay --consent decline --seconds 30 --seed 3 --data-dir '" +
+    // The debug level shows each event the game asks for.
+    const std::string args = "--headless --autoplay --consent decline --seconds 30 --seed 3 --log-level debug --data-dir '" +
                              data.string() + "' --analytics-url " + collector.Url();
     ASSERT_EQ(RunBurl(args, dir.path / "run.log"), 0) << ReadFile(dir.path / "run.log");
     EXPECT_EQ(collector.Batches(), 0);

@@ -23,7 +23,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     clock_ = std::make_shared<engine::ManualClock>();
     capture_ = std::make_shared<engine::CaptureLogSink>();
     engine::Log::ClearSinks();
-    engine::Log::SetMinimumType(engine::LogType::Normal);
+    engine::Log::SetMinimumType(engine::LogType::Debug);  // the capture sees the debug lines too
     engine::Log::AddSink(capture_);
     if (options_.echoLog) {
         echo_ = std::make_shared<engine::StderrLogSink>();

@@ -20,6 +20,7 @@ LogState& State() {
 
 const char* LogTypeName(LogType type) {
     switch (type) {
+        case LogType::Debug: return "debug";
         case LogType::Normal: return "info";
         case LogType::Warning: return "warning";
         case LogType::Error: return "error";
@@ -28,6 +29,7 @@ const char* LogTypeName(LogType type) {
     return "info";
 }
 
+void Log::Debug(std::string_view text) { Write(LogType::Debug, text); }
 void Log::Info(std::string_view text) { Write(LogType::Normal, text); }
 void Log::Warning(std::string_view text) { Write(LogType::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogType::Error, text); }

@@ -11,7 +11,8 @@
 
 namespace engine {
 
-enum class LogType { Normal = 0, Warning = 1, Error = 2, Exception = 3 };
+// Debug lines are dropped unless the minimum is lowered to them (`--log-level debug`).
+enum class LogType { Debug = -1, Normal = 0, Warning = 1, Error = 2, Exception = 3 };
 
 const char* LogTypeName(LogType type);
 
@@ -28,6 +29,7 @@ public:
 
 class Log {
 public:
+    static void Debug(std::string_view text);
     static void Info(std::string_view text);
     static void Warning(std::string_view text);
     static void Error(std::string_view text);

@@ -97,7 +97,9 @@ void Kelm::StartUp() {
         // 4.
         auto& storage = Internal::Storage::EngineStorage::Instance();
         Components::LogLevel level;
-        if (storage.HasKey(Internal::Utils::Constants::ConfigLogLevel)) {
+        if (auto forRun = SdkServices::RunLogLevel()) {
+            level = *forRun;  // asked for on the command line: this run only
+        } else if (storage.HasKey(Internal::Utils::Constants::ConfigLogLevel)) {
             int stored = storage.GetInt(Internal::Utils::Constants::ConfigLogLevel, 0);
             level = static_cast<Components::LogLevel>(stored < 0 ? 0 : (stored > 3 ? 3 : stored));
         } else {
