@@ -38,12 +38,12 @@ void _AnalyticsManager::SendPaintingLevelSuccessEvent(int levelID, int levelInde
 }
 
 void _AnalyticsManager::SendPaintLayerStartEvent(int levelID, int levelIndex, int layerID) {
-    engine::Log::Info("SendPaintLayerStartEvent: " + std::to_string(levelID) + " --- " + std::to_string(levelIndex) +
+    engine::Log::Debug("SendPaintLayerStartEvent: " + std::to_string(levelID) + " --- " + std::to_string(levelIndex) +
                       " --- " + std::to_string(layerID));
 }
 
 void _AnalyticsManager::SendPaintLayerSuccessEvent(int levelID, int levelIndex, int layerID) {
-    engine::Log::Info("SendPaintLayerSuccessEvent: " + std::to_string(levelID) + " --- " + std::to_string(levelIndex) +
+    engine::Log::Debug("SendPaintLayerSuccessEvent: " + std::to_string(levelID) + " --- " + std::to_string(levelIndex) +
                       " --- " + std::to_string(layerID));
 }
 
@@ -66,12 +66,12 @@ void _AnalyticsManager::SendOrderEvent(OrderStatus status, int levelIndex) {
 }
 
 void _AnalyticsManager::SendPlain(const std::string& name) {
-    engine::Log::Info("Analytic " + name);
+    engine::Log::Debug("Analytic " + name);
     if (auto* service = Kelm::Analytics::AnalyticsServices::Analytics()) service->LogEvent(name);
 }
 
 void _AnalyticsManager::SendBuy(const std::string& name, int id) {
-    engine::Log::Info("Analytic " + name + ": " + std::to_string(id));
+    engine::Log::Debug("Analytic " + name + ": " + std::to_string(id));
     if (auto* service = Kelm::Analytics::AnalyticsServices::Analytics())
         service->LogEvent(name, {engine::AnalyticsParameter::Int("id", id)});
 }

@@ -4,6 +4,12 @@
 // "no thanks" answers as SDK custom events, and the reward buttons and store
 // purchases straight to the analytics service. Its operations are public so
 // screens can call them when a button completes.
+//
+// Every success of a level event counts one completed level in the SDK's user
+// record (and the review prompt's rule reads that count), so a piece reaches
+// the SDK as one level: its start comes from the scrape (or from the cut when
+// the level has no scraping) and its success once the painting is done. The
+// scrape's and the cut's successes and the painting's start stay unsent.
 #include <cstdint>
 #include <string>
 

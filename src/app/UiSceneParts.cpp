@@ -434,6 +434,7 @@ void BuildOverlayScreens(Scene& scene, RectTransform* canvas, UIManager* ui, Gam
     BuildStorePanel(scene, ui->storePanel);
     ui->chestRoomPanel = MakePanel<ChestRoomPanel>(scene, "ChestRoomPanel", canvas, Edges::Safe);
     ui->chestRoomPanel->gameData = game ? game->gameData : nullptr;
+    ui->chestRoomPanel->levelManager = game ? game->levelManager : nullptr;
     BuildChestRoomPanel(scene, ui->chestRoomPanel);
     ui->challengePanel = MakePanel<ChallengePanel>(scene, "ChallengePanel", canvas);
     BuildChallengePanel(scene, ui->challengePanel);

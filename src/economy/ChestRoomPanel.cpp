@@ -4,6 +4,7 @@
 #include "ads/RewardedTypes.h"
 #include "economy/ChestPrize.h"
 #include "economy/ChestSlot.h"
+#include "economy/GameEvents.h"
 #include "game/FirebaseController.h"
 #include "game/GameData.h"
 #include "platform/core/GameObject.h"
@@ -196,6 +197,7 @@ void ChestRoomPanel::AskForKey(int retapIndex) {
         auto* p = self.get();
         // A video that answers after the player left the room gives nothing.
         if (!p || !success || !p->panelIsInShow) return;
+        if (auto* events = gameevents::Game()) events->ChestRoomEarnKeyButtonCompleted();
         p->GrantKey();
         if (retapIndex >= 0) p->ChestSlot_OnClickedChest(retapIndex);
     });
@@ -281,6 +283,7 @@ void ChestRoomPanel::ChestSlot_OnOpenedChest(int index, bool isShopReward, int g
 }
 
 void ChestRoomPanel::OnClickedExitButton() {
+    if (auto* events = gameevents::Game()) events->SendNoThanksEvent(gameevents::LevelId(levelManager), NoThanksType::ChestRoom);
     for (ChestSlot* slot : chestSlots) SetActive(slot->chest, false);
     HidePanel();
 }

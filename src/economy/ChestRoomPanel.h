@@ -23,6 +23,7 @@ class Text;
 }  // namespace engine
 
 class ChestSlot;
+class LevelManager;
 class GameData;
 class LittleStarTween;
 
@@ -58,6 +59,7 @@ public:
     bool isBestRewardOpen = false;       // the can has been won in this visit
     bool panelIsInShow = false;
     GameData* gameData = nullptr;  // set by the scene builder
+    LevelManager* levelManager = nullptr;  // the level the visit follows (for its analytics); may be null
 
     engine::Event<int> OnTakeShopReward;  // (sprayCanIndex), when the can is won
 

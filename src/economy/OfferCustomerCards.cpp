@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "economy/GameEvents.h"
 #include "economy/OfferMotion.h"
 #include "economy/OfferPanel.h"
 #include "game/FirebaseController.h"
@@ -184,6 +185,9 @@ void OfferCustomerCards::Next() {
     OfferPanel& p = panel_;
     engine::Log::Info("SendOfferEvent Next " + std::to_string(p.currentOfferCount + 1) + " Reject");
     if (p.currentOfferCount + 1 >= p.totalOfferCount) return;  // the last customer has no next one
+    if (auto* events = gameevents::Game())
+        events->SendOfferEvent(gameevents::LevelId(p.levelManager), gameevents::LevelIndex(p.levelManager),
+                               p.currentOfferCount, OfferStatus::Reject);
     ++p.currentOfferCount;
     SetValues();
 }

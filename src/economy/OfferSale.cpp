@@ -6,6 +6,7 @@
 #include "ads/AdManager.h"
 #include "ads/RewardedTypes.h"
 #include "economy/OfferMotion.h"
+#include "economy/GameEvents.h"
 #include "economy/OfferPanel.h"
 #include "game/GameData.h"
 #include "platform/core/GameObject.h"
@@ -43,6 +44,9 @@ void OfferSale::Credit(int coins) {
 void OfferSale::Accept() {
     OfferPanel& p = panel_;
     engine::Log::Info("SendOfferEvent Accept " + std::to_string(p.currentOfferCount + 1) + "ACCEPT ");
+    if (auto* events = gameevents::Game())
+        events->SendOfferEvent(gameevents::LevelId(p.levelManager), gameevents::LevelIndex(p.levelManager),
+                               p.currentOfferCount, OfferStatus::Accept);
     // Accepted while the offer card was still coming in: the piece it would have sent out of
     // view on arriving leaves now, so it does not stand under the sold card.
     if (auto* card = RectOf(p.offerbackground); card && card->anchoredPosition().x != 0.0f)
@@ -64,6 +68,7 @@ void OfferSale::AcceptBestOffer() {
     // The price shown on the button; drawn here only when the button was never shown.
     if (panel_.bestOfferPrice <= 0) panel_.bestOfferPrice = BestOffer(panel_.offers) + engine::Random::Range(100, 150);
     panel_.currentOffer = panel_.bestOfferPrice;
+    if (auto* events = gameevents::Game()) events->OfferPanelGetBestOfferButtonCompleted();
     Accept();
 }
 
@@ -139,6 +144,7 @@ void OfferSale::TwoX() {
         auto* p = self.get();
         if (!p || !success || salePaid_) return;
         salePaid_ = true;
+        if (auto* events = gameevents::Game()) events->OfferPanelEarnDoubleButtonCompleted();
         HideSaleButtons();
         Credit(2 * p->currentOffer);
         SetText(p->soldPriceTxt, std::to_string(2 * p->currentOffer));
@@ -151,6 +157,8 @@ void OfferSale::TwoX() {
 void OfferSale::NoThanks() {
     if (salePaid_) return;  // one payment per sale
     salePaid_ = true;
+    if (auto* events = gameevents::Game())
+        events->SendNoThanksEvent(gameevents::LevelId(panel_.levelManager), NoThanksType::Earn2X);
     HideSaleButtons();
     Credit(panel_.currentOffer);
     engine::WeakRef<OfferPanel> self(&panel_);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/GameEvents.h"
 #include "economy/OfferMotion.h"
 #include "economy/OfferPanel.h"
 #include "economy/SprayCanStore.h"
@@ -207,6 +208,7 @@ void OfferSprayProgress::Claim() {
     if (p.sprayUnlockedParticleSystem) p.sprayUnlockedParticleSystem->Stop();
     SetActive(p.sprayProgressClaimBtn, false);
     SetActive(p.sprayProgressLoseItBtn, false);
+    if (auto* events = gameevents::Game()) events->ProgressClaimButtonCompleted();
     HandOver(false);
     for (auto* button : {p.sprayProgressUseItBtn, p.sprayProgressNoThxUseItBtn}) {
         SetActive(button, true);
@@ -233,6 +235,8 @@ void OfferSprayProgress::LoseIt() {
     if (p.sprayUnlockedParticleSystem) p.sprayUnlockedParticleSystem->Stop();
     SetActive(p.sprayProgressClaimBtn, false);
     SetActive(p.sprayProgressLoseItBtn, false);
+    if (auto* events = gameevents::Game())
+        events->SendNoThanksEvent(gameevents::LevelId(p.levelManager), NoThanksType::Progress);
     p.FinishGameplay();
 }
 

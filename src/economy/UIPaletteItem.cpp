@@ -4,6 +4,7 @@
 
 #include "ads/AdManager.h"
 #include "ads/RewardedTypes.h"
+#include "economy/GameEvents.h"
 #include "economy/PaletteRefill.h"
 #include "economy/UIColorItem.h"
 #include "game/ColorPaletteData.h"
@@ -100,7 +101,10 @@ void UIPaletteItem::FillWithVideo() {
     if (!ads) return;
     engine::WeakRef<UIPaletteItem> self(this);
     ads->ShowRewarded(RewardedTypeName(RewardedTypes::StoreColorFill), [self](bool earned) {
-        if (auto* me = self.get(); me && earned) me->RefillPalette(false);
+        auto* me = self.get();
+        if (!me || !earned) return;
+        if (auto* events = gameevents::Game()) events->ColorStoreInsufficientFundColorFillButtonCompleted();
+        me->RefillPalette(false);
     });
 }
 

@@ -95,6 +95,7 @@ void CutManager::StartGameplay(const LevelInstance& levelInstance) {
     LevelAsset* asset = currentLevelInstance.levelAsset.get();
     if (asset) _initialLevelPos = asset->transform().position();
     isGameplayActive_ = true;
+    StageAnalytics::SdkLevelStartedByCut(levelManager, currentLevelInstance);
 
     engine::SplinePath* path = asset ? LevelCutParts::CutPath(*asset) : nullptr;
     if (SPfollower) {

@@ -196,6 +196,7 @@ void PaintManager::BringInLayer() {
     Show(layerRenderer, true);
     Show(layerRendererShadow, true);
     SetLayer(CurrentLayerIndex + 1);
+    StageAnalytics::PaintLayerStarted(levelManager, CurrentLevelInstance, CurrentLayerIndex);
     OnSendLayerImage.Invoke(CurrentLayerIndex);
 }
 
@@ -369,6 +370,7 @@ void PaintManager::ChangeLayer() {
     // peel again and finish the stage a second time.
     if (!isGameplayActive_ || CurrentLayerIndex < 0 || peeling_) return;
     _isLayerInitialSprayDone = false;
+    StageAnalytics::PaintLayerConfirmed(levelManager, CurrentLevelInstance, CurrentLayerIndex);
 
     // Burn in: the paint through the holes onto the piece, the rest onto the peeling paper.
     if (layerRenderer)
@@ -431,6 +433,7 @@ void PaintManager::Finish() {
     CanPaint = false;
     // Reported before the completion event, so it comes before whatever the next stage sends.
     StageAnalytics::LogLevelEvent("level_finish", levelManager, CurrentLevelInstance, "Painting", {{"result", "win"}});
+    StageAnalytics::SdkLevelPainted(levelManager, CurrentLevelInstance);
     OnGameplayFinished.Invoke();
 }
 

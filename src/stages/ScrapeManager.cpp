@@ -114,6 +114,7 @@ void ScrapeManager::StartGameplay(const LevelInstance& levelInstance, float topY
 
     InitializePaint();
     StageAnalytics::LogLevelEvent("level_start", levelManager, currentLevelInstance, kLevelType);
+    StageAnalytics::SdkLevelStartedByScrape(levelManager, currentLevelInstance);
 }
 
 void ScrapeManager::ExecuteDelayedGameplayStart() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/AdManager.h"
+#include "economy/GameEvents.h"
 #include "game/FirebaseController.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
@@ -140,16 +141,16 @@ void ChallengePanel::ChallengeAccepted() {
         ChallengePanel* me = self.get();
         if (!me || !success) return;  // a refused or failed video leaves the card open
         engine::Log::Info("REKLAMLI ACCEPT");
-        me->Answer(true);
+        me->Answer(true, OrderStatus::AcceptWithRewarded);
     });
 }
 
 void ChallengePanel::FreeChallengeAccepted() {
     engine::Log::Info("REKLAMSIZ ACCEPT");
-    Answer(true);
+    Answer(true, OrderStatus::Accept);
 }
 
-void ChallengePanel::ChallengeRefused() { Answer(false); }
+void ChallengePanel::ChallengeRefused() { Answer(false, OrderStatus::Reject); }
 
 void ChallengePanel::HideButtons() {
     SetShown(acceptChallengeBtn, false);
@@ -157,11 +158,12 @@ void ChallengePanel::HideButtons() {
     SetShown(refuseChallengeBtn, false);
 }
 
-void ChallengePanel::Answer(bool accepted) {
+void ChallengePanel::Answer(bool accepted, OrderStatus status) {
     // One answer per showing: a second press on the way out is not a second start.
     if (!IsShown()) return;
     HideButtons();
     LevelManager* levels = gameManager ? gameManager->levelManager : nullptr;
+    if (auto* events = gameevents::Game()) events->SendOrderEvent(status, gameevents::LevelIndex(levels));
     const int id = levels ? levels->orderlevelID() : -1;
     engine::Log::Info(std::string(accepted ? " OrderStatus.Accept , id = " : " OrderStatus.Reject , id = ") +
                       std::to_string(id));

@@ -12,6 +12,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/tween/Tween.h"
+#include "analytics/_AnalyticsManager.h"
 #include "game/BaseUIPanel.h"
 #include "game/OrderChallenge.h"
 
@@ -72,7 +73,7 @@ private:
     void UpdateWaitingLook();
     void StopLoadingTurn();
     void HideButtons();
-    void Answer(bool accepted);
+    void Answer(bool accepted, OrderStatus status);
     void PlaceCard(float x);
 
     engine::Tween slide_, shinePulse_, loadingTurn_;

@@ -9,6 +9,7 @@
 #include "ads/RewardedTypes.h"
 #include "economy/ColorPickButton.h"
 #include "economy/ColorPickPalette.h"
+#include "economy/GameEvents.h"
 #include "economy/PaletteRefill.h"
 #include "game/AppUtilities.h"
 #include "game/FirebaseController.h"
@@ -439,7 +440,10 @@ void PaintPanel::RefillWithVideo() {
     if (!ads) return;
     engine::WeakRef<PaintPanel> self(this);
     ads->ShowRewarded(RewardedTypeName(RewardedTypes::PopupColorFill), [self](bool earned) {
-        if (auto* me = self.get(); me && earned) me->Refill(false);
+        auto* me = self.get();
+        if (!me || !earned) return;
+        if (auto* events = gameevents::Game()) events->InGamePopupInsufficientFundColorFillButtonCompleted();
+        me->Refill(false);
     });
 }
 

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "ads/AdManager.h"
+#include "economy/GameEvents.h"
 #include "economy/StoreItem.h"
 #include "economy/StoreScrollItem.h"
 #include "game/FirebaseController.h"
@@ -236,6 +237,7 @@ StorePageItem* StorePanel::AddNewPage(StoreScrollItem& store, int storeIndex, in
             me->AfterAnimEnds();
             return;
         }
+        me->ReportPurchase(pick);
         me->PurchaseItem(pick);
         me->OnItemClicked(pick);
     });
@@ -384,6 +386,18 @@ void StorePanel::PurchaseItem(StoreItem* item) {
     StoreScrollItem_OnPanelGroupChanged();
 }
 
+void StorePanel::ReportPurchase(const StoreItem* item) const {
+    auto* events = gameevents::Game();
+    const CustomizableData* record = item ? Catalogue(item->storeIndex).Record(item->itemIndex) : nullptr;
+    if (!events || !record) return;
+    switch (item->storeIndex) {
+        case woodStoreIndex: events->WoodStoreBuy(record->id); break;
+        case sprayCanStoreIndex: events->SprayStoreBuy(record->id); break;
+        case brushStoreIndex: events->BrushStoreBuy(record->id); break;
+        default: break;
+    }
+}
+
 void StorePanel::PurchaseItemAfterPremiumCheck(StoreItem* item) {
     StoreCatalogue* model = item ? CatalogueOf(item->storeIndex) : nullptr;
     if (!model || !model->Record(item->itemIndex)) return;
@@ -484,6 +498,7 @@ void StorePanel::OnClickedRewardCurrencyButton() {
     ads->ShowRewarded("StoreFreeGold", [self](bool success) {
         auto* me = self.get();
         if (!me || !success) return;
+        if (auto* events = gameevents::Game()) events->GeneralStoreEarnCoinButtonCompleted();
         if (GameData* data = me->gameData) data->Earn(FirebaseController::StoreFreeGoldAmount);
         me->AfterAnimEnds();
     });

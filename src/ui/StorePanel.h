@@ -118,6 +118,8 @@ public:
     void UseItem(StoreItem* item);
     void PurchaseItem(StoreItem* item);
     void PurchaseItemAfterPremiumCheck(StoreItem* item);
+    // A tile bought with coins, reported by its catalogue ("WoodStoreBuy", "SprayStoreBuy", "BrushStoreBuy").
+    void ReportPurchase(const StoreItem* item) const;
     void PurchaseItemButNotUse(StoreItem* item, bool use);
     void OnItemClicked(StoreItem* item);
 

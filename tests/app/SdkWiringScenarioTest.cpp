@@ -1,0 +1,83 @@
+// What the publisher's dashboard sees of a played game: the SDK's level
+// events and user record, and the screens' answers as the game's events.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AutoplayBot.h"
+#include "app/RunRecorder.h"
+#include "game/GameState.h"
+#include "platform/storage/Prefs.h"
+#include "support/GameHarness.h"
+#include "support/StageDriver.h"
+
+namespace {
+
+long long IntParam(const engine::AnalyticsEvent& e, const char* name) {
+    const auto* p = e.Find(name);
+    return p && p->IsInt() ? std::get<long long>(p->value) : -1;
+}
+
+nlohmann::json StoredUser() { return nlohmann::json::parse(engine::Prefs::GetString("Kelm.AnalyticsUserData", "{}")); }
+
+// Plays `levels` levels with the bot; false when they did not all finish.
+bool BotPlays(burltest::GameHarness& g, int levels) {
+    AddAutoplayBot(g.h().scene());
+    RunRecorder* recorder = AddRunRecorder(g.h().scene());
+    return g.h().RunUntil([&] { return recorder->LevelsFinished() >= levels && recorder->InMenu(); }, 150.0 * levels) &&
+           recorder->Stuck().empty();
+}
+
+TEST(SdkWiringScenario, EachLevelTheBotPlaysIsOneStartAndOneSuccessInTheSdkRecord) {
+    auto o = burltest::ConsentedLaunch({{"OrderLevelFrequency", "100"}});
+    burltest::GameHarness g(o);
+    ASSERT_TRUE(g.RunUntilMenu());
+    ASSERT_TRUE(BotPlays(g, 3));
+
+    // The SDK's level events: the piece starts with its scrape and succeeds once painted.
+    std::vector<std::pair<long long, long long>> statusAndStage;
+    std::vector<double> durations;
+    for (const auto& e : g.analytics().EventsNamed("level_event")) {
+        statusAndStage.emplace_back(IntParam(e, "status"), IntParam(e, "stage"));
+        if (const auto* d = e.Find("duration"); d && d->IsFloat() && IntParam(e, "status") == 1)
+            durations.push_back(std::get<double>(d->value));
+    }
+    const std::vector<std::pair<long long, long long>> threeLevels{{2, 0}, {1, 2}, {2, 0}, {1, 2}, {2, 0}, {1, 2}};
+    EXPECT_EQ(statusAndStage, threeLevels);
+    ASSERT_EQ(durations.size(), 3u);
+    for (double d : durations) EXPECT_GT(d, 5.0) << "a level takes longer than that to scrape, cut and paint";
+
+    const nlohmann::json user = StoredUser();
+    EXPECT_EQ(user["PlayCount"], 3);
+    EXPECT_EQ(user["Progress"], 3);
+    EXPECT_EQ(user["SuccessfulLevels"], 3);
+
+    // Every sale ends in an accepted offer, after the customers turned down on the way.
+    int accepted = 0;
+    for (const auto& e : g.analytics().EventsNamed("offer_event")) {
+        ASSERT_NE(e.Find("progress"), nullptr);
+        ASSERT_NE(e.Find("level"), nullptr);
+        ASSERT_NE(e.Find("offer"), nullptr);
+        if (IntParam(e, "status") == 1) ++accepted;
+    }
+    EXPECT_EQ(accepted, 3);
+}
+
+TEST(SdkWiringScenario, ALevelWithoutScrapingStartsWithItsCut) {
+    burltest::GameHarness g(burltest::ConsentedLaunch({{"SkipScrapeStage", "1"}}));
+    ASSERT_TRUE(g.RunUntilMenu());
+    ASSERT_TRUE(g.PlayLevel());
+    ASSERT_TRUE(g.PlayLevel());
+    std::vector<std::pair<long long, long long>> statusAndStage;
+    for (const auto& e : g.analytics().EventsNamed("level_event"))
+        statusAndStage.emplace_back(IntParam(e, "status"), IntParam(e, "stage"));
+    const std::vector<std::pair<long long, long long>> twoLevels{{2, 1}, {1, 2}, {2, 1}, {1, 2}};
+    EXPECT_EQ(statusAndStage, twoLevels);
+    EXPECT_EQ(StoredUser()["SuccessfulLevels"], 2);
+}
+
+}  // namespace
