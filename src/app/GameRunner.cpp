@@ -90,7 +90,10 @@ int RunGame(const AppOptions& opt) {
     // so real-time waits and game time agree and a seed replays the same run.
     // A window runs on the real clock.
     double dt = opt.fixedDt.value_or(1.0 / 60.0);
-    auto manualClock = std::make_shared<engine::ManualClock>(std::chrono::system_clock::now());
+    // It starts on a whole second, so the milliseconds it reads at each frame (the SDK's
+    // level durations, say) are the same in every run of a seed.
+    auto manualClock = std::make_shared<engine::ManualClock>(
+        std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
     std::shared_ptr<engine::Clock> clock = manualClock;
     if (!opt.headless) clock = std::make_shared<engine::SystemClock>();
 
