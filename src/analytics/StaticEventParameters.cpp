@@ -103,7 +103,8 @@ DeviceData StaticEventParameters::Device() {
     utsname u{};
     d.DeviceModel = uname(&u) == 0 ? std::string(u.machine) : std::string("unknown");
     d.OperatingSystem = platform.PlatformName();
-    d.OperatingSystemVersion = fmt::format("API level {}", platform.ApiLevel());
+    d.OperatingSystemVersion =
+        platform.PlatformName() == "android" ? fmt::format("API level {}", platform.ApiLevel()) : platform.OsVersion();
     d.Locale = Internal::Utils::DeviceUtils::GetLocale().value_or("");
     d.DeviceLanguage = LanguageName(d.Locale);
     d.DeviceId = DeviceIdentifier();

@@ -17,6 +17,7 @@
 #include "platform/input/Screen.h"
 #include "app/AdServices.h"
 #include "app/AutoplayBot.h"
+#include "app/DeviceReport.h"
 #include "app/RunRecorder.h"
 #include "app/RunSummary.h"
 #include "platform/audio/SoundPlayer.h"
@@ -31,6 +32,8 @@
 #include "platform/ui/CanvasGroup.h"
 #include "ui/LoadingPanel.h"
 #include "analytics/AnalyticsServices.h"
+#include "analytics/StaticEventParameters.h"
+#include "platform/services/DefaultPlatformInfo.h"
 #include "platform/services/AnalyticsHttpBackend.h"
 #include "platform/services/AnalyticsJsonLinesBackend.h"
 #include "platform/services/ScriptedPushMessagingService.h"
@@ -143,6 +146,19 @@ int RunGame(const AppOptions& opt) {
         engine::Screen::SetSize(w, h);
     else if (opt.window)
         engine::Screen::SetSize(opt.window->width, opt.window->height);
+    // The machine's facts, stated once: a window's display is known once the window is there.
+    bool deviceStated = false;
+    auto stateDevice = [&](const DeviceSurface& surface) {
+        if (deviceStated) return;
+        deviceStated = true;
+        engine::Log::Info(
+            DeviceLine(sdkServices.platform(), surface, Kelm::Analytics::StaticEventParameters::ProcessorCount()));
+    };
+    auto stateHeadless = [&] {
+        sdkServices.SetDisplay(0, 0, 0.0f);  // no display at all
+        stateDevice({"headless screen", engine::Screen::width(), engine::Screen::height()});
+    };
+    if (opt.headless) stateHeadless();
     engine::Engine engine(clock);
     engine::SceneManager::ClearBuilders();
     engine::SceneManager::RegisterBuilder(0, [&services, &opt](engine::Scene& s) {
@@ -160,6 +176,10 @@ int RunGame(const AppOptions& opt) {
         run.screenshotPath = opt.screenshot;
         run.screenshotDir = opt.screenshotDir;
         run.opening = std::move(opening);
+        run.onWindowOpen = [&](int displayWidth, int displayHeight, float dpi) {
+            sdkServices.SetDisplay(displayWidth, displayHeight, dpi);
+            stateDevice({"window", engine::Screen::width(), engine::Screen::height()});
+        };
         // What the first screens show is drawn while the window is still on its
         // way; between the frames run ahead of it, what they show and what fades in next.
         run.whileOpening = [&engine](const std::function<bool()>& windowReady) {
@@ -184,6 +204,7 @@ int RunGame(const AppOptions& opt) {
         run.opening.reset();  // the window closes here, before any headless run
         if (rc == kWindowUnavailable) {
             engine::Log::Warning("No display could be opened; running headless.");
+            stateHeadless();
             engine::Time::SetClock(manualClock);
         } else {
             ran = true;

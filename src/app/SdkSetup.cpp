@@ -19,9 +19,10 @@ namespace burl {
 namespace {
 
 // Platform facts a test or a demo can pin in content/settings/PlatformInfo.json.
-void ApplyPlatformRecord(engine::DefaultPlatformInfo& p) {
+// True when the record pins the screen.
+bool ApplyPlatformRecord(engine::DefaultPlatformInfo& p) {
     auto record = engine::SettingsRecords::Load("PlatformInfo");
-    if (!record) return;
+    if (!record) return false;
     auto str = [&](const char* key) -> std::optional<std::string> {
         auto it = record->find(key);
         if (it == record->end() || !it->is_string()) return std::nullopt;
@@ -40,6 +41,7 @@ void ApplyPlatformRecord(engine::DefaultPlatformInfo& p) {
     auto w = num("screenWidth"), h = num("screenHeight"), dpi = num("screenDpi");
     if (w && h) p.SetScreen(static_cast<int>(*w), static_cast<int>(*h), dpi ? static_cast<float>(*dpi) : 0.0f);
     if (auto it = record->find("debugBuild"); it != record->end() && it->is_boolean()) p.SetIsDebugBuild(*it);
+    return w && h;
 }
 
 }  // namespace
@@ -65,11 +67,12 @@ SdkSetup::SdkSetup(const AppOptions& opt, engine::HttpClient* http, engine::Remo
     platform_ = std::make_unique<engine::DefaultPlatformInfo>();
     platform_->SetLocale(opt.locale.empty() ? EnvironmentLocale() : std::optional<std::string>(opt.locale));
 #ifndef __EMSCRIPTEN__
+    platform_->ReadDesktop();  // the browser's runner reads the page instead
     // The network is watched for the whole run; the browser's runner listens to the page instead.
     connectivity_ = std::make_unique<engine::ConnectivityWatch>(&engine::ConnectivityWatch::DesktopRoutes);
     platform_->SetReachabilitySource([watch = connectivity_.get()] { return watch->Current(); });
 #endif
-    ApplyPlatformRecord(*platform_);
+    screenPinned_ = ApplyPlatformRecord(*platform_);
     consentForm_ = std::make_unique<engine::SimulatedConsentFormService>(engine::SettingsRecords::Load("ConsentForm"));
     // With a window the player answers the form on screen; headless runs answer it after its latency.
     if (!opt.headless && !opt.autoplay)
@@ -108,6 +111,10 @@ SdkSetup::SdkSetup(const AppOptions& opt, engine::HttpClient* http, engine::Remo
     UserConsentManager::SetScriptedAnswer((opt.headless || opt.autoplay) && opt.consent == "accept"
                                               ? ConsentScript::Accept
                                               : ConsentScript::None);
+}
+
+void SdkSetup::SetDisplay(int width, int height, float dpi) {
+    if (!screenPinned_) platform_->SetScreen(width, height, dpi);
 }
 
 SdkSetup::~SdkSetup() {

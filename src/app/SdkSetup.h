@@ -29,6 +29,9 @@ public:
     SdkSetup& operator=(const SdkSetup&) = delete;
 
     engine::DefaultPlatformInfo& platform() { return *platform_; }
+    // The device's screen as the runner finds it (0 x 0 for none), unless
+    // content/settings/PlatformInfo.json pins one.
+    void SetDisplay(int width, int height, float dpi);
 
     // The device's locale as the environment gives it ("pt_BR" from "pt_BR.UTF-8"); "en_US" for "C", "POSIX" or none.
     static std::optional<std::string> EnvironmentLocale();
@@ -36,6 +39,7 @@ public:
 private:
     std::unique_ptr<engine::DefaultPlatformInfo> platform_;
     std::unique_ptr<engine::ConnectivityWatch> connectivity_;  // none in the browser
+    bool screenPinned_ = false;
     std::unique_ptr<engine::SimulatedConsentFormService> consentForm_;
     std::unique_ptr<engine::SimulatedAttributionService> attribution_;
     std::unique_ptr<engine::SimulatedSocialService> social_;

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "analytics/AnalyticsServices.h"
+#include "analytics/StaticNetworkEventParameters.h"
 #include "app/AdServices.h"
 #include "app/AppOptions.h"
 #include "app/AutoplayBot.h"
 #include "app/GameScene.h"
+#include "app/DeviceReport.h"
 #include "app/SdkSetup.h"
 #include "app/StateShots.h"
 #include "consent/GDPRWindowController.h"
@@ -122,6 +124,26 @@ EM_JS(void, burl_watch_online, (), {
     });
 });
 EM_JS(int, burl_browser_online, (), { return Module.burlOnline ? 1 : 0; });
+
+// The page's device: its operating system as the browser names it, the whole
+// screen in device pixels and their density (96 CSS pixels to the inch times
+// the device pixel ratio), and the processors the browser reports.
+EM_JS(char*, burl_browser_device, (), {
+    var ratio = window.devicePixelRatio || 1;
+    var platform = (navigator.userAgentData && navigator.userAgentData.platform) || navigator.platform || "";
+    var s = JSON.stringify({
+        platform: platform,
+        userAgent: navigator.userAgent || "",
+        screenWidth: Math.round(screen.width * ratio),
+        screenHeight: Math.round(screen.height * ratio),
+        dpi: 96 * ratio,
+        processors: navigator.hardwareConcurrency || 0
+    });
+    var n = lengthBytesUTF8(s) + 1;
+    var p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+});
 
 // Whether the page was opened from this computer (a developer's own server).
 EM_JS(int, burl_page_on_loopback, (), {
@@ -337,6 +359,20 @@ int RunBurlWeb(int, char**) {
 
     g->remote = engine::MakeRemoteConfigService(opt.remoteConfig, &g->http);
     g->sdk = std::make_unique<SdkSetup>(opt, &g->http, g->remote.get());
+    int processors = 0;
+    {
+        auto device = nlohmann::json::parse(TakeString(burl_browser_device()), nullptr, false);
+        if (device.is_object()) {
+            auto& p = g->sdk->platform();
+            p.SetPlatformName("web");
+            p.SetOs(device.value("platform", std::string()), std::string());
+            p.SetApiLevel(0);
+            p.SetCarrier(std::string());
+            p.SetInstallerPackage(std::string());
+            g->sdk->SetDisplay(device.value("screenWidth", 0), device.value("screenHeight", 0), device.value("dpi", 0.0f));
+            processors = device.value("processors", 0);
+        }
+    }
     burl_watch_online();
     g->sdk->platform().SetReachabilitySource([] {
         return burl_browser_online() ? engine::NetworkReachability::ViaLocalAreaNetwork
@@ -368,6 +404,8 @@ int RunBurlWeb(int, char**) {
     if (!g->renderer.Initialize()) return 1;
     engine::Log::Info("Canvas ready: " + g->canvas.contextVersion() + ", " +
                       std::to_string(g->canvas.drawableWidth()) + "x" + std::to_string(g->canvas.drawableHeight()));
+    engine::Log::Info(DeviceLine(g->sdk->platform(), {"page", g->canvas.drawableWidth(), g->canvas.drawableHeight()},
+                                 processors));
     g->renderer.SetSpriteLookup(
         [](const std::string& name) -> const engine::Texture* { return GameSprites::FindTexture(name); });
     engine::StbTextRasterizer::SetMissingCharacterHook(FaceWanted);
@@ -417,6 +455,8 @@ EMSCRIPTEN_KEEPALIVE const char* burl_status() {
         s["stillLayerDraws"] = g->renderer.stillLayerDraws();
         s["paused"] = g->engine && g->engine->IsPaused();
     }
+    // What the SDK's once-a-second network watch last saw.
+    s["connected"] = Kelm::Analytics::StaticNetworkEventParameters::IsConnectedToInternet;
     s["loading"] = !game || !game->IsLoadingFinished();
     if (!game || !g || !g->engine) {
         text = s.dump();

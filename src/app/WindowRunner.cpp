@@ -279,6 +279,10 @@ int RunInWindow(engine::Engine& engine, const WindowRun& run) {
     engine::GlRenderer& renderer = *rendererPtr;
     engine::Log::Info("Window open: " + window.contextVersion() + ", video driver " + window.videoDriver() +
                       (window.videoDriver() == "x11" ? (window.egl() ? " (EGL)" : " (GLX)") : ""));
+    if (run.onWindowOpen && !simulated) {
+        const engine::GlWindow::Display display = window.display();
+        run.onWindowOpen(display.width, display.height, display.dpi);
+    }
     renderer.SetSpriteLookup([](const std::string& name) -> const engine::Texture* { return GameSprites::FindTexture(name); });
     // A simulated run draws only the frames it keeps (the pictures come out the same: the
     // renderer holds no state from frame to frame that the game reads back).

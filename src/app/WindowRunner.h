@@ -63,6 +63,10 @@ struct WindowRun {
     // presented with it is logged with its time since launch, as is the very
     // first frame. May be empty.
     std::function<bool()> showsMenu;
+    // Runs once when the window is there (live runs only; may be empty), on
+    // the calling thread: the display it is on, in pixels, and its density
+    // (0 when unknown).
+    std::function<void(int displayWidth, int displayHeight, float dpi)> onWindowOpen;
 };
 
 // Opens the window (540 x 960 unless `run` asks otherwise, resizable), draws every frame of `engine` into

@@ -272,6 +272,46 @@ async function checkFillsScreen({ page, status, shot, size }) {
 }
 
 // ---------- the run ----------
+// The start-up log states the browser's own facts once: its platform, the page's
+// canvas, the whole screen in device pixels at 96 dpi times the pixel ratio, the
+// processors and the language.
+async function checkDeviceFacts({ page, deviceLines }) {
+  const want = await page.evaluate(() => {
+    const r = window.devicePixelRatio || 1;
+    return {
+      platform: (navigator.userAgentData && navigator.userAgentData.platform) || navigator.platform || '',
+      canvas: `${Module.canvas.width}x${Module.canvas.height}`,
+      screen: `${Math.round(screen.width * r)}x${Math.round(screen.height * r)}`,
+      dpi: Math.round(96 * r),
+      processors: navigator.hardwareConcurrency || 0,
+    };
+  });
+  log(`device line: ${deviceLines.join(' | ')}`);
+  check(deviceLines.length === 1, `the page's log states the device once (${deviceLines.length} lines)`);
+  const line = deviceLines[0] || '';
+  const expected = `Device: ${want.platform}, page ${want.canvas}, display ${want.screen} at ${want.dpi} dpi, ` +
+    `${want.processors} processor${want.processors === 1 ? '' : 's'}, en_US`;
+  check(line === expected, `the device line states the browser's facts ("${line}", wanted "${expected}")`);
+}
+
+// The browser going offline and online again reaches the SDK's network watch within its second.
+async function checkConnectivity({ context, status }) {
+  const waitFor = async (want) => {
+    const end = Date.now() + 5000;
+    while (Date.now() < end) {
+      if ((await status()).connected === want) return true;
+      await sleep(100);
+    }
+    return false;
+  };
+  check(await waitFor(true), 'the game sees the browser online');
+  await context.setOffline(true);
+  const sawOffline = await waitFor(false);
+  await context.setOffline(false);
+  check(sawOffline, 'the game sees the browser go offline');
+  check(await waitFor(true), 'the game sees the browser come back online');
+}
+
 async function main() {
   // The page's files as scripts/web.sh serves them.
   const siteDir = path.join(buildDir, 'site');
@@ -335,6 +375,9 @@ async function main() {
     });
     page.on('pageerror', (e) => consoleErrors.push('uncaught: ' + e.message));
     const cdp = await context.newCDPSession(page);
+    // Device facts: the lines of the page's log that state them.
+    const deviceLines = [];
+    page.on('console', (m) => { if (m.text().startsWith('Device: ')) deviceLines.push(m.text()); });
 
     const status = () => page.evaluate(() => window.Burl.status());
     const toPage = (p) => page.evaluate((q) => window.Burl.pagePoint(q), p);
@@ -401,6 +444,7 @@ async function main() {
     const firstFrameMs = await page.evaluate(() => window.burlFirstFrameAt);
     log(`first frame ${Math.round(firstFrameMs)} ms after the page was asked for`);
     check(firstFrameMs < 10000, `the page shows its first frame within 10 s (${Math.round(firstFrameMs)} ms)`);
+    await checkDeviceFacts({ page, deviceLines });
 
     // 2. A fresh browser: the consent window, answered as a player would.
     let s = await until('the consent window', (x) => x.at && x.at.consentAccept, 15000);
@@ -646,6 +690,7 @@ async function main() {
       'every event carries its own 32-hex-digit id');
     check(consoleErrors.length === 0, `no console errors${consoleErrors.length ? ': ' + consoleErrors.slice(0, 5).join(' | ') : ''}`);
     check(foreign.length === 0, `no request left the loopback server${foreign.length ? ': ' + foreign.slice(0, 5).join(' ') : ''}`);
+    await checkConnectivity({ context, status });
   } finally {
     if (browser) await browser.close();
     server.kill();

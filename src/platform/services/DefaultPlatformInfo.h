@@ -1,7 +1,8 @@
 #pragma once
-// Platform facts held as plain values: what the desktop build reports, and
-// what tests set to play a given device. The defaults describe a side-loaded
-// 1080 x 1920 phone at 420 dpi on API level 33 with Wi-Fi.
+// Platform facts held as plain values: what the runners fill in from the
+// machine they run on (ReadDesktop here, the page in the browser), and what
+// tests set to play a given device. The defaults describe a side-loaded
+// Android 13 phone (API level 33), 1080 x 1920 at 420 dpi, with Wi-Fi.
 #include "platform/services/PlatformInfo.h"
 
 namespace engine {
@@ -16,6 +17,8 @@ public:
     std::optional<std::string> InstallerPackage() const override { return installer_; }
     int ApiLevel() const override { return apiLevel_; }
     std::string PlatformName() const override { return platformName_; }
+    std::string OsName() const override { return osName_; }
+    std::string OsVersion() const override { return osVersion_; }
     bool IsEditor() const override { return editor_; }
     int ScreenWidth() const override { return screenWidth_; }
     int ScreenHeight() const override { return screenHeight_; }
@@ -33,6 +36,13 @@ public:
     void SetInstallerPackage(std::optional<std::string> v) { installer_ = std::move(v); }
     void SetApiLevel(int v) { apiLevel_ = v; }
     void SetPlatformName(std::string v) { platformName_ = std::move(v); }
+    void SetOs(std::string name, std::string version) {
+        osName_ = std::move(name);
+        osVersion_ = std::move(version);
+    }
+    // The operating system this program runs on (uname): its name and release,
+    // and none of the Android-only facts (no carrier, no installer, API level 0).
+    void ReadDesktop();
     void SetIsEditor(bool v) { editor_ = v; }
     void SetScreen(int width, int height, float dpi);
     void SetAppVersion(std::string v) { appVersion_ = std::move(v); }
@@ -49,6 +59,7 @@ private:
     std::optional<std::string> installer_ = std::string();
     int apiLevel_ = 33;
     std::string platformName_ = "android";
+    std::string osName_ = "Android", osVersion_ = "13";
     bool editor_ = false;
     int screenWidth_ = 1080, screenHeight_ = 1920;
     float screenDpi_ = 420.0f;

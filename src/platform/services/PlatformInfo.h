@@ -22,10 +22,15 @@ public:
     // Package name of the store app that installed this one; "" when side-loaded,
     // nothing when the platform could not say.
     virtual std::optional<std::string> InstallerPackage() const = 0;
-    virtual int ApiLevel() const = 0;
-    virtual std::string PlatformName() const = 0;  // "android", "ios", "editor"
+    virtual int ApiLevel() const = 0;              // Android's API level; 0 elsewhere
+    virtual std::string PlatformName() const = 0;  // "android", "ios", "linux", "web", ...
+    // The operating system as a person would name it ("Android", "Linux",
+    // "Windows", or the browser's platform) and its version ("13", "6.1.0-18-amd64").
+    virtual std::string OsName() const = 0;
+    virtual std::string OsVersion() const = 0;
     virtual bool IsEditor() const = 0;             // running inside the development tools
 
+    // The device's whole screen (the display a desktop window is on).
     virtual int ScreenWidth() const = 0;   // pixels
     virtual int ScreenHeight() const = 0;  // pixels
     virtual float ScreenDpi() const = 0;   // dots per inch; 0 when unknown

@@ -184,6 +184,25 @@ int GlWindow::refreshRate() const {
     return mode.refresh_rate;
 }
 
+GlWindow::Display GlWindow::display() const {
+    Display d;
+    if (!window_) return d;
+    const int index = SDL_GetWindowDisplayIndex(window_);
+    if (index < 0) return d;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(index, &mode) == 0) {
+        d.width = mode.w;
+        d.height = mode.h;
+    } else if (SDL_Rect bounds; SDL_GetDisplayBounds(index, &bounds) == 0) {
+        d.width = bounds.w;
+        d.height = bounds.h;
+    }
+    float diagonal = 0.0f;
+    if (SDL_GetDisplayDPI(index, &diagonal, nullptr, nullptr) == 0 && diagonal > 0.0f && diagonal < 10000.0f)
+        d.dpi = diagonal;
+    return d;
+}
+
 void GlWindow::SwapBuffers() {
     if (window_) SDL_GL_SwapWindow(window_);
 }

@@ -96,6 +96,13 @@ public:
     // Refresh rate of the display the window is on, in hertz; 60 when the
     // display does not say.
     int refreshRate() const;
+    // The display the window is on: its desktop size in pixels and its
+    // diagonal density (0 when the display does not say).
+    struct Display {
+        int width = 0, height = 0;
+        float dpi = 0.0f;
+    };
+    Display display() const;
 
     // KeyCode for an SDL key code; KeyCode::None for keys the game does not read.
     static KeyCode TranslateKey(int sdlKeycode);
