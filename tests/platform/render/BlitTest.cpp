@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -218,4 +219,78 @@ TEST(BlitTest, SameSizeBlitsGiveTheBytesOfTheSamplingPath) {
     RenderTexture copy(kW, kH);
     Graphics::Blit(paint, copy);
     EXPECT_EQ(0, std::memcmp(copy.data(), paint.data(), copy.byteSize()));
+}
+
+// Masked blits of pictures of other sizes read every input a row at a time at
+// the destination's size. Each texel must be what sampling the inputs at its
+// centre gives (to a step of rounding), whatever the sizes: up and down, odd
+// widths (the rows' ends), point and bilinear filtering, a repeating grain.
+TEST(BlitTest, SampledBlitsMatchSamplingEachTexelAtItsCentre) {
+    std::uint32_t seed = 4242;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(seed >> 24);
+    };
+    auto randomTexture = [&](engine::Texture& t) {
+        std::uint8_t* p = t.MutableData();
+        for (std::size_t i = 0; i < t.byteSize(); ++i) p[i] = next();
+    };
+    struct Sizes {
+        const char* name;
+        int paint, mask, grain, dstW, dstH;
+        FilterMode maskFilter;
+        engine::TextureWrapMode grainWrap;
+    };
+    const Sizes cases[] = {
+        {"the game's peel: paint as big, mask and grain smaller", 64, 16, 8, 64, 64, FilterMode::Bilinear,
+         engine::TextureWrapMode::Repeat},
+        {"the game's canvas: paint bigger, mask as big", 64, 16, 8, 16, 16, FilterMode::Bilinear,
+         engine::TextureWrapMode::Repeat},
+        {"odd sizes, point-filtered mask", 9, 5, 3, 23, 13, FilterMode::Point, engine::TextureWrapMode::Clamp},
+        {"one-texel paint, wide odd target", 1, 7, 4, 31, 3, FilterMode::Bilinear, engine::TextureWrapMode::Repeat},
+    };
+    for (const Sizes& c : cases) {
+        Texture2D paint(c.paint, c.paint), picture(c.mask, c.mask), grain(c.grain, c.grain);
+        randomTexture(paint);
+        randomTexture(picture);
+        randomTexture(grain);
+        picture.SetFilterMode(c.maskFilter);
+        grain.SetWrapMode(c.grainWrap);
+        RenderTexture start(c.dstW, c.dstH);
+        randomTexture(start);
+        for (const char* shader : {Graphics::kAlphaMaskShader, Graphics::kAlphaMaskInvertedShader}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + shader);
+            const bool inverted = std::string(shader) == Graphics::kAlphaMaskInvertedShader;
+            const engine::Color tint(0.9f, 0.35f, 0.6f, 1.0f);
+            Material m(shader);
+            m.SetTexture("_Alpha", &picture);
+            m.SetTexture("_DetailMap", &grain);
+            m.SetColor("_Color", tint);
+            RenderTexture dst(c.dstW, c.dstH);
+            ASSERT_TRUE(Graphics::CopyTexture(start, dst));
+            Graphics::Blit(paint, dst, &m);
+            int off = 0;
+            for (int y = 0; y < c.dstH; ++y)
+                for (int x = 0; x < c.dstW; ++x) {
+                    const engine::Vec2 uv((x + 0.5f) / c.dstW, (y + 0.5f) / c.dstH);
+                    const engine::Vec4 p = paint.Sample(uv);
+                    float hole = picture.Sample(uv).w;
+                    engine::Vec3 colour(p.x, p.y, p.z);
+                    if (inverted) {
+                        hole = 1.0f - hole;
+                        const engine::Vec4 g = grain.Sample(uv);
+                        colour *= engine::Vec3(tint.r * g.x, tint.g * g.y, tint.b * g.z);
+                    }
+                    const float k = p.w * hole;
+                    const Color32 was = start.GetPixel32(x, y), got = dst.GetPixel32(x, y);
+                    const float want[4] = {colour.x * hole + was.r / 255.0f * (1 - k), colour.y * hole + was.g / 255.0f * (1 - k),
+                                           colour.z * hole + was.b / 255.0f * (1 - k), k + was.a / 255.0f * (1 - k)};
+                    const std::uint8_t gotBytes[4] = {got.r, got.g, got.b, got.a};
+                    for (int ch = 0; ch < 4; ++ch)
+                        if (std::abs(static_cast<int>(gotBytes[ch]) - static_cast<int>(engine::UnitToByte(want[ch]))) > 1)
+                            ++off;
+                }
+            EXPECT_EQ(off, 0);
+        }
+    }
 }
