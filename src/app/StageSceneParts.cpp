@@ -270,8 +270,9 @@ ParticleSystem* Effect(Scene& scene, const std::string& name, engine::Transform*
     return p;
 }
 
-// Paper grain: faint noise around white, made once per scene from the scene's seed.
-std::shared_ptr<engine::Texture2D> PaperGrain() {
+}  // namespace
+
+std::shared_ptr<engine::Texture2D> StageSceneParts::PaperGrain() {
     constexpr int n = L::paperGrainSize;
     auto grain = std::make_shared<engine::Texture2D>(n, n, "PaperGrain");
     for (int y = 0; y < n; ++y)
@@ -282,6 +283,8 @@ std::shared_ptr<engine::Texture2D> PaperGrain() {
     grain->SetWrapMode(engine::TextureWrapMode::Repeat);
     return grain;
 }
+
+namespace {
 
 GameObject* Asleep(Scene& scene, const std::string& name, engine::Transform* parent = nullptr) {
     auto* o = scene.CreateObject(name, parent);
@@ -555,7 +558,7 @@ void BuildPaintStage(Scene& scene, PaintManager* paint, WakeList& wake) {
     paint->alphaMaskMat = std::make_shared<Material>(engine::Graphics::kAlphaMaskShader, "AlphaMask");
     paint->alphaMaskInvertedMat =
         std::make_shared<Material>(engine::Graphics::kAlphaMaskInvertedShader, "AlphaMaskInverted");
-    paint->paperDetailTexture = PaperGrain();
+    paint->paperDetailTexture = StageSceneParts::PaperGrain();
     paint->sprayOffset = L::sprayOffset;
     paint->sprayCanRotation = L::sprayCanRotation;
     paint->_paintMask = 1u << StageSceneParts::kPaintLayer;

@@ -8,8 +8,11 @@
 // wires their references. Parts that start hidden stay asleep until shown.
 #include "app/GameScene.h"
 
+#include <memory>
+
 namespace engine {
 class Scene;
+class Texture2D;
 }
 
 class StageSceneParts {
@@ -22,6 +25,9 @@ public:
     static constexpr int kStencilMaskSize = 512;  // pixels of the square stencil mask
 
     static void Build(engine::Scene& scene, const GameServices& services);
+    // Paper grain for the peeling paper: faint noise around white, made once per
+    // scene from the random source (so from the run's seed).
+    static std::shared_ptr<engine::Texture2D> PaperGrain();
 };
 
 // The one call the game scene builder makes, after the stage controllers exist.

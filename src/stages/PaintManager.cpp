@@ -38,7 +38,6 @@ std::function<void(ColorPickButton*, float)> PaintManager::SetButtonFullness;
 namespace {
 constexpr float kRestHeight = 0.4f;
 constexpr float kCanDistance = 1.5f;
-constexpr int kAnimatedLayerSize = 512;
 const Vec3 kPeelMove{0.35355338f, 0.0f, 0.35355338f};
 
 void Show(engine::Component* c, bool on) {
@@ -377,10 +376,8 @@ void PaintManager::ChangeLayer() {
         if (auto* paintable = layerRenderer->GetComponent<engine::PaintableTexture>()) {
             // Straight from the layer's mask: neither target is the mask itself,
             // so no copy of it is needed.
-            const engine::RenderTexture& painted = *paintable->current();
-            if (_canvasRenderTexture) engine::Graphics::Blit(painted, *_canvasRenderTexture, alphaMask_.get());
-            if (_animatedLayerRenderTexture)
-                engine::Graphics::Blit(painted, *_animatedLayerRenderTexture, alphaMaskInverted_.get());
+            BurnIn(*paintable->current(), _canvasRenderTexture.get(), _animatedLayerRenderTexture.get(), *alphaMask_,
+                   *alphaMaskInverted_);
         }
 
     if (CurrentLayerIndex < TotalLayerCount()) {
@@ -394,6 +391,12 @@ void PaintManager::ChangeLayer() {
         peeling_ = true;
         engine::StartRoutine(*this, Peel(kPeelDelay));
     }
+}
+
+void PaintManager::BurnIn(const engine::RenderTexture& painted, engine::RenderTexture* canvas, engine::RenderTexture* peel,
+                          const engine::Material& mask, const engine::Material& inverted) {
+    if (canvas) engine::Graphics::Blit(painted, *canvas, &mask);
+    if (peel) engine::Graphics::Blit(painted, *peel, &inverted);
 }
 
 engine::Routine PaintManager::Peel(float delay) {

@@ -34,6 +34,13 @@ class SprayCan;
 class PaintManager : public engine::Component, public StageController {
 public:
     static constexpr float kPeelDelay = 2.0f;  // seconds the peeling copy rests before it is pulled off
+    static constexpr int kAnimatedLayerSize = 512;  // pixels of the square peeling copy
+
+    // What a confirmed layer burns in: the paint through the stencil's holes onto
+    // the piece (`canvas`, through `mask`) and the rest onto the peeling paper
+    // (`peel`, through `inverted`: the paper's colour and grain). Either target may be null.
+    static void BurnIn(const engine::RenderTexture& painted, engine::RenderTexture* canvas, engine::RenderTexture* peel,
+                       const engine::Material& mask, const engine::Material& inverted);
 
     // How the selected colour's button shows the dye left. The colour buttons
     // belong to the paint panel; they plug their SetFullness in here.
