@@ -401,17 +401,25 @@ bool GlRenderer::DrawOverStillLayer(Scene& scene, std::vector<ScreenView>& scree
         still_.drawnAt = frames_;
         ++stillLayerDraws_;
     }
-    // Copied texel for pixel, as one opaque quad (a browser's canvas refuses a
-    // framebuffer blit from a picture with alpha onto a screen without).
+    // Copied pixel for pixel onto the screen.
+    glDisable(GL_SCISSOR_TEST);
+#ifdef __EMSCRIPTEN__
+    // A browser's canvas shows nothing of a framebuffer blit onto it: one opaque quad instead.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     immediate_->Draw(FullScreenQuad(), still_.texture, Mat4(1.0f));
     glDepthMask(GL_TRUE);
+#else
+    // A blit: a software GL copies it for about half of what a textured quad costs.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, still_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+#endif
     canvas_->DrawLive(width, height);
     still_.usedAt = frames_;
     ++stillLayerFrames_;
