@@ -17,6 +17,11 @@
 #include "platform/services/HttpText.h"
 #include "platform/core/MainThread.h"
 
+namespace {
+// Whether the browser says it has a network at all.
+EM_JS(int, burl_fetch_online, (), { return navigator.onLine ? 1 : 0; });
+}  // namespace
+
 namespace engine {
 namespace {
 
@@ -120,6 +125,13 @@ void HttpClient::Send(HttpRequest request, Callback onDone) {
     if (!refusal.empty()) {
         HttpResponse response;
         response.error = refusal;
+        Impl::Deliver(impl_->self, std::move(onDone), std::move(response));
+        return;
+    }
+    if (!burl_fetch_online()) {
+        // A request the browser would only fail (and log as an error): answered as no answer at once.
+        HttpResponse response;
+        response.error = "the browser has no network";
         Impl::Deliver(impl_->self, std::move(onDone), std::move(response));
         return;
     }
