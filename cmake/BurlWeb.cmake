@@ -33,7 +33,7 @@ set(BURL_WEB_FACES
     /usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf
     /usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf
     /usr/share/fonts/truetype/noto/NotoSansHebrew-Regular.ttf)
-set(BURL_WEB_LATIN "U+0000-024F,U+0300-036F,U+1E00-1EFF,U+2000-206F,U+20A0-20CF,U+2100-215F,U+2190-21FF,U+2200-22FF,U+25A0-25FF,U+2600-26FF,U+2700-27BF,U+FFFD")
+set(BURL_WEB_LATIN "U+0000-024F,U+2000-206F,U+20A0-20CF,U+2100-2199,U+FFFD")
 find_program(BURL_PYFTSUBSET pyftsubset)
 set(BURL_WEB_LATIN_FONT "${CMAKE_BINARY_DIR}/fonts/DejaVuSans-latin.ttf")
 if(BURL_PYFTSUBSET AND EXISTS "${BURL_WEB_DEFAULT_FONT}")
@@ -50,6 +50,10 @@ endif()
 add_custom_target(burl_web_latin_font DEPENDS "${BURL_WEB_LATIN_FONT}")
 
 add_compile_options(-Wall -Wextra -ffp-contract=off)
+# Built for size, which is what a phone waits for, except the engine and the stages, whose
+# loops (paint masks, the scraped bark, drawing) run every frame: those stay built for speed.
+add_compile_options(-Os)
+set(BURL_WEB_FAST_FOLDERS platform stages)
 # The code reports bad input by exceptions caught near where it is read.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
@@ -67,6 +71,7 @@ burl_folder_library(burl_platform src/platform EXCLUDE
     "src/platform/services/CurlLibrary.cpp"
     "src/platform/services/AnalyticsHttpBackend.cpp"
     "src/platform/text/BidiText.cpp")
+target_compile_options(burl_platform PRIVATE -O3)
 target_compile_definitions(burl_platform PRIVATE BURL_SOURCE_CONTENT_DIR="/content"
                            BURL_VERSION="${PROJECT_VERSION}")
 
@@ -76,6 +81,9 @@ foreach(folder IN LISTS BURL_SYSTEM_FOLDERS)
   burl_folder_library(burl_${folder} src/${folder})
   if(TARGET burl_${folder})
     target_link_libraries(burl_${folder} PUBLIC burl_platform)
+    if(folder IN_LIST BURL_WEB_FAST_FOLDERS)
+      target_compile_options(burl_${folder} PRIVATE -O3)
+    endif()
     list(APPEND BURL_SYSTEM_LIBS burl_${folder})
   endif()
 endforeach()
@@ -110,6 +118,7 @@ target_link_options(burl PRIVATE
     -sFETCH=1
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sENVIRONMENT=web
+    -Os
     -sMINIFY_HTML=0
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_burl_status,_burl_save_now,_burl_faces_arrived,_burl_network_changed
     -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
