@@ -548,15 +548,11 @@ EMSCRIPTEN_KEEPALIVE void burl_faces_arrived() {
     if (burl::g_game) burl::g_game->renderer.ForceNextFrame();
 }
 
-// The browser lost (0) or found (1) its network: the game's reachability follows, and events
-// kept while there was none go out now that there is.
+// The browser lost (0) or found (1) its network: events kept while there was none go out now
+// that there is (the game's reachability reads the browser's answer by itself).
 EMSCRIPTEN_KEEPALIVE void burl_network_changed(int online) {
     burl::WebGame* g = burl::g_game;
-    if (!g) return;
-    if (g->sdk)
-        g->sdk->platform().SetReachability(online ? engine::NetworkReachability::ViaLocalAreaNetwork
-                                                  : engine::NetworkReachability::NotReachable);
-    if (online && g->webAnalytics) g->webAnalytics->NetworkReturned();
+    if (g && online && g->webAnalytics) g->webAnalytics->NetworkReturned();
 }
 
 // Flushes the stored preferences now; 1 when they landed.

@@ -7,6 +7,11 @@
 // the page finds the coins and level it left, and the canvas fills the page edge to
 // edge in two portrait shapes. Any console error fails the test, and
 // so does any request that is not to the test's own loopback server.
+// First a fresh player's load is measured under mobile throttling (bytes on the
+// wire, loading screen, first screen that takes a touch); at the end the page is
+// checked as a phone app: its service worker, its manifest and icons, no browser
+// gesture in the way, a level with the network cut (screen held awake, events
+// waiting for the network), and a new build at the same address taken whole.
 //
 //   node browser-test.mjs BUILD_DIR [--shots DIR] [--readme-shot FILE]
 import { spawn, execSync } from 'node:child_process';
@@ -271,6 +276,300 @@ async function checkFillsScreen({ page, status, shot, size }) {
     `${label}: the coin counter is whole inside the screen`);
 }
 
+// ---------- the page as a phone app: light to load, installable, offline, full screen ----------
+const KB = 1024;
+const WIRE_GOAL = 700 * KB;      // bytes on the wire for a fresh player until the consent window takes input
+const FIRST_PAINT_GOAL = 1500;   // ms: the page's loading screen, throttled
+const PLAYABLE_GOAL = 5000;      // ms: the first screen that takes a touch, throttled
+const PLAYABLE_LIMIT = 20000;    // ms: asserted; the goal above is printed (a busy two-core machine misses it)
+
+// A fresh en-US player on a slow phone (Chromium's mobile throttling: a CPU 4 times slower,
+// 1.6 Mbit/s down, 150 ms round trips): what crosses the wire until the consent window takes
+// a touch, and when the page's loading screen, the game's first frame and that window come.
+// A context of its own, with no route (routing turns the browser's cache off): every request
+// is watched and must be to the loopback server.
+async function measureThrottledLoad({ browser, origin }) {
+  const context = await browser.newContext({
+    viewport: { width: PHONE.width, height: PHONE.height }, deviceScaleFactor: PHONE.scale,
+    isMobile: true, hasTouch: true, locale: 'en-US',
+  });
+  try {
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 150, downloadThroughput: (1.6e6 / 8), uploadThroughput: (750e3 / 8),
+    });
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    const urls = new Map(), sizes = new Map(), foreignHere = [];
+    cdp.on('Network.requestWillBeSent', (e) => {
+      urls.set(e.requestId, e.request.url);
+      if (!e.request.url.startsWith(origin + '/') && !e.request.url.startsWith('data:')) foreignHere.push(e.request.url);
+    });
+    cdp.on('Network.loadingFinished', (e) => sizes.set(e.requestId, e.encodedDataLength));
+    await page.goto(`${origin}/`, { waitUntil: 'commit' });
+    let playableAt = null, gameFrameAt = null;
+    for (const end = Date.now() + PLAYABLE_LIMIT + 10000; Date.now() < end; await sleep(100)) {
+      const t = await page.evaluate(() => {
+        if (!window.Burl || !window.Burl.ready()) return null;
+        const s = window.Burl.status();
+        return { now: performance.now(), frame: window.burlFirstFrameAt, consent: !!(s.at && s.at.consentAccept) };
+      });
+      if (t) gameFrameAt = t.frame;
+      if (t && t.consent) {
+        playableAt = t.now;
+        break;
+      }
+    }
+    const bytesThen = [...sizes.values()].reduce((a, b) => a + b, 0);
+    const inFlight = [...urls.keys()].filter((id) => !sizes.has(id)).map((id) => urls.get(id));
+    const paint = await page.evaluate(() => {
+      const p = performance.getEntriesByType('paint').find((e) => e.name === 'first-contentful-paint');
+      return p ? p.startTime : null;
+    });
+    const perFile = [...sizes.entries()].map(([id, n]) => `${path.basename(new URL(urls.get(id)).pathname) || '/'} ${(n / KB).toFixed(0)}`);
+    const fmt = (ms) => (ms === null || ms === undefined ? 'never' : `${Math.round(ms)} ms`);
+    log(`throttled load (4x CPU, 1.6 Mbit/s, 150 ms): loading screen ${fmt(paint)}, game's first frame ${fmt(gameFrameAt)}, ` +
+      `consent window takes input ${fmt(playableAt)} (goal ${PLAYABLE_GOAL} ms: ${playableAt !== null && playableAt <= PLAYABLE_GOAL ? 'met' : 'missed'}); ` +
+      `${(bytesThen / KB).toFixed(0)} KB on the wire in ${sizes.size} requests (${perFile.join(', ')} KB)` +
+      (inFlight.length ? `; still coming: ${inFlight.join(' ')}` : ''));
+    check(bytesThen + 0 <= WIRE_GOAL && inFlight.length === 0,
+      `a fresh player downloads at most ${WIRE_GOAL / KB} KB until the consent window takes input (${(bytesThen / KB).toFixed(0)} KB)`);
+    check(paint !== null && paint <= FIRST_PAINT_GOAL, `throttled, the page draws its loading screen within ${FIRST_PAINT_GOAL} ms (${fmt(paint)})`);
+    check(playableAt !== null && playableAt <= PLAYABLE_LIMIT, `throttled, the consent window takes input within ${PLAYABLE_LIMIT / 1000} s (${fmt(playableAt)})`);
+    check(foreignHere.length === 0, `the throttled load asks only the loopback server${foreignHere.length ? ': ' + foreignHere.slice(0, 3).join(' ') : ''}`);
+  } finally {
+    await context.close();
+  }
+}
+
+// The browser's own reading of the manifest (no errors; a name, portrait, standalone, colours,
+// icons of 192 and 512), each icon loading at its size and showing a picture, and nothing in the
+// way of "Add to home screen" but the test's private window.
+async function checkInstallable({ page, cdp }) {
+  const got = await cdp.send('Page.getAppManifest');
+  let manifest = null;
+  try {
+    manifest = JSON.parse(got.data || 'null');
+  } catch { /* checked below */ }
+  check(!!manifest && got.errors.length === 0,
+    `the page links a manifest the browser reads without errors${got.errors.length ? ': ' + got.errors.map((e) => e.message).join('; ') : ''}`);
+  if (!manifest) return;
+  const colour = /^#[0-9a-f]{6}$/i;
+  check(manifest.name === 'Burl' && manifest.short_name === 'Burl' && manifest.display === 'standalone' &&
+    manifest.orientation === 'portrait' && colour.test(manifest.theme_color) && colour.test(manifest.background_color) &&
+    new URL(manifest.start_url, got.url).origin === new URL(got.url).origin,
+  `the manifest names the game, opens standalone in portrait with its colours (${manifest.display}, ${manifest.orientation}, ${manifest.theme_color})`);
+  for (const size of [192, 512]) {
+    const icon = (manifest.icons || []).find((i) => i.sizes === `${size}x${size}` && i.type === 'image/png');
+    if (!check(!!icon, `the manifest has a ${size} px PNG icon`)) continue;
+    const url = new URL(icon.src, got.url).href;
+    const shown = await page.evaluate(async (src) => {
+      const img = new Image();
+      img.src = src;
+      try {
+        await img.decode();
+        return { w: img.naturalWidth, h: img.naturalHeight };
+      } catch (e) {
+        return { error: String(e) };
+      }
+    }, url);
+    const png = decodePng(Buffer.from(await (await fetch(url)).arrayBuffer()));
+    check(shown.w === size && shown.h === size && png.width === size && colourCount(png) > 20,
+      `the ${size} px icon loads at its size and shows a picture (${shown.w}x${shown.h}, ${colourCount(png)} colours)`);
+  }
+  try {
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    const left = installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito');
+    log(`installability: ${installabilityErrors.map((e) => e.errorId).join(', ') || 'nothing in the way'}`);
+    check(left.length === 0, `nothing keeps the browser from offering to install the page (${left.join(', ') || 'none'})`);
+  } catch (e) {
+    log('installability: this browser does not say (' + e.message + ')');
+  }
+}
+
+// The service worker is active, controls the page and keeps this build's files, and no other build's.
+async function checkServiceWorker({ page }) {
+  const sw = await page.evaluate(async () => {
+    const reg = await Promise.race([navigator.serviceWorker.ready, new Promise((r) => setTimeout(() => r(null), 20000))]);
+    for (let i = 0; i < 100 && !navigator.serviceWorker.controller; ++i) await new Promise((r) => setTimeout(r, 100));
+    if (!reg) return null;
+    const version = window.Burl.build();
+    const kept = await (await caches.open('burl-' + version)).keys();
+    return {
+      state: reg.active && reg.active.state, controlled: !!navigator.serviceWorker.controller, version,
+      caches: await caches.keys(), kept: kept.map((r) => new URL(r.url).pathname.replace(/^.*\//, '')),
+      files: Object.values(burlBuild.files),
+    };
+  });
+  if (!check(!!sw, 'the page registers a service worker')) return;
+  log(`service worker ${sw.state}, build ${sw.version}; kept: ${sw.kept.join(' ')}`);
+  check(sw.state === 'activated' && sw.controlled, `the service worker is active and controls the page (${sw.state})`);
+  check(sw.files.length === 3 && sw.files.every((f) => sw.kept.includes(f)) && sw.kept.includes('') &&
+    sw.caches.length === 1 && sw.caches[0] === 'burl-' + sw.version,
+  `the service worker keeps the page and this build's files, and only this build's (${sw.caches.join(', ')})`);
+}
+
+// The page at 390x844 is the screen and nothing else: no scroll, no zoom, whatever the finger
+// does where no button is (a pull down from the top, a double tap, a pinch, a long press), and
+// the canvas still covers the window. The game must stay where it was.
+async function checkNoBrowserGestures({ page, cdp, status }) {
+  await page.setViewportSize({ width: PHONE.width, height: PHONE.height });
+  await sleep(500);
+  const before = await status();
+  const spot = { x: 30, y: 500 };  // the wall left of the menu's picture
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  // A pull down from the top (pull to refresh, overscroll).
+  await touch('touchStart', [{ x: 30, y: 20, id: 1 }]);
+  for (let k = 1; k <= 12; ++k) {
+    await touch('touchMove', [{ x: 30, y: 20 + k * 40, id: 1 }]);
+    await sleep(16);
+  }
+  await touch('touchEnd', []);
+  // A double tap, then a pinch outward, then a long press.
+  for (let k = 0; k < 2; ++k) {
+    await touch('touchStart', [{ ...spot, id: 1 }]);
+    await sleep(40);
+    await touch('touchEnd', []);
+    await sleep(90);
+  }
+  await sleep(400);
+  await cdp.send('Input.synthesizePinchGesture', { x: 195, y: 420, scaleFactor: 2.5, relativeSpeed: 800, gestureSourceType: 'touch' });
+  const menuPrevented = await page.evaluate(() => {
+    const e = new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: 30, clientY: 500 });
+    document.getElementById('canvas').dispatchEvent(e);
+    return e.defaultPrevented;
+  });
+  await touch('touchStart', [{ ...spot, id: 1 }]);
+  await sleep(900);
+  await touch('touchEnd', []);
+  await sleep(600);
+  const view = await page.evaluate(() => {
+    const c = document.getElementById('canvas').getBoundingClientRect(), root = document.scrollingElement;
+    const style = getComputedStyle(document.body);
+    return {
+      scale: window.visualViewport.scale, scrollX: window.scrollX, scrollY: window.scrollY,
+      overflowX: root.scrollWidth - window.innerWidth, overflowY: root.scrollHeight - window.innerHeight,
+      canvas: { left: c.left, top: c.top, width: c.width, height: c.height }, w: window.innerWidth, h: window.innerHeight,
+      selection: String(window.getSelection()), userSelect: style.userSelect || style.webkitUserSelect,
+      overscroll: getComputedStyle(document.documentElement).overscrollBehaviorY, touchAction: style.touchAction,
+    };
+  });
+  const after = await status();
+  log(`gestures at 390x844: zoom ${view.scale}, scrolled ${view.scrollX},${view.scrollY}, page overflows ${view.overflowX},${view.overflowY}; ` +
+    `canvas ${view.canvas.width}x${view.canvas.height} at ${view.canvas.left},${view.canvas.top}; ` +
+    `user-select ${view.userSelect}, overscroll ${view.overscroll}, touch-action ${view.touchAction}`);
+  check(view.scale === 1 && view.scrollX === 0 && view.scrollY === 0 && view.overflowX <= 0 && view.overflowY <= 0,
+    'a pull, a double tap and a pinch neither scroll nor zoom the page');
+  check(view.canvas.left === 0 && view.canvas.top === 0 && view.canvas.width === view.w && view.canvas.height === view.h,
+    'the canvas still covers the window after the gestures');
+  check(menuPrevented && view.selection === '' && view.userSelect === 'none' && view.overscroll === 'none' && view.touchAction === 'none',
+    'a long press opens no menu and selects nothing; the page neither bounces nor pulls to refresh');
+  check(after.state === before.state && after.panel === before.panel, `the game stays where it was (${after.state}, ${after.panel})`);
+}
+
+// With the network cut, a reload starts the game from the kept files and a level plays to the
+// scrape stage, with the screen held awake (let go while the page is hidden); the level's events
+// wait in the page's queue and reach the collector once the network is back.
+// While the network is cut the browser itself logs each request that could not go out
+// ("Failed to load resource: net::ERR_INTERNET_DISCONNECTED": the reachability probe, a batch
+// of events whose back-off ran out) as a console error; those, and only those, are the cut's.
+async function checkOfflinePlay({ page, context, status, tap, until, clearScreens, collected, setHidden, shot, consoleErrors }) {
+  const version = await page.evaluate(() => window.Burl.build());
+  const errorsBefore = consoleErrors.length;
+  const menuLock = await page.evaluate(() => window.Burl.wakeLock());
+  check(!menuLock.wanted && !menuLock.held, 'on the menu the screen is not held awake');
+  await context.setOffline(true);
+  try {
+    await page.reload();
+    await page.waitForFunction(() => window.Burl && window.Burl.ready(), null, { timeout: 30000 });
+    let s = await until('the menu with no network', (x) => !x.loading && x.state === 'Menu' && x.at.play, 20000);
+    const sameBuild = await page.evaluate(() => window.Burl.build());
+    check(sameBuild === version, `with no network the reload starts the same build from the kept files (${sameBuild})`);
+    const sentBefore = collected.length;
+    await sleep(800);
+    await tap(s.at.play);
+    s = await until('the scrape stage with no network', (x) => x.state === 'Scrape' || (x.at && (x.at.storeClose || x.at.orderRefuse)), 15000);
+    while (s.state !== 'Scrape') {
+      await clearScreens(s);
+      s = await until('the scrape stage with no network', (x) => x.state === 'Scrape' || (x.at && (x.at.storeClose || x.at.orderRefuse)), 15000);
+    }
+    await sleep(1500);
+    s = await until('the bark with no network', (x) => x.at && x.at.bark, 5000);
+    const img = await shot('offline-scrape');
+    check(s.state === 'Scrape' && colourCount(img) > 20, 'with no network a reload plays to the scrape stage');
+    const lock = await page.evaluate(() => window.Burl.wakeLock());
+    check(lock.wanted && lock.held, `in a level the screen is held awake${lock.error ? ' (' + lock.error + ')' : ''}`);
+    await setHidden(true);
+    await sleep(300);
+    const hiddenLock = await page.evaluate(() => window.Burl.wakeLock());
+    await setHidden(false);
+    await sleep(500);
+    const backLock = await page.evaluate(() => window.Burl.wakeLock());
+    check(!hiddenLock.held && backLock.held, 'hiding the page lets the screen sleep; coming back holds it awake again');
+    const queued = await page.evaluate(() => JSON.parse(localStorage.getItem('burl.analytics-queue') || '[]').map((e) => e.name));
+    log(`with no network: ${queued.length} events queued (${[...new Set(queued)].join(', ')}); the collector got ${collected.length - sentBefore}`);
+    check(queued.includes('level_start') && collected.length === sentBefore,
+      'the level\'s events made with no network wait in the page\'s queue');
+  } finally {
+    await context.setOffline(false);
+  }
+  const cut = consoleErrors.splice(errorsBefore).filter((e) => {
+    if (/^Failed to load resource: net::ERR_INTERNET_DISCONNECTED$/.test(e)) return true;
+    consoleErrors.push(e);
+    return false;
+  });
+  log(`with no network the browser logged ${cut.length} request(s) that could not go out`);
+  const names = () => collected.map((e) => e.name);
+  const startsBefore = names().filter((n) => n === 'level_start').length;
+  let arrived = false;
+  for (const end = Date.now() + 10000; Date.now() < end && !arrived; await sleep(200))
+    arrived = names().filter((n) => n === 'level_start').length > startsBefore ||
+      (await page.evaluate(() => !localStorage.getItem('burl.analytics-queue')));
+  const left = await page.evaluate(() => JSON.parse(localStorage.getItem('burl.analytics-queue') || '[]').length);
+  check(arrived && left === 0 && names().includes('level_start'),
+    `when the network is back the waiting events reach the collector (${left} still queued)`);
+}
+
+// A new build at the same address: the server now hands out another build (the same files laid
+// out again with a changed script: the script and the build get new names, files of the same
+// content keep theirs); one reload runs it whole (every file the page loaded is the new build's)
+// and the service worker keeps it instead of the old one.
+async function checkNewBuildTakesOver({ page, until, restartServer }) {
+  const oldVersion = await page.evaluate(() => window.Burl.build());
+  const second = fs.mkdtempSync(path.join(buildDir, 'second-build-'));
+  try {
+    for (const f of ['burl.html', 'burl.wasm', 'burl.data', 'icon-192.png', 'icon-512.png'])
+      fs.copyFileSync(path.join(buildDir, f), path.join(second, f));
+    fs.writeFileSync(path.join(second, 'burl.js'), fs.readFileSync(path.join(buildDir, 'burl.js'), 'utf8') + '\n// another build\n');
+    execSync(`"${process.execPath}" "${path.join(repoDir, 'scripts', 'web-site.mjs')}" "${second}" "${path.join(repoDir, 'src', 'platform', 'web', 'site')}"`,
+      { stdio: ['ignore', 'ignore', 'inherit'] });
+    await restartServer(path.join(second, 'site'));
+    await page.reload();
+    await page.waitForFunction(() => window.Burl && window.Burl.ready(), null, { timeout: 30000 });
+    await until('the menu of the new build', (x) => !x.loading && x.state === 'Menu', 20000);
+    const seen = await page.evaluate(() => ({
+      version: window.Burl.build(), files: Object.values(burlBuild.files),
+      loaded: performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.replace(/^.*\//, ''))
+        .filter((n) => /^burl\.[0-9a-f]{10}\./.test(n)),
+    }));
+    log(`new build: ${oldVersion} -> ${seen.version}; loaded ${seen.loaded.join(' ')}`);
+    check(seen.version !== oldVersion && seen.files.every((f) => seen.loaded.includes(f)) &&
+      seen.loaded.every((f) => seen.files.includes(f)),
+    'one reload runs the new build at the same address, with none of the old build\'s files');
+    let kept = null;
+    for (const end = Date.now() + 15000; Date.now() < end; await sleep(300)) {
+      kept = await page.evaluate(async () => ({ caches: await caches.keys(), version: window.Burl.build() }));
+      if (kept.caches.length === 1 && kept.caches[0] === 'burl-' + kept.version) break;
+    }
+    check(kept.caches.length === 1 && kept.caches[0] === 'burl-' + kept.version,
+      `the service worker keeps the new build in place of the old one (${kept.caches.join(', ')})`);
+  } finally {
+    await restartServer(path.join(buildDir, 'site'));
+    fs.rmSync(second, { recursive: true, force: true });
+  }
+}
+
 // ---------- the run ----------
 // The start-up log states the browser's own facts once: its platform, the page's
 // canvas, the whole screen in device pixels at 96 dpi times the pixel ratio, the
@@ -320,10 +619,20 @@ async function main() {
   fs.mkdirSync(shotDir, { recursive: true });
   const port = await freePort();
   const origin = `http://127.0.0.1:${port}`;
-  const server = spawn(process.execPath, [path.join(repoDir, 'scripts', 'web-serve.mjs'), siteDir, '127.0.0.1', String(port), '--quiet'],
-    { stdio: ['ignore', 'ignore', 'pipe'] });
   let serverLog = '';
-  server.stderr.on('data', (d) => { serverLog += d; });
+  const serve = (dir) => {
+    const child = spawn(process.execPath, [path.join(repoDir, 'scripts', 'web-serve.mjs'), dir, '127.0.0.1', String(port), '--quiet'],
+      { stdio: ['ignore', 'ignore', 'pipe'] });
+    child.stderr.on('data', (d) => { serverLog += d; });
+    return child;
+  };
+  let server = serve(siteDir);
+  // Another folder at the same address (a new build on the same server).
+  const restartServer = async (dir) => {
+    await new Promise((r) => { server.once('exit', r); server.kill(); });
+    server = serve(dir);
+    if (!(await waitForServer(`${origin}/`, 10000))) throw new Error('the local server did not start again');
+  };
   // An analytics collector on loopback, as the page's batches reach it through the browser
   // (another port is another origin: it answers the browser's CORS questions).
   const collected = [];
@@ -355,6 +664,7 @@ async function main() {
       args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
         '--disable-component-update', '--disable-sync'],
     });
+    await measureThrottledLoad({ browser, origin });
     const context = await browser.newContext({
       viewport: { width: PHONE.width, height: PHONE.height }, deviceScaleFactor: PHONE.scale,
       isMobile: true, hasTouch: true, locale: 'en-US',
@@ -374,6 +684,7 @@ async function main() {
       if (process.env.BURL_WEB_TEST_VERBOSE) console.log('  [page ' + m.type() + ']', m.text());
     });
     page.on('pageerror', (e) => consoleErrors.push('uncaught: ' + e.message));
+    if (process.env.BURL_WEB_TEST_VERBOSE) page.on('requestfailed', (r) => log(`request failed: ${r.method()} ${r.url()} (${r.failure() && r.failure().errorText})`));
     const cdp = await context.newCDPSession(page);
     // Device facts: the lines of the page's log that state them.
     const deviceLines = [];
@@ -688,6 +999,13 @@ async function main() {
     check(firstStart >= 0 && lastFinish > firstStart, 'the collector got the level\'s "level_start" and then its "level_finish"');
     check(ids.every((id) => /^[0-9a-f]{32}$/.test(id)) && new Set(ids).size === ids.length,
       'every event carries its own 32-hex-digit id');
+    // The page as a phone app: kept for offline play, installable, full screen, a new build taken whole.
+    await checkServiceWorker({ page });
+    await checkInstallable({ page, cdp });
+    await checkNoBrowserGestures({ page, cdp, status });
+    await checkOfflinePlay({ page, context, status, tap, until, clearScreens, collected, setHidden, shot, consoleErrors });
+    await checkNewBuildTakesOver({ page, until, restartServer });
+
     check(consoleErrors.length === 0, `no console errors${consoleErrors.length ? ': ' + consoleErrors.slice(0, 5).join(' | ') : ''}`);
     check(foreign.length === 0, `no request left the loopback server${foreign.length ? ': ' + foreign.slice(0, 5).join(' ') : ''}`);
     await checkConnectivity({ context, status });
