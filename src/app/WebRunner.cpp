@@ -200,6 +200,7 @@ std::string LocaleTag(std::string tag) {
 }
 
 engine::LogType ParseLogLevel(const std::string& level) {
+    if (level == "debug") return engine::LogType::Debug;
     if (level == "warning") return engine::LogType::Warning;
     if (level == "error") return engine::LogType::Error;
     return engine::LogType::Normal;

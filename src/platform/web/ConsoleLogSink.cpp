@@ -9,6 +9,7 @@ EM_JS(void, burl_console, (int level, const char* text), {
     var s = UTF8ToString(text);
     if (level >= 2) console.error(s);
     else if (level == 1) console.warn(s);
+    else if (level < 0) console.debug(s);
     else console.log(s);
 });
 

@@ -48,3 +48,26 @@ TEST(LogFileTest, ARunWritesAtMostItsLimitAndSaysWhereItStopped) {
 }
 
 }  // namespace
+
+namespace {
+
+// Debug lines stay out of a run's log unless the run asks for them; then they
+// are marked as such, and the other levels still filter as before.
+TEST(LogLevelTest, DebugLinesShowOnlyWhenTheMinimumIsDebug) {
+    TempDir dir{"burl-log"};
+    const std::string log = (dir.path / "burl.log").string();
+    const engine::LogType before = engine::Log::MinimumType();
+    auto sink = std::make_shared<engine::FileLogSink>(log);
+    engine::Log::AddSink(sink);
+    for (engine::LogType minimum : {engine::LogType::Normal, engine::LogType::Debug, engine::LogType::Warning}) {
+        engine::Log::SetMinimumType(minimum);
+        engine::Log::Debug(std::string("detail at ") + engine::LogTypeName(minimum));
+        engine::Log::Info(std::string("info at ") + engine::LogTypeName(minimum));
+    }
+    engine::Log::RemoveSink(sink);
+    engine::Log::SetMinimumType(before);
+    sink.reset();
+    EXPECT_EQ(ReadFile(log), "info at info\n[debug] detail at debug\ninfo at debug\n");
+}
+
+}  // namespace
