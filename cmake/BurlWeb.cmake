@@ -65,6 +65,7 @@ burl_folder_library(burl_platform src/platform EXCLUDE
     "src/platform/render/gl/GlWindow.cpp"
     "src/platform/render/gl/SdlTtfTextRasterizer.cpp"
     "src/platform/audio/sdl/"
+    "src/platform/haptics/sdl/"
     "src/platform/storage/SqlitePrefsBackend.cpp"
     "src/platform/storage/AnalyticsQueueStore.cpp"
     "src/platform/services/HttpClient.cpp"

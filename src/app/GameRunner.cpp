@@ -23,6 +23,9 @@
 #include "platform/audio/SoundPlayer.h"
 #ifdef BURL_HAVE_GL
 #include "platform/audio/sdl/SdlAudioDevice.h"
+#include "platform/haptics/sdl/SdlHapticsService.h"
+#else
+#include "platform/haptics/LogHapticsService.h"
 #endif
 #include "app/GameScene.h"
 #include "app/SdkSetup.h"
@@ -137,6 +140,14 @@ int RunGame(const AppOptions& opt) {
 #endif
     engine::SoundPlayer sound(nullptr);
     services.sound = &sound;
+    // Haptics: a controller's rumble once the window is up and one is plugged in; until
+    // then, and in headless runs, each pulse is a debug line of the log.
+#ifdef BURL_HAVE_GL
+    engine::SdlHapticsService haptics;
+#else
+    engine::LogHapticsService haptics;
+#endif
+    services.haptics = &haptics;
 
     AdServices adServices(opt);
 
@@ -189,9 +200,12 @@ int RunGame(const AppOptions& opt) {
             GamePictures::DrawShown(engine.scene(), stop);
             GamePictures::DrawFadedIn(engine.scene(), stop);
         };
-        // The sound card opens once the menu is on screen.
+        // The sound card and the controllers open once the menu is on screen.
 #ifdef BURL_HAVE_GL
-        run.onceStarted = [&sound, &soundCard] { sound.AttachDevice(&soundCard); };
+        run.onceStarted = [&sound, &soundCard, &haptics] {
+            sound.AttachDevice(&soundCard);
+            haptics.Attach();
+        };
 #endif
         // The menu shows once the loading overlay over it has begun to fade.
         run.showsMenu = [&engine] {

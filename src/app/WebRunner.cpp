@@ -58,6 +58,7 @@
 #include "platform/web/WebAnalyticsBackend.h"
 #include "platform/web/WebAudioDevice.h"
 #include "platform/web/WebCanvas.h"
+#include "platform/web/WebHapticsService.h"
 #include "stages/CutManager.h"
 #include "stages/PaintManager.h"
 #include "stages/PhysicalButton.h"
@@ -269,6 +270,7 @@ struct WebGame {
     GameServices services;
     engine::WebAudioDevice soundCard;  // before the player, which closes it
     std::unique_ptr<engine::SoundPlayer> sound;
+    engine::WebHapticsService haptics;  // the page's vibration
     std::unique_ptr<AdServices> ads;
     std::unique_ptr<engine::Engine> engine;
     engine::WebCanvas canvas;
@@ -396,6 +398,7 @@ int RunBurlWeb(int, char**) {
     g->services.analytics = g->analytics.get();
     g->sound = std::make_unique<engine::SoundPlayer>(&g->soundCard);
     g->services.sound = g->sound.get();
+    g->services.haptics = &g->haptics;
     g->ads = std::make_unique<AdServices>(opt);
 
     if (!g->canvas.Open()) {

@@ -143,7 +143,7 @@ GameHarness::GameHarness(GameHarnessOptions options) : options_(std::move(option
     GameServices services;
     services.remoteConfig = remoteConfig_.get();
     services.analytics = events;
-    services.haptics = &haptics_;
+    services.haptics = options_.hapticsService ? options_.hapticsService : &haptics_;
     services.withFpsCalculator = options_.withFpsCalculator;
     services.content = options_.content;
     engine::SceneManager::RegisterBuilder(0, [services](engine::Scene& scene) { BuildGameScene(scene, services); });

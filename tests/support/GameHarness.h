@@ -80,6 +80,8 @@ struct GameHarnessOptions {
     // Where the game's and the SDK's events go (a real delivery backend, say); null:
     // analytics(), the memory backend.
     engine::AnalyticsService* analyticsService = nullptr;
+    // The device's haptics (a real backend, say); null: haptics(), the recording one.
+    engine::HapticsService* hapticsService = nullptr;
 };
 
 class GameHarness {

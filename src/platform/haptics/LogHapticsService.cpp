@@ -1,0 +1,12 @@
+#include "platform/haptics/LogHapticsService.h"
+
+#include "platform/haptics/HapticPatterns.h"
+
+namespace engine {
+
+void LogHapticsService::PlayPreset(int preset) {
+    if (!enabled_) return;
+    if (const haptics::Preset* p = haptics::Find(preset)) haptics::LogPulse(*p);
+}
+
+}  // namespace engine
