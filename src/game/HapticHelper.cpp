@@ -17,5 +17,12 @@ void HapticHelper::Play(HapticType type) {
     if (auto* service = ServiceRef()) service->PlayPreset(static_cast<int>(type));
 }
 
+void HapticHelper::SwitchTurned(bool on) {
+    engine::HapticsService* service = ServiceRef();
+    if (!service) return;
+    service->SetHapticsEnabled(on);
+    if (on) service->PlayPreset(static_cast<int>(HapticType::Selection));
+}
+
 void HapticHelper::SetService(engine::HapticsService* service) { ServiceRef() = service; }
 engine::HapticsService* HapticHelper::Service() { return ServiceRef(); }

@@ -20,12 +20,6 @@
 #include "ui/ChallengePanel.h"
 #include "ui/SettingsPopup.h"
 
-namespace {
-void SetHapticsEnabled(bool on) {
-    if (auto* haptics = HapticHelper::Service()) haptics->SetHapticsEnabled(on);
-}
-}  // namespace
-
 void MenuPanel::Awake() {
     engine::WeakRef<MenuPanel> self(this);
     auto call = [self](void (MenuPanel::*fn)()) {
@@ -42,13 +36,8 @@ void MenuPanel::Awake() {
     engine::StartRoutine(*this, ShineLoop());
 
     if (settingsPopup) {
-        SetHapticsEnabled(settingsPopup->IsHapticOpen());
-        settingsPopup->OnHapticChanged.Subscribe([](bool isOpen) {
-            SetHapticsEnabled(isOpen);
-            if (isOpen)
-                if (auto* haptics = HapticHelper::Service())
-                    haptics->PlayPreset(static_cast<int>(HapticType::Selection));
-        });
+        if (auto* haptics = HapticHelper::Service()) haptics->SetHapticsEnabled(settingsPopup->IsHapticOpen());
+        settingsPopup->OnHapticChanged.Subscribe([](bool isOpen) { HapticHelper::SwitchTurned(isOpen); });
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/Values.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/PlatformInfo.h"
 #include "platform/storage/Prefs.h"
@@ -18,22 +19,25 @@
 
 namespace {
 constexpr const char* kSoundKey = "Sound";
-constexpr const char* kHapticKey = "Haptic";
 
-bool StoredOn(const char* key) { return engine::Prefs::GetInt(key, 1) == 1; }
+bool SoundOn() { return engine::Prefs::GetInt(kSoundKey, 1) == 1; }
+void SetSound(bool on) { engine::Prefs::SetInt(kSoundKey, on ? 1 : 0); }
+
+void Show(OptionButton* button, bool on) {
+    if (!button) return;
+    if (on)
+        button->SetOn();
+    else
+        button->SetOff();
+}
 
 // Turns a stored switch the other way: its listeners hear the new state, its
 // button (looked up after them) shows it, and it is saved at once.
-void Flip(const char* key, engine::Event<bool>& changed, OptionButton*& button) {
-    const bool on = !StoredOn(key);
+void Flip(bool (*stored)(), void (*store)(bool), engine::Event<bool>& changed, OptionButton*& button) {
+    const bool on = !stored();
     changed.Invoke(on);
-    if (button) {
-        if (on)
-            button->SetOn();
-        else
-            button->SetOff();
-    }
-    engine::Prefs::SetInt(key, on ? 1 : 0);
+    Show(button, on);
+    store(on);
     engine::Prefs::Save();
 }
 
@@ -52,8 +56,9 @@ void PutAway(engine::CanvasGroup* bg, engine::RectTransform* container) {
 }
 }  // namespace
 
-bool SettingsPopup::IsSoundOpen() const { return StoredOn(kSoundKey); }
-bool SettingsPopup::IsHapticOpen() const { return StoredOn(kHapticKey); }
+bool SettingsPopup::IsSoundOpen() const { return SoundOn(); }
+// The vibration switch is shared with the in-level settings panel.
+bool SettingsPopup::IsHapticOpen() const { return Values::VibrationOn(); }
 
 bool SettingsPopup::Online() { return Kelm::Internal::Utils::InternetConnectionUtils::IsConnected(); }
 
@@ -87,30 +92,32 @@ void SettingsPopup::Init() {
     struct Switch {
         OptionButton* button;
         bool offered;
-        const char* key;
+        bool (*stored)();
         void (SettingsPopup::*toggle)();
     };
-    for (const Switch& s : {Switch{soundButton, showSound, kSoundKey, &SettingsPopup::ToggleSound},
-                            Switch{hapticButton, showHaptic, kHapticKey, &SettingsPopup::ToggleHaptic}}) {
+    for (const Switch& s : {Switch{soundButton, showSound, &SoundOn, &SettingsPopup::ToggleSound},
+                            Switch{hapticButton, showHaptic, &Values::VibrationOn, &SettingsPopup::ToggleHaptic}}) {
         if (!s.button) continue;
         if (!s.offered) {
             s.button->gameObject()->SetActive(false);
             continue;
         }
-        if (!StoredOn(s.key)) s.button->SetOff();
+        if (!s.stored()) s.button->SetOff();
         s.button->gameObject()->SetActive(true);
         s.button->OnClick.Subscribe(call(s.toggle));
     }
 }
 
-void SettingsPopup::ToggleSound() { Flip(kSoundKey, OnSoundChanged, soundButton); }
+void SettingsPopup::ToggleSound() { Flip(&SoundOn, &SetSound, OnSoundChanged, soundButton); }
 
-void SettingsPopup::ToggleHaptic() { Flip(kHapticKey, OnHapticChanged, hapticButton); }
+void SettingsPopup::ToggleHaptic() { Flip(&Values::VibrationOn, &Values::SetVibrationOn, OnHapticChanged, hapticButton); }
 
 void SettingsPopup::ShowPopup() {
     if (isShow) return;
     Init();  // opened before its first frame: set up first
     isShow = true;
+    // The vibration switch may have been turned in a level since the popup was last open.
+    if (showHaptic) Show(hapticButton, Values::VibrationOn());
     fade_.Kill();
     pop_.Kill();
     if (bg) {

@@ -1,9 +1,10 @@
 #pragma once
 // The settings popup of the menu: a dimmed background and a card that pops
-// open, with the sound and haptics switches (stored under "Sound" and
-// "Haptic", 1 = on, absent = on), the consent and privacy buttons and the
-// version label. The menu opens it and follows its haptics switch; the sound
-// director follows the sound switch.
+// open, with the sound switch (stored under "Sound", 1 = on, absent = on) and
+// the vibration switch (Values: the same switch as the in-level settings
+// panel's), the consent and privacy buttons and the version label. The menu
+// opens it and follows its haptics switch; the sound director follows the
+// sound switch.
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/tween/Tween.h"
