@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/SettingsSceneParts.h"
 #include "app/UiWidgets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
@@ -75,6 +76,7 @@ void BuildStageHud(Scene& scene, RectTransform* canvas, UIManager* ui, GameManag
     hud->progressText = uiwidgets::Label(scene, progress, "", L::progressFontSize, uiwidgets::kButton);
     hud->progressText->SetAlignment(engine::TextAnchor::MiddleLeft);
     hud->progressText->SetResizeTextMaxSize(L::progressFontSize);
+    BuildStageSettingsButton(scene, card, ui);  // shows with the display
     card->gameObject()->SetActive(false);
     hud->root = card->gameObject();
     hud->gameManager = game;

@@ -14,6 +14,7 @@
 #include "ui/OptionButton.h"
 #include "ui/SettingsPanel.h"
 #include "ui/SettingsPopup.h"
+#include "ui/UIManager.h"
 
 using engine::Color;
 using engine::RectTransform;
@@ -91,19 +92,27 @@ struct SwitchLayout {
 
 // Where everything of the settings panel sits (from the card's top middle unless told).
 struct SettingsPanelLayout {
-    static constexpr Place card{kMiddle, {0.0f, 0.0f}, {800.0f, 700.0f}};
-    static constexpr Place title{kTop, {0.0f, -40.0f}, {700.0f, 110.0f}};
-    static constexpr int titleFontSize = 76;
-    static constexpr Place row{kTop, {0.0f, -190.0f}, {680.0f, 120.0f}};
-    static constexpr Place name{kLeft, {0.0f, 0.0f}, {400.0f, 110.0f}};
-    static constexpr int nameFontSize = 56;
-    static constexpr Place toggle{kRight, {0.0f, 0.0f}, {220.0f, 110.0f}};
-    static constexpr Place checkmark{kLeft, {10.0f, 0.0f}, {90.0f, 90.0f}};
-    static constexpr Place toggleLabel{kRight, {-10.0f, 0.0f}, {110.0f, 100.0f}};
+    static constexpr Place card{kMiddle, {0.0f, 0.0f}, {860.0f, 760.0f}};
+    static constexpr Place title{kTop, {0.0f, -40.0f}, {600.0f, 120.0f}};
+    static constexpr int titleFontSize = 80;
+    static constexpr Place exit{kRightTop, {-30.0f, -30.0f}, {110.0f, 110.0f}};
+    // The vibration row, laid out as the popup's switch rows; the word sits left of the switch.
+    static constexpr Place row{kTop, {0.0f, -200.0f}, {SwitchLayout::row.x, SwitchLayout::row.y}};
+    static constexpr Place name{kLeft, {0.0f, 0.0f}, {340.0f, 110.0f}};
+    static constexpr int nameFontSize = SwitchLayout::titleFontSize;
+    static constexpr Place toggleLabel{kRight, {-SwitchLayout::trackWidth - 24.0f, 0.0f}, {130.0f, 100.0f}};
     static constexpr int toggleFontSize = 48;
-    static constexpr Place privacy{kBottom, {0.0f, 200.0f}, {600.0f, 120.0f}};
-    static constexpr int privacyFontSize = 52;
-    static constexpr Place close{kBottom, {0.0f, 40.0f}, {360.0f, 130.0f}};
+    static constexpr float toggleLabelAlpha = 0.75f;
+    static constexpr Place toggle = SwitchLayout::track;
+    static constexpr Place privacy{kTop, {0.0f, -380.0f}, {640.0f, 130.0f}};
+    static constexpr int privacyFontSize = 48;
+    static constexpr Place close{kBottom, {0.0f, 50.0f}, {400.0f, 130.0f}};
+};
+
+// The stages' settings button: a square button with the gear (as the menu's coin "+"),
+// below the level's display.
+struct StageSettingsLayout {
+    static constexpr Place button{kLeftBottom, {0.0f, -24.0f}, {120.0f, 120.0f}};
 };
 
 engine::Button* ColouredButton(Scene& scene, const char* name, RectTransform* parent, const Place& place,
@@ -111,6 +120,24 @@ engine::Button* ColouredButton(Scene& scene, const char* name, RectTransform* pa
     auto* b = MakeButton(scene, name, parent, place, text, ChallengeLayout::answerFontSize);
     b->gameObject()->GetComponent<engine::Image>()->SetColor(colour);
     return b;
+}
+
+// A switch's look in `rt` (its track's box): the outline shown while off, the
+// track that takes the on or off colour and the knob that slides between its ends.
+OptionButton* SwitchFaceIn(Scene& scene, RectTransform* rt) {
+    using L = SwitchLayout;
+    auto* stroke = Box(scene, "Stroke", rt, L::stroke);
+    Picture(stroke->gameObject(), kInk.WithAlpha(L::strokeAlpha), GamePictures::kSwitchTrack);
+    stroke->gameObject()->SetActive(false);
+    const uiwidgets::SwitchFace sw = uiwidgets::MakeSwitchFace(scene, rt, L::knob, {L::knobTravel, 0.0f});
+    auto* option = rt->gameObject()->AddComponent<OptionButton>();
+    option->render = sw.track;
+    option->strokeView = stroke->gameObject();
+    option->knob = sw.knob;
+    option->knobOn = {L::knobTravel, 0.0f};
+    option->knobOff = {-L::knobTravel, 0.0f};
+    sw.track->SetColor(option->onColor);
+    return option;
 }
 
 // A switch row of the popup: its name on the left, the switch on the right.
@@ -121,21 +148,8 @@ OptionButton* Switch(Scene& scene, const char* name, RectTransform* card, float 
     uiwidgets::TextOn(titleBox->gameObject(), title, L::titleFontSize)->SetAlignment(engine::TextAnchor::MiddleLeft);
     auto* rt = Box(scene, "Switch", row, L::track);
     rt->gameObject()->SetActive(false);  // woken once its references are set
-    auto* stroke = Box(scene, "Stroke", rt, L::stroke);
-    Picture(stroke->gameObject(), kInk.WithAlpha(L::strokeAlpha), GamePictures::kSwitchTrack);
-    stroke->gameObject()->SetActive(false);
-    const uiwidgets::SwitchFace sw = uiwidgets::MakeSwitchFace(scene, rt, L::knob, {L::knobTravel, 0.0f});
-    engine::Image* render = sw.track;
-    engine::RectTransform* knob = sw.knob;
-    auto* button = rt->gameObject()->AddComponent<engine::Button>();
-    auto* option = rt->gameObject()->AddComponent<OptionButton>();
-    option->button = button;
-    option->render = render;
-    option->strokeView = stroke->gameObject();
-    option->knob = knob;
-    option->knobOn = {L::knobTravel, 0.0f};
-    option->knobOff = {-L::knobTravel, 0.0f};
-    render->SetColor(option->onColor);
+    OptionButton* option = SwitchFaceIn(scene, rt);
+    option->button = rt->gameObject()->AddComponent<engine::Button>();
     rt->gameObject()->SetActive(true);
     return option;
 }
@@ -238,22 +252,21 @@ void BuildSettingsPopup(Scene& scene, SettingsPopup* popup) {
 
 namespace {
 
-// The vibration row: its name and an on/off toggle with its label.
+// The vibration row: its name, the "On"/"Off" word and the switch, the same
+// switch as the popup's; the press goes to the toggle, which the panel follows.
 void BuildVibrationRow(Scene& scene, SettingsPanel* panel, RectTransform* card) {
     using L = SettingsPanelLayout;
     auto* row = Box(scene, "Vibration", card, L::row);
     auto* name = Box(scene, "Title", row, L::name);
     uiwidgets::TextOn(name->gameObject(), "Vibration", L::nameFontSize)->SetAlignment(engine::TextAnchor::MiddleLeft);
+    auto* labelBox = Box(scene, "Label", row, L::toggleLabel);
+    panel->vibrationToggleLabel = Label(scene, labelBox, "On", L::toggleFontSize, kInk.WithAlpha(L::toggleLabelAlpha));
+    panel->vibrationToggleLabel->SetAlignment(engine::TextAnchor::MiddleRight);
     auto* toggleRect = Box(scene, "Toggle", row, L::toggle);
     toggleRect->gameObject()->SetActive(false);  // woken once its references are set
-    toggleRect->gameObject()->AddComponent<engine::Image>()->SetColor(kButton);
-    auto* check = Box(scene, "Checkmark", toggleRect, L::checkmark);
-    auto* mark = Picture(check->gameObject(), kGreen);
+    panel->vibrationFace = SwitchFaceIn(scene, toggleRect);
     auto* toggle = toggleRect->gameObject()->AddComponent<engine::Toggle>();
-    toggle->SetGraphic(mark);
     toggle->SetIsOnWithoutNotify(true);
-    auto* labelBox = Box(scene, "Label", toggleRect, L::toggleLabel);
-    panel->vibrationToggleLabel = Label(scene, labelBox, "On", L::toggleFontSize);
     panel->vibrationToggle = toggle;
     toggleRect->gameObject()->SetActive(true);
 }
@@ -263,12 +276,25 @@ void BuildVibrationRow(Scene& scene, SettingsPanel* panel, RectTransform* card) 
 void BuildSettingsPanel(Scene& scene, SettingsPanel* panel) {
     using L = SettingsPanelLayout;
     auto* rt = RectOf(panel);
-    Picture(Stretched(scene, "Dim", rt)->gameObject(), kDim);
+    Picture(Stretched(scene, "Dim", rt)->gameObject(), kDim);  // takes the presses off the stage
     auto* card = Box(scene, "Card", rt, L::card);
     uiwidgets::Card(card->gameObject(), kPaper);
     auto* title = Box(scene, "Title", card, L::title);
     Label(scene, title, "Settings", L::titleFontSize);
     BuildVibrationRow(scene, panel, card);
-    panel->privacyPolicyButton = MakeButton(scene, "PrivacyButton", card, L::privacy, "Privacy", L::privacyFontSize);
-    panel->closeButton = MakeButton(scene, "CloseButton", card, L::close, "Close");
+    panel->privacyPolicyButton =
+        MakeButton(scene, "PrivacyButton", card, L::privacy, "Consent settings", L::privacyFontSize);
+    panel->closeButton = MakeButton(scene, "CloseButton", card, L::close, "Continue");
+}
+
+engine::Button* BuildStageSettingsButton(Scene& scene, RectTransform* below, UIManager* ui) {
+    using L = StageSettingsLayout;
+    if (!below) return nullptr;
+    auto* button = MakeButton(scene, "SettingsButton", below, L::button, "");
+    RectOf(button)->SetPivot(kLeftTop);
+    uiwidgets::ButtonSign(scene, button, GamePictures::kIconSettings);
+    button->onClick.Subscribe([screens = engine::WeakRef<UIManager>(ui)] {
+        if (UIManager* flow = screens.get()) flow->ShowSettingsMenu();
+    });
+    return button;
 }

@@ -76,5 +76,27 @@ TEST(ScreensRenderTest, TheSettingsPopupShowsItsCardAndSwitches) {
     engine::Screen::Reset();
 }
 
+// In a level the gear below the stage's display opens the settings panel over
+// the stage: its card, with the vibration switch on (green), hides the board.
+TEST(ScreensRenderTest, TheStageGearOpensTheSettingsPanelOverTheLevel) {
+    if (!WindowAvailable()) GTEST_SKIP() << "no display";
+    burltest::GameHarness g(burltest::ConsentedLaunch());
+    ASSERT_TRUE(g.RunUntilMenu());
+    g.StepSeconds(0.5);
+    ASSERT_TRUE(g.h().Press("Canvas/MenuPanel/StartButton"));
+    g.StepSeconds(1.5);
+    Picture stage;
+    ASSERT_TRUE(Shoot(g, Shot("stage_gear"), stage));
+    ASSERT_TRUE(g.h().Press("Canvas/StageHud/Card/SettingsButton"));
+    g.StepSeconds(0.6);
+    Picture panel;
+    ASSERT_TRUE(Shoot(g, Shot("stage_settings"), panel));
+    // The paper card covers the middle where the board was, and the switch's green sits on its right.
+    EXPECT_LT(stage.Share(0.2f, 0.42f, 0.8f, 0.5f, 252, 237, 204), 0.05);
+    EXPECT_GT(panel.Share(0.2f, 0.42f, 0.8f, 0.5f, 252, 237, 204), 0.3);
+    EXPECT_GT(panel.Share(0.6f, 0.3f, 0.85f, 0.45f, 92, 184, 84), 0.03);
+    engine::Screen::Reset();
+}
+
 }  // namespace
 #endif  // BURL_HAVE_GL

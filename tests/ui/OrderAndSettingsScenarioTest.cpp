@@ -11,6 +11,8 @@
 #include "game/FirebaseController.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
+#include "game/HapticHelper.h"
+#include "game/HapticType.h"
 #include "game/LevelManager.h"
 #include "game/Values.h"
 #include "platform/core/GameObject.h"
@@ -363,23 +365,93 @@ TEST(SettingsPopupOfferScenario, ASwitchThatIsNotOfferedIsHidden) {
     EXPECT_TRUE(popup->IsSoundOpen());
 }
 
-TEST(SettingsPanelScenario, VibrationSwitchShowsAndStoresTheSetting) {
+// The popup's "Haptic" and the panel's "VibrationOn" are one switch: a 0 a player
+// stored under either key by an earlier version keeps vibration off everywhere.
+TEST(SettingsPanelScenario, BothVibrationKeysAreOneSwitchAndAStoredOffUnderEitherHolds) {
+    struct Case {
+        const char* what;
+        std::vector<engine::PrefEntry> stored;
+        bool on;
+    };
+    const engine::PrefValue off = engine::PrefValue::Int(0), on = engine::PrefValue::Int(1);
+    const Case cases[] = {
+        {"nothing stored", {}, true},
+        {"popup off", {{"Haptic", off}}, false},
+        {"panel off", {{"VibrationOn", off}}, false},
+        {"popup off, panel on", {{"Haptic", off}, {"VibrationOn", on}}, false},
+        {"popup on, panel off", {{"Haptic", on}, {"VibrationOn", off}}, false},
+        {"both on", {{"Haptic", on}, {"VibrationOn", on}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto o = burltest::ConsentedLaunch();
+        o.prefsAtStart.insert(o.prefsAtStart.end(), c.stored.begin(), c.stored.end());
+        GameHarness g(o);
+        ASSERT_TRUE(g.RunUntilMenu());
+        g.StepSeconds(0.5);
+        SettingsPopup* popup = Ui(g)->menuPanel->settingsPopup;
+        SettingsPanel* panel = Ui(g)->settingsPanel;
+        EXPECT_EQ(popup->IsHapticOpen(), c.on);
+        EXPECT_EQ(popup->hapticButton->strokeView->activeSelf(), !c.on);
+        EXPECT_EQ(panel->vibrationToggle->isOn(), c.on);
+        EXPECT_EQ(panel->vibrationToggleLabel->text(), c.on ? "On" : "Off");
+        EXPECT_EQ(panel->vibrationFace->strokeView->activeSelf(), !c.on);
+        EXPECT_EQ(g.haptics().HapticsEnabled(), c.on);  // the haptics library starts by it
+        EXPECT_EQ(HapticHelper::IsEnabled(), c.on);
+    }
+}
+
+// In a level the gear under the stage's display opens the settings panel; its
+// switch turns the same switch as the menu's popup, both keys and the haptics
+// library with it, and "Continue" goes back to the stage.
+TEST(SettingsPanelScenario, TheStageGearOpensThePanelWhoseSwitchIsThePopups) {
     auto o = burltest::ConsentedLaunch();
-    o.prefsAtStart.push_back({"VibrationOn", engine::PrefValue::Int(0)});
+    o.prefsAtStart.push_back({"Haptic", engine::PrefValue::Int(0)});  // switched off on the popup earlier
     GameHarness g(o);
     ASSERT_TRUE(g.RunUntilMenu());
-    g.StepSeconds(0.5);  // the loading overlay fades
+    g.StepSeconds(0.5);
     SettingsPanel* panel = Ui(g)->settingsPanel;
-    EXPECT_FALSE(panel->vibrationToggle->isOn());
-    EXPECT_EQ(panel->vibrationToggleLabel->text(), "Off");
-    Ui(g)->ShowSettingsMenu();
+    SettingsPopup* popup = Ui(g)->menuPanel->settingsPopup;
+    const char* gear = "Canvas/StageHud/Card/SettingsButton";
+    EXPECT_FALSE(g.h().Press(gear));  // only in a level
+    burltest::StageDriver(g).StartScraping();
+    ASSERT_TRUE(g.h().Press(gear));
     ASSERT_TRUE(LooksShown(panel));
+    g.StepFrames(2);
+    EXPECT_FALSE(g.h().Find(gear)->activeInHierarchy());  // the stage's display waits under the panel
+    EXPECT_EQ(panel->vibrationToggleLabel->text(), "Off");
+
+    g.haptics().Clear();
     ASSERT_TRUE(g.h().Press("Canvas/SettingsPanel/Card/Vibration/Toggle"));
-    EXPECT_TRUE(Values::VibrationOn());
     EXPECT_EQ(engine::Prefs::GetInt("VibrationOn", -1), 1);
+    EXPECT_EQ(engine::Prefs::GetInt("Haptic", -1), 1);
     EXPECT_EQ(panel->vibrationToggleLabel->text(), "On");
+    EXPECT_FALSE(panel->vibrationFace->strokeView->activeSelf());
+    EXPECT_TRUE(g.haptics().HapticsEnabled());
+    EXPECT_EQ(g.haptics().Played(), (std::vector<int>{static_cast<int>(HapticType::Selection)}));
     ASSERT_TRUE(g.h().Press("Canvas/SettingsPanel/Card/CloseButton"));
     EXPECT_TRUE(LooksHidden(panel));
+    g.StepFrames(2);
+    EXPECT_TRUE(g.h().Find(gear)->activeInHierarchy());
+    EXPECT_EQ(g.state(), GameState::Scrape);
+
+    // Back on the menu the popup shows the switch on; turned off there, the panel shows it off.
+    for (int guard = 0; guard < 8 && g.state() != GameState::Menu; ++guard) {
+        ASSERT_TRUE(g.FinishCurrentStage());
+        g.StepFrames(1);
+    }
+    ASSERT_EQ(g.state(), GameState::Menu);
+    g.StepSeconds(1.0);
+    popup->ShowPopup();
+    g.StepSeconds(0.3);
+    EXPECT_FALSE(popup->hapticButton->strokeView->activeSelf());
+    ASSERT_TRUE(g.h().Press("Canvas/MenuPanel/SettingsPopup/Container/Haptic/Switch"));
+    EXPECT_FALSE(g.haptics().HapticsEnabled());
+    EXPECT_EQ(engine::Prefs::GetInt("VibrationOn", -1), 0);
+    popup->HidePopup();
+    Ui(g)->ShowSettingsMenu();
+    EXPECT_FALSE(panel->vibrationToggle->isOn());
+    EXPECT_EQ(panel->vibrationToggleLabel->text(), "Off");
 }
 
 }  // namespace
