@@ -30,13 +30,9 @@ protected:
         auto o = burltest::ConsentedLaunch();
         o.hapticsService = &service_;
         g = std::make_unique<GameHarness>(o);
-        engine::Log::SetMinimumType(engine::LogType::Debug);  // as --log-level debug
+        engine::Log::SetMinimumType(engine::LogType::Debug);  // as --log-level debug (the harness's own too)
         ASSERT_TRUE(g->RunUntilMenu());
         g->StepSeconds(0.5);
-    }
-    void TearDown() override {
-        g.reset();
-        engine::Log::SetMinimumType(engine::LogType::Normal);
     }
 
     int Lines(const std::string& start) const {
