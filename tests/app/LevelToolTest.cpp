@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <array>
 #include <filesystem>
 #include <map>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "platform/render/PngFile.h"
+#include "support/BurlProgram.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -112,6 +115,24 @@ TEST(LevelTool, SheetShowsEveryLoadableLevelInItsColours) {
     const auto corner = pixel(cellW / 2 - 105, pieceCentre - 105);
     EXPECT_NE(corner, (std::array<int, 3>{0xE5, 0x39, 0x35}));
     EXPECT_GT(corner[0], 200);
+}
+
+// The program's own command: a line per fault and exit 1 on the broken set, exit 0 on the shipped one.
+TEST(LevelTool, TheCommandExitsByWhatItFound) {
+    burltest::TempDir dir("burl-levels");
+    const int broken = burltest::RunBurlProgram({"levels", "check", "--content", kBroken}, dir.path / "broken.txt", 60);
+    const std::string printed = burltest::ReadFile(dir.path / "broken.txt");
+    EXPECT_TRUE(WIFEXITED(broken) && WEXITSTATUS(broken) == 1) << printed;
+    EXPECT_NE(printed.find("level 2 (Bowtie): the outline crosses itself\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("12 levels checked"), std::string::npos) << printed;
+
+    const int shipped = burltest::RunBurlProgram({"levels", "check"}, dir.path / "shipped.txt", 60);
+    EXPECT_TRUE(WIFEXITED(shipped) && WEXITSTATUS(shipped) == 0) << burltest::ReadFile(dir.path / "shipped.txt");
+
+    const std::string sheet = (dir.path / "sheet.png").string();
+    const int drawn = burltest::RunBurlProgram({"levels", "sheet", sheet, "--content", kBroken}, dir.path / "sheet.txt", 60);
+    EXPECT_TRUE(WIFEXITED(drawn) && WEXITSTATUS(drawn) == 0) << burltest::ReadFile(dir.path / "sheet.txt");
+    EXPECT_TRUE(std::filesystem::exists(sheet));
 }
 
 }  // namespace
