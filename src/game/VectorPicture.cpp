@@ -1,6 +1,7 @@
 #include "game/VectorPicture.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 #include <cmath>
 #include <limits>
@@ -160,6 +161,43 @@ void VectorPicture::Stroke(engine::Texture2D& picture, Vec2 areaMin, Vec2 areaMa
             boxes.push_back({std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::max(a.x, b.x) + reach,
                              std::max(a.y, b.y) + reach});
         }
+    }
+    if (bounded && w > 0 && h > 0 && size.x > 0 && size.y > 0 && std::isfinite(size.x) && std::isfinite(size.y)) {
+        // Segment by segment, over the pixels its box can reach: each sample
+        // keeps a bit for "within half the width of some segment", the same
+        // test the sample-by-sample walk below makes, so the hits are the same.
+        std::vector<std::uint8_t> hit(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+        // Pixels whose samples can fall in [from, to] along an axis, with a pixel to spare.
+        auto span = [](float from, float to, float origin, float length, int pixels, int& first, int& last) {
+            const float a = (from - origin) / length * static_cast<float>(pixels) - 2.0f;
+            const float b = (to - origin) / length * static_cast<float>(pixels) + 2.0f;
+            first = a > 0.0f ? (a < static_cast<float>(pixels) ? static_cast<int>(a) : pixels) : 0;
+            last = b < static_cast<float>(pixels - 1) ? (b > 0.0f ? static_cast<int>(b) : -1) : pixels - 1;
+        };
+        for (std::size_t i = 0; i < segments; ++i) {
+            const Box& b = boxes[i];
+            const Vec2 a0 = points[i], a1 = points[(i + 1) % points.size()];
+            int x0, x1, y0, y1;
+            span(b.x0, b.x1, areaMin.x, size.x, w, x0, x1);
+            span(b.y0, b.y1, areaMin.y, size.y, h, y0, y1);
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    std::uint8_t& bits = hit[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+                    if (bits == 0xF) continue;
+                    for (int k = 0; k < 4; ++k) {
+                        if (bits & (1u << k)) continue;
+                        const Vec2 p{areaMin.x + (x + kSamples[k][0]) / w * size.x, areaMin.y + (y + kSamples[k][1]) / h * size.y};
+                        if (p.x < b.x0 || p.x > b.x1 || p.y < b.y0 || p.y > b.y1) continue;
+                        if (SegmentDistance(p, a0, a1) <= half) bits = static_cast<std::uint8_t>(bits | (1u << k));
+                    }
+                }
+        }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const unsigned bits = hit[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+                if (bits) Blend(picture, x, y, color, static_cast<float>(__builtin_popcount(bits)) / 4.0f);
+            }
+        return;
     }
     for (int y = 0; y < h; ++y) {
         if (bounded) {
