@@ -162,6 +162,9 @@ set_target_properties(charconv_shim_test PROPERTIES SUFFIX ".js")
 target_link_options(charconv_shim_test PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1)
 add_test(NAME WebCharconvShim COMMAND "${BURL_NODE}" "${CMAKE_BINARY_DIR}/charconv_shim_test.js")
 set_tests_properties(WebCharconvShim PROPERTIES LABELS web)
+# The page's server: encodings, cache rules, its own files only, https.
+add_test(NAME WebServe COMMAND "${BURL_NODE}" --test "${CMAKE_SOURCE_DIR}/tests/web/serve-test.mjs")
+set_tests_properties(WebServe PROPERTIES LABELS web)
 add_test(NAME WebBrowserScenario
          COMMAND bash "${CMAKE_SOURCE_DIR}/tests/web/run.sh" "${CMAKE_BINARY_DIR}")
 set_tests_properties(WebBrowserScenario PROPERTIES LABELS web TIMEOUT 600)

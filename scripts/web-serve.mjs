@@ -14,20 +14,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import https from 'node:https';
 import path from 'node:path';
-
-const args = process.argv.slice(2);
-const option = (name) => {
-  const i = args.indexOf(name);
-  return i >= 0 ? args[i + 1] : undefined;
-};
-const [siteArg, host = '127.0.0.1', portArg = '8080'] = args.filter((a, i) => !a.startsWith('--') && !(i > 0 && args[i - 1].startsWith('--')));
-if (!siteArg) {
-  console.error('usage: node web-serve.mjs SITE_DIR HOST PORT [--cert FILE --key FILE] [--ca FILE]');
-  process.exit(2);
-}
-const site = path.resolve(siteArg);
-const port = Number(portArg);
-const quiet = args.includes('--quiet');
+import { pathToFileURL } from 'node:url';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.wasm': 'application/wasm',
@@ -52,64 +39,83 @@ export function pickEncoding(acceptEncoding, has) {
   return '';
 }
 
-function fileFor(urlPath) {
-  let rel;
-  try {
-    rel = decodeURIComponent(urlPath.split('?')[0]);
-  } catch {
-    return null;
-  }
-  if (rel.endsWith('/')) rel += 'index.html';
-  const full = path.resolve(site, '.' + rel);
-  if (full !== site && !full.startsWith(site + path.sep)) return null;
-  try {
-    return fs.statSync(full).isFile() ? full : null;
-  } catch {
-    return null;
-  }
-}
+// Run as a program (imported, it only lends pickEncoding).
+if (process.argv[1] && import.meta.url === pathToFileURL(path.resolve(process.argv[1])).href) serve();
 
-function handle(req, res) {
-  const log = (status) => { if (!quiet) console.log(`${req.method} ${req.url} ${status}`); };
-  if (req.method !== 'GET' && req.method !== 'HEAD') {
-    res.writeHead(405, { Allow: 'GET, HEAD' }).end();
-    return log(405);
-  }
-  const urlPath = new URL(req.url, 'http://x').pathname;
-  const ca = option('--ca');
-  const file = urlPath === '/burl-local-ca.crt' && ca ? ca : fileFor(urlPath);
-  if (!file) {
-    res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
-    return log(404);
-  }
-  const encoding = pickEncoding(req.headers['accept-encoding'],
-    { br: fs.existsSync(file + '.br'), gzip: fs.existsSync(file + '.gz') });
-  const sent = encoding === 'br' ? file + '.br' : encoding === 'gzip' ? file + '.gz' : file;
-  const stat = fs.statSync(sent);
-  const headers = {
-    'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-    'Content-Length': stat.size,
-    'Cache-Control': VERSIONED.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
-    'X-Content-Type-Options': 'nosniff',
-    Vary: 'Accept-Encoding',
+function serve() {
+  const args = process.argv.slice(2);
+  const option = (name) => {
+    const i = args.indexOf(name);
+    return i >= 0 ? args[i + 1] : undefined;
   };
-  if (encoding) headers['Content-Encoding'] = encoding;
-  const etag = '"' + crypto.createHash('sha1').update(`${sent}:${stat.size}:${stat.mtimeMs}`).digest('hex').slice(0, 16) + '"';
-  headers.ETag = etag;
-  if (req.headers['if-none-match'] === etag) {
-    res.writeHead(304, { ETag: etag, 'Cache-Control': headers['Cache-Control'], Vary: 'Accept-Encoding' }).end();
-    return log(304);
+  const [siteArg, host = '127.0.0.1', portArg = '8080'] = args.filter((a, i) => !a.startsWith('--') && !(i > 0 && args[i - 1].startsWith('--')));
+  if (!siteArg) {
+    console.error('usage: node web-serve.mjs SITE_DIR HOST PORT [--cert FILE --key FILE] [--ca FILE]');
+    process.exit(2);
   }
-  res.writeHead(200, headers);
-  if (req.method === 'HEAD') res.end();
-  else fs.createReadStream(sent).pipe(res);
-  log(200);
-}
+  const site = path.resolve(siteArg);
+  const port = Number(portArg);
+  const quiet = args.includes('--quiet');
 
-const cert = option('--cert'), key = option('--key');
-const server = cert && key
-  ? https.createServer({ cert: fs.readFileSync(cert), key: fs.readFileSync(key) }, handle)
-  : http.createServer(handle);
-server.listen(port, host, () => {
-  console.log(`Burl is at ${cert ? 'https' : 'http'}://${host}:${port}/ (Ctrl-C stops the server)`);
-});
+  function fileFor(urlPath) {
+    let rel;
+    try {
+      rel = decodeURIComponent(urlPath.split('?')[0]);
+    } catch {
+      return null;
+    }
+    if (rel.endsWith('/')) rel += 'index.html';
+    const full = path.resolve(site, '.' + rel);
+    if (full !== site && !full.startsWith(site + path.sep)) return null;
+    try {
+      return fs.statSync(full).isFile() ? full : null;
+    } catch {
+      return null;
+    }
+  }
+
+  function handle(req, res) {
+    const log = (status) => { if (!quiet) console.log(`${req.method} ${req.url} ${status}`); };
+    if (req.method !== 'GET' && req.method !== 'HEAD') {
+      res.writeHead(405, { Allow: 'GET, HEAD' }).end();
+      return log(405);
+    }
+    const urlPath = new URL(req.url, 'http://x').pathname;
+    const ca = option('--ca');
+    const file = urlPath === '/burl-local-ca.crt' && ca ? ca : fileFor(urlPath);
+    if (!file) {
+      res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+      return log(404);
+    }
+    const encoding = pickEncoding(req.headers['accept-encoding'],
+      { br: fs.existsSync(file + '.br'), gzip: fs.existsSync(file + '.gz') });
+    const sent = encoding === 'br' ? file + '.br' : encoding === 'gzip' ? file + '.gz' : file;
+    const stat = fs.statSync(sent);
+    const headers = {
+      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Content-Length': stat.size,
+      'Cache-Control': VERSIONED.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
+      'X-Content-Type-Options': 'nosniff',
+      Vary: 'Accept-Encoding',
+    };
+    if (encoding) headers['Content-Encoding'] = encoding;
+    const etag = '"' + crypto.createHash('sha1').update(`${sent}:${stat.size}:${stat.mtimeMs}`).digest('hex').slice(0, 16) + '"';
+    headers.ETag = etag;
+    if (req.headers['if-none-match'] === etag) {
+      res.writeHead(304, { ETag: etag, 'Cache-Control': headers['Cache-Control'], Vary: 'Accept-Encoding' }).end();
+      return log(304);
+    }
+    res.writeHead(200, headers);
+    if (req.method === 'HEAD') res.end();
+    else fs.createReadStream(sent).pipe(res);
+    log(200);
+  }
+
+  const cert = option('--cert'), key = option('--key');
+  const server = cert && key
+    ? https.createServer({ cert: fs.readFileSync(cert), key: fs.readFileSync(key) }, handle)
+    : http.createServer(handle);
+  server.listen(port, host, () => {
+    console.log(`Burl is at ${cert ? 'https' : 'http'}://${host}:${port}/ (Ctrl-C stops the server)`);
+  });
+}
