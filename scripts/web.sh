@@ -37,7 +37,9 @@ if [ ! -f "$cert/server.crt" ] || [ "$(cat "$cert/server.names" 2>/dev/null)" !=
     -CAcreateserial -days 825 -sha256 -extfile "$cert/server.ext" -out "$cert/server.crt" 2>/dev/null
   echo "$names" > "$cert/server.names"
 fi
-for ip in $(hostname -I 2>/dev/null || true); do echo "On a phone: https://$ip:$PORT/"; done
+for ip in $(hostname -I 2>/dev/null || true); do
+  case "$ip" in *:*) echo "On a phone: https://[$ip]:$PORT/" ;; *) echo "On a phone: https://$ip:$PORT/" ;; esac
+done
 echo "Trust this computer's certificate once on the phone: https://<address>:$PORT/burl-local-ca.crt (see the README)"
 exec node scripts/web-serve.mjs "$site" "$HOST" "$PORT" --cert "$cert/server.crt" --key "$cert/server.key" \
   --ca "$cert/burl-local-ca.crt"
