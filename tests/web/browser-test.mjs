@@ -338,9 +338,49 @@ async function measureThrottledLoad({ browser, origin }) {
     check(paint !== null && paint <= FIRST_PAINT_GOAL, `throttled, the page draws its loading screen within ${FIRST_PAINT_GOAL} ms (${fmt(paint)})`);
     check(playableAt !== null && playableAt <= PLAYABLE_LIMIT, `throttled, the consent window takes input within ${PLAYABLE_LIMIT / 1000} s (${fmt(playableAt)})`);
     check(foreignHere.length === 0, `the throttled load asks only the loopback server${foreignHere.length ? ': ' + foreignHere.slice(0, 3).join(' ') : ''}`);
+    const faces = [...urls.values()].filter((u) => u.includes('/fonts/'));
+    check(faces.length === 0, `an en-US player fetches no other script's face (${faces.join(' ') || 'none'})`);
   } finally {
     await context.close();
   }
+}
+
+// A Thai player: the page fetches the Thai face (and no other) before the game starts, and the
+// consent window, in Thai, is drawn with it: the same window with the face kept from arriving
+// (its letters the default face's boxes) looks different.
+async function checkLanguageFaces({ browser, origin }) {
+  const consentIn = async (withFace) => {
+    const context = await browser.newContext({
+      viewport: { width: PHONE.width, height: PHONE.height }, deviceScaleFactor: PHONE.scale,
+      isMobile: true, hasTouch: true, locale: 'th-TH',
+    });
+    try {
+      if (!withFace) await context.route('**/fonts/**', (route) => route.abort());
+      const page = await context.newPage();
+      const fonts = [];
+      page.on('request', (r) => { if (r.url().includes('/fonts/')) fonts.push(path.basename(new URL(r.url()).pathname)); });
+      await page.goto(`${origin}/`);
+      await page.waitForFunction(() => window.Burl && window.Burl.ready(), null, { timeout: 30000 });
+      for (const end = Date.now() + 15000; Date.now() < end; await sleep(100))
+        if ((await page.evaluate(() => window.Burl.status())).at.consentAccept) break;
+      await sleep(1500);
+      const faces = await page.evaluate(() => window.Burl.faces());
+      const img = decodePng(await page.screenshot({ path: path.join(shotDir, `00-consent-th${withFace ? '' : '-no-face'}.png`) }));
+      return { faces, fonts, img };
+    } finally {
+      await context.close();
+    }
+  };
+  const withFace = await consentIn(true);
+  const without = await consentIn(false);
+  const whole = [{ x: 0, y: 0 }, { x: PHONE.width, y: 0 }, { x: PHONE.width, y: PHONE.height }, { x: 0, y: PHONE.height }];
+  const differs = change(withFace.img, without.img, whole, PHONE.scale);
+  log(`th-TH: faces ${JSON.stringify(withFace.faces)}; fetched ${withFace.fonts.join(' ') || 'none'}; ` +
+    `the window differs from the one without the face by ${differs.toFixed(2)}`);
+  check(Object.keys(withFace.faces).length === 1 && withFace.faces['/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf'] === 'here' &&
+    withFace.fonts.length === 1 && withFace.fonts[0].startsWith('NotoSansThai-Regular.'),
+  'a Thai player\'s page fetches the Thai face, and only it, before the game starts');
+  check(colourCount(withFace.img) > 12 && differs > 0.3, 'the Thai consent window is drawn with the Thai face, not boxes');
 }
 
 // The browser's own reading of the manifest (no errors; a name, portrait, standalone, colours,
@@ -665,6 +705,7 @@ async function main() {
         '--disable-component-update', '--disable-sync'],
     });
     await measureThrottledLoad({ browser, origin });
+    await checkLanguageFaces({ browser, origin });
     const context = await browser.newContext({
       viewport: { width: PHONE.width, height: PHONE.height }, deviceScaleFactor: PHONE.scale,
       isMobile: true, hasTouch: true, locale: 'en-US',
