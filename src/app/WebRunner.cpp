@@ -26,6 +26,7 @@
 #include "game/GameManager.h"
 #include "game/GameSprites.h"
 #include "game/GameState.h"
+#include "game/Values.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
@@ -68,6 +69,9 @@
 #include "ui/ChestRoomPanel.h"
 #include "ui/ColorShopPanel.h"
 #include "ui/MenuPanel.h"
+#include "ui/OptionButton.h"
+#include "ui/SettingsPanel.h"
+#include "ui/SettingsPopup.h"
 #include "ui/StorePanel.h"
 #include "ui/PaintPanel.h"
 #include "ui/UIManager.h"
@@ -496,7 +500,22 @@ EMSCRIPTEN_KEEPALIVE const char* burl_status() {
             at["chestExit"] = burl::RectOf(ui->chestRoomPanel->exitButton);
         if (ui->challengePanel && ui->challengePanel->IsShown())
             at["orderRefuse"] = burl::RectOf(ui->challengePanel->refuseChallengeBtn);
+        // The vibration switch: on the menu's settings popup, and in a level behind the stages' gear.
+        if (MenuPanel* menu = ui->menuPanel) {
+            at["settings"] = burl::RectOf(menu->settingsButton);
+            if (SettingsPopup* popup = menu->settingsPopup; popup && popup->IsShow()) {
+                if (popup->hapticButton) at["popupVibration"] = burl::RectOf(popup->hapticButton->button);
+                at["popupExit"] = burl::RectOf(popup->exitButton);
+            }
+        }
+        if (engine::GameObject* gear = scene.Find("Canvas/StageHud/Card/SettingsButton"))
+            at["stageSettings"] = burl::RectOf(gear->GetComponent<engine::Button>());
+        if (SettingsPanel* panel = ui->settingsPanel; panel && panel->IsShown()) {
+            at["panelVibration"] = burl::RectOf(panel->vibrationToggle);
+            at["panelClose"] = burl::RectOf(panel->closeButton);
+        }
     }
+    s["vibrationOn"] = Values::VibrationOn();
     if (auto* scrape = scene.FindObjectOfType<ScrapeManager>(true); scrape && scrape->IsGameplayActive()) {
         // The bark's corners, where a finger drags to scrape them.
         // The bark's corners as seen, and where a finger drags to scrape them.

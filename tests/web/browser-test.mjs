@@ -610,6 +610,92 @@ async function checkNewBuildTakesOver({ page, until, restartServer }) {
   }
 }
 
+// ---------- vibration ----------
+// Every navigator.vibrate call the page makes is recorded (a headless browser's
+// own call does nothing): the pattern asked for, a number for a single buzz.
+function stubVibration() {
+  window.burlVibrations = [];
+  Object.defineProperty(Navigator.prototype, 'vibrate', {
+    configurable: true,
+    value(pattern) {
+      window.burlVibrations.push(pattern);
+      return true;
+    },
+  });
+}
+const vibrationsOf = (page) => page.evaluate(() => window.burlVibrations.slice());
+// The presets as the page asks for them: a light impact is one 12 ms buzz, a selection one of 6 ms.
+const LIGHT_IMPACT = 12, SELECTION = 6;
+const buzzes = (list, ms) => list.filter((p) => p === ms || (Array.isArray(p) && p.length === 1 && p[0] === ms)).length;
+
+// With the vibration switch off (on the menu's settings popup) nothing vibrates
+// while scraping; the same switch shows off behind the stages' gear, and turned
+// on there it buzzes once (the switch's own selection), off again silently.
+async function checkVibrationSwitch({ page, status, until, tap, shot, dragPath, clearScreens, toPage }) {
+  let s = await until('the menu', (x) => !x.loading && x.state === 'Menu' && x.at.settings, 15000);
+  await sleep(800);
+  await tap(s.at.settings);
+  await until('the settings popup', (x) => x.at.popupVibration, 5000);
+  await sleep(600);  // the card has popped open: its switch is where it stays
+  s = await status();
+  await tap(s.at.popupVibration);
+  s = await until('the switch off', (x) => x.vibrationOn === false, 3000);
+  await shot('settings-vibration-off');
+  await tap(s.at.popupExit);
+  await sleep(400);
+  const before = (await vibrationsOf(page)).length;
+  s = await status();
+  await tap(s.at.play);
+  s = await until('the scrape stage', (x) => x.state === 'Scrape' || (x.at && (x.at.storeClose || x.at.orderRefuse)), 15000);
+  while (s.state !== 'Scrape') {
+    await clearScreens(s);
+    s = await until('the scrape stage', (x) => x.state === 'Scrape' || (x.at && (x.at.storeClose || x.at.orderRefuse)), 15000);
+  }
+  await sleep(1600);
+  // A screen may open over the stage (the store, say): closed as a player would.
+  for (const end = Date.now() + 10000; Date.now() < end;) {
+    s = await status();
+    if (await clearScreens(s)) continue;
+    if (s.at && s.at.bark && s.at.stageSettings) break;
+    await sleep(200);
+  }
+  s = await until('the bark', (x) => x.at && x.at.bark, 5000);
+  const fingers = await Promise.all(s.at.bark.map(toPage));
+  const points = [];
+  for (let row = 0; row < 6; ++row) {
+    const t = (row + 0.5) / 26;
+    const a = lerp(fingers[0], fingers[3], t), b = lerp(fingers[1], fingers[2], t);
+    for (let k = 0; k <= 22; ++k) points.push(row % 2 ? lerp(b, a, k / 22) : lerp(a, b, k / 22));
+  }
+  await dragPath(points);
+  await sleep(500);
+  s = await status();
+  const scraped = s.scraped || 0;
+  const whileOff = (await vibrationsOf(page)).slice(before);
+  log(`vibration off: ${whileOff.length} vibration calls while ${(scraped * 100).toFixed(0)} % of the bark came off`);
+  check(scraped > 0.05 && whileOff.length === 0, 'with the vibration switch off, scraping vibrates nothing');
+
+  s = await until('the stages\' gear', (x) => x.at.stageSettings, 5000);
+  await tap(s.at.stageSettings);
+  await until('the settings panel', (x) => x.at.panelVibration, 5000);
+  await sleep(600);
+  s = await status();
+  await shot('stage-settings-panel');
+  check(s.vibrationOn === false, 'the panel in the level shows the popup\'s switch (off)');
+  await tap(s.at.panelVibration);
+  s = await until('the switch on', (x) => x.vibrationOn === true, 3000);
+  await sleep(200);
+  let felt = (await vibrationsOf(page)).slice(before);
+  check(felt.length === 1 && buzzes(felt, SELECTION) === 1, `turned on in the level, the switch buzzes once (${JSON.stringify(felt)})`);
+  await tap(s.at.panelVibration);
+  s = await until('the switch off again', (x) => x.vibrationOn === false, 3000);
+  await sleep(200);
+  felt = (await vibrationsOf(page)).slice(before);
+  check(felt.length === 1, 'turned off, it stays still');
+  await tap(s.at.panelClose);
+  await until('the stage again', (x) => x.state === 'Scrape' && !x.at.panelVibration, 5000);
+}
+
 // ---------- the run ----------
 // The start-up log states the browser's own facts once: its platform, the page's
 // canvas, the whole screen in device pixels at 96 dpi times the pixel ratio, the
@@ -710,6 +796,7 @@ async function main() {
       viewport: { width: PHONE.width, height: PHONE.height }, deviceScaleFactor: PHONE.scale,
       isMobile: true, hasTouch: true, locale: 'en-US',
     });
+    await context.addInitScript(stubVibration);
     // Loopback only: anything else is refused and counted.
     const foreign = [];
     await context.route('**/*', (route) => {
@@ -841,6 +928,7 @@ async function main() {
     const fingers = await Promise.all(s.at.bark.map(toPage));
     const beforeImg = await shot('scrape-start');
     check(stats(beforeImg, seen, PHONE.scale).sd > 2, 'the bark is on the screen before scraping');
+    const vibrationsBeforeScrape = (await vibrationsOf(page)).length;
     await checkFastSwipe({ dragPath, shot, seen, fingers, row: 0.4 });
     // Snaking rows over the bark; the first half, a look, then the rest until the stage ends.
     const ROWS = 26;
@@ -882,6 +970,10 @@ async function main() {
     }
     s = await until('the cut stage', (x) => x.state === 'Cut', 8000);
     log(`scraped; ${s.stepsPerSecond.toFixed(1)} frames/s while scraping`);
+    const scrapeBuzzes = (await vibrationsOf(page)).slice(vibrationsBeforeScrape);
+    log(`vibration: ${scrapeBuzzes.length} calls while scraping`);
+    check(scrapeBuzzes.length >= 5 && buzzes(scrapeBuzzes, LIGHT_IMPACT) === scrapeBuzzes.length,
+      `scraping vibrates the phone in light pulses (${scrapeBuzzes.length} calls)`);
     await shot('scraped');
 
     // 5. The laser: its button slides in once the line is printed; held until the cut ends.
@@ -964,6 +1056,7 @@ async function main() {
     check(layersDone >= 1, `layers sprayed: ${layersDone}`);
 
     // 7. Finish and sell: the offers come; the first is taken.
+    const vibrationsBeforeSale = (await vibrationsOf(page)).length;
     const sellEnd = Date.now() + 60000;
     let sold = false;
     while (Date.now() < sellEnd) {
@@ -995,6 +1088,9 @@ async function main() {
     check(colourCount(finishImg) > 20, 'the menu is drawn again after the level');
     check(s.level === startLevel + 1, `the level moved on (${startLevel} -> ${s.level})`);
     check(s.coins > startCoins, `the sale paid coins (${startCoins} -> ${s.coins})`);
+    const saleBuzzes = (await vibrationsOf(page)).slice(vibrationsBeforeSale);
+    log(`vibration: ${saleBuzzes.length} calls at the sale, ${buzzes(saleBuzzes, SELECTION)} of them as coins arrived`);
+    check(buzzes(saleBuzzes, SELECTION) > 0, 'the coins arriving at the counter after the sale tick on the phone');
     const leftCoins = s.coins, leftLevel = s.level;
 
     // 8. A reload finds what was left: no consent question, the same coins and level.
@@ -1047,6 +1143,7 @@ async function main() {
     await checkOfflinePlay({ page, context, status, tap, until, clearScreens, collected, setHidden, shot, consoleErrors });
     await checkNewBuildTakesOver({ page, until, restartServer });
 
+    await checkVibrationSwitch({ page, status, until, tap, shot, dragPath, clearScreens, toPage });
     check(consoleErrors.length === 0, `no console errors${consoleErrors.length ? ': ' + consoleErrors.slice(0, 5).join(' | ') : ''}`);
     check(foreign.length === 0, `no request left the loopback server${foreign.length ? ': ' + foreign.slice(0, 5).join(' ') : ''}`);
     await checkConnectivity({ context, status });
