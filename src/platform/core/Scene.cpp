@@ -308,6 +308,18 @@ void Scene::FlushDestroys() {
             CollectTree(r, tree);
             DestroyNow(tree);
         }
+        if (roots.empty()) continue;
+        // An object marked with its tree but moved out of it before the end of
+        // the frame (taken off a dying parent) goes too, with what now hangs under it.
+        std::vector<GameObject*> strays;
+        for (auto& o : objects_)
+            if (o->destroyPending_ && (!o->transform_.parent_ || !o->transform_.parent_->destroyPending_))
+                strays.push_back(o.get());
+        for (GameObject* r : strays) {
+            std::vector<GameObject*> tree;
+            CollectTree(r, tree);
+            DestroyNow(tree);
+        }
     }
 }
 

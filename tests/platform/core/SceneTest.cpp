@@ -68,6 +68,25 @@ TEST(SceneTest, WeakRefReadsNullAfterDestroy) {
     EXPECT_EQ(ref.get(), nullptr);
 }
 
+// A child destroyed with its parent and then taken off it before the frame ends
+// (a strip clearing a mark that is already going) still goes, with what it holds.
+TEST(SceneTest, WhatIsDestroyedGoesEvenIfMovedOutOfItsTreeFirst) {
+    engine::Engine e;
+    auto* strip = e.scene().CreateObject("Strip");
+    auto* can = e.scene().CreateObject("Can", &strip->transform());
+    auto* mark = e.scene().CreateObject("Mark", &can->transform());
+    e.scene().CreateObject("Text", &mark->transform());
+    const std::size_t before = e.scene().Objects().size();
+    e.scene().Destroy(can);
+    mark->transform().SetParent(nullptr, false);
+    e.scene().Destroy(mark);  // already going: nothing more to queue
+    engine::WeakRef<engine::GameObject> ref(mark);
+    e.Step(0.1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(e.scene().Objects().size(), before - 3);
+    EXPECT_EQ(e.scene().FindByName("Text"), nullptr);
+}
+
 TEST(SceneTest, ReloadKeepsSurvivorsAndRebuilds) {
     engine::Engine e;
     int builds = 0;
