@@ -535,10 +535,10 @@ void GameContent::LoadLevels(const std::string& indexName) {
                 engine::Log::Warning("Level file " + file + " is listed as premium but its id is below 1000");
             if (std::string(kind) != "premium" && premiumId)
                 engine::Log::Warning("Level file " + file + " has a premium id but is listed as " + kind);
-            // The library hands out the very pictures the level holds, drawn on the first look-up.
-            for (const auto& layer : level.layerDatas)
-                GameSprites::RegisterMaker(layer.sprite, [picture = layer.texture] { return picture.shared(); });
-            GameSprites::RegisterMaker(level.orderImg, [picture = level.orderImgTexture] { return picture.shared(); });
+            // The library hands out the very pictures the level holds, drawn on a look-up
+            // and let go with the level's blank.
+            for (const auto& layer : level.layerDatas) GameSprites::RegisterLazy(layer.sprite, layer.texture);
+            GameSprites::RegisterLazy(level.orderImg, level.orderImgTexture);
             out.push_back(std::move(level));
         }
     };

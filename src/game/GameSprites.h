@@ -6,10 +6,13 @@
 //
 // A picture can also be registered as a maker: it is drawn the first time
 // its name is looked up and kept from then on, so start-up pays only for
-// what the first screens show.
+// what the first screens show. A level's pictures are registered lazily
+// instead: the level lets them go when its blank is taken down.
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "game/LazyTexture.h"
 
 namespace engine {
 class RenderTexture;
@@ -25,6 +28,9 @@ public:
     static void Register(const std::string& name, std::shared_ptr<engine::Texture2D> texture);
     // Drawn on the first look-up of name; replaces an earlier picture of the same name.
     static void RegisterMaker(const std::string& name, Maker maker);
+    // Drawn on a look-up of name while not drawn, and held by the picture alone,
+    // so its pixels go when it is released (a later look-up draws it again).
+    static void RegisterLazy(const std::string& name, LazyTexture picture);
     // A picture the GPU draws into (the level preview), shown by images under
     // its name like any other. Replaces an earlier one of the same name.
     static void RegisterTarget(const std::string& name, std::shared_ptr<engine::RenderTexture> texture);

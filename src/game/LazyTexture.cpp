@@ -7,13 +7,17 @@ LazyTexture::LazyTexture(Draw draw) : cell_(std::make_shared<Cell>()) { cell_->d
 const std::shared_ptr<engine::Texture2D>& LazyTexture::shared() const {
     static const std::shared_ptr<engine::Texture2D> none;
     if (!cell_) return none;
-    if (cell_->draw) {
-        // Out of the cell before it runs, so a drawing that asks for itself cannot recurse.
-        Draw draw = std::move(cell_->draw);
-        cell_->draw = nullptr;
-        cell_->texture = draw();
+    if (!cell_->texture && cell_->draw && !cell_->drawing) {
+        // A drawing that asks for itself gets nothing rather than recursing.
+        cell_->drawing = true;
+        cell_->texture = cell_->draw();
+        cell_->drawing = false;
     }
     return cell_->texture;
 }
 
-bool LazyTexture::drawn() const { return cell_ && !cell_->draw && cell_->texture; }
+bool LazyTexture::drawn() const { return cell_ && cell_->texture; }
+
+void LazyTexture::Release() const {
+    if (cell_ && cell_->draw) cell_->texture.reset();
+}

@@ -28,11 +28,15 @@ public:
     friend bool operator==(const LazyTexture& picture, std::nullptr_t) { return !picture; }
     // Whether the picture has been drawn (asking does not draw it).
     bool drawn() const;
+    // Lets the picture go (its pixels are freed once nobody else holds it);
+    // the next request draws it again.
+    void Release() const;
 
 private:
     struct Cell {
-        Draw draw;  // emptied once it has run
+        Draw draw;  // kept, to draw again after a release
         std::shared_ptr<engine::Texture2D> texture;
+        bool drawing = false;
     };
     std::shared_ptr<Cell> cell_;
 };

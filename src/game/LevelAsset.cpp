@@ -3,6 +3,11 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
+void LevelAsset::OnDestroy() {
+    if (!blanksOfLevel || --*blanksOfLevel > 0) return;
+    for (const LazyTexture& picture : levelPictures) picture.Release();
+}
+
 void LevelAsset::SetWoodMaterial(const std::shared_ptr<engine::Material>& material, bool isWoodNormalEnabled) {
     if (!material) return;
     std::shared_ptr<engine::Material> used = material;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/LazyTexture.h"
 #include "platform/core/Component.h"
 #include "platform/math/MathTypes.h"
 
@@ -32,6 +33,13 @@ public:
     std::vector<engine::Vec3> pathPoints;
     // The finishing lines (see-through, along the layers' edges and the outline), shown by LastLayer.
     std::shared_ptr<engine::Texture2D> lastLayerTexture;
+
+    // The level's own pictures (its layers, its order): let go when the last blank
+    // of the level is taken down, so a long run does not keep every piece it made.
+    std::vector<LazyTexture> levelPictures;
+    std::shared_ptr<int> blanksOfLevel;  // blanks of this level alive now, shared by them
+
+    void OnDestroy() override;
 
     // Gives the wooden surfaces a wood; without normal maps a private copy of
     // the material with its "_BumpMap" removed is used.

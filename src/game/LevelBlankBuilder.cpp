@@ -115,10 +115,8 @@ bool LevelBlankBuilder::MakeTemplate(LevelData& level) {
 
     // The finishing touch over the painted piece: a thin, dark, see-through line along the edge
     // of every layer's regions and round the outline, so the piece looks finished while every
-    // painted pixel still shows. It is drawn when the blank is first built, not at load: most
-    // levels of a catalogue are not played in a run.
-    auto lastLayerPicture = VectorPicture::Make(kLastLayerSize, kLastLayerSize, "level_" + id + "_last_layer",
-                                                engine::Color::Clear());
+    // painted pixel still shows. It is drawn when a blank is built, not at load (most levels of
+    // a catalogue are not played in a run), and goes with the level's last blank.
     auto lastLayerLines = std::make_shared<std::vector<std::vector<Vec2>>>();
     for (const auto& layer : level.layerDatas)
         for (const auto& region : layer.regions)
@@ -126,8 +124,12 @@ bool LevelBlankBuilder::MakeTemplate(LevelData& level) {
     lastLayerLines->push_back(outline);
     const float lineWidth = kLastLayerLineWidth * std::max(level.blankSize.x, level.blankSize.y);
     auto lastLayerMaterial = std::make_shared<engine::Material>(kLastLayerShader, "LastLayer_" + id);
-    lastLayerMaterial->SetMainTexture(lastLayerPicture.get());
     lastLayerMaterial->SetRenderQueue(3000);
+    auto lastLayerDrawn = std::make_shared<std::weak_ptr<engine::Texture2D>>();  // while a blank holds it
+    std::vector<LazyTexture> levelPictures;
+    for (const auto& layer : level.layerDatas) levelPictures.push_back(layer.texture);
+    levelPictures.push_back(level.orderImgTexture);
+    auto blanksOfLevel = std::make_shared<int>(0);
 
     std::vector<Vec3> path;
     for (const auto& p : outline) path.push_back({p.x, p.y, zTop});
@@ -135,10 +137,14 @@ bool LevelBlankBuilder::MakeTemplate(LevelData& level) {
     std::string name = "Level_" + id + (level.name.empty() ? "" : "_" + level.name);
 
     level.levelAssetTemplate = [=](engine::Scene& scene, engine::Transform* parent) -> engine::GameObject* {
-        if (!lastLayerLines->empty()) {
+        std::shared_ptr<engine::Texture2D> lastLayerPicture = lastLayerDrawn->lock();
+        if (!lastLayerPicture) {
+            lastLayerPicture = VectorPicture::Make(kLastLayerSize, kLastLayerSize, "level_" + id + "_last_layer",
+                                                   engine::Color::Clear());
             for (const auto& line : *lastLayerLines)
                 VectorPicture::Stroke(*lastLayerPicture, -half, half, line, true, lineWidth, kLastLayerLine);
-            lastLayerLines->clear();  // drawn once, for every blank of this level
+            *lastLayerDrawn = lastLayerPicture;
+            lastLayerMaterial->SetMainTexture(lastLayerPicture.get());
         }
         auto* root = scene.CreateObject(name, parent);
         auto* asset = root->AddComponent<LevelAsset>();
@@ -183,6 +189,9 @@ bool LevelBlankBuilder::MakeTemplate(LevelData& level) {
         spline->SetType(engine::SplineType::Linear);
         spline->SetPoints(path, true);
         asset->lastLayerTexture = lastLayerPicture;  // the material holds it only weakly
+        asset->levelPictures = levelPictures;
+        asset->blanksOfLevel = blanksOfLevel;
+        ++*blanksOfLevel;
         return root;
     };
     return true;

@@ -1,8 +1,16 @@
 #include "platform/render/Mesh.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
+namespace {
+std::atomic<long long> g_live{0};
+}  // namespace
+
+Mesh::Mesh(std::string name) : Object(std::move(name)) { ++g_live; }
+Mesh::~Mesh() { --g_live; }
+long long Mesh::LiveCount() { return g_live; }
 
 void Mesh::SetSubMeshCount(int count) {
     subMeshes_.resize(static_cast<std::size_t>(std::max(1, count)));

@@ -13,7 +13,10 @@ namespace engine {
 
 class Mesh : public Object {
 public:
-    explicit Mesh(std::string name = {}) : Object(std::move(name)) {}
+    explicit Mesh(std::string name = {});
+    ~Mesh() override;
+    // Meshes alive now, over every thread.
+    static long long LiveCount();
 
     const std::vector<Vec3>& vertices() const { return vertices_; }
     void SetVertices(std::vector<Vec3> v) { vertices_ = std::move(v); ++version_; }

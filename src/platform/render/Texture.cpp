@@ -1,20 +1,37 @@
 #include "platform/render/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
 namespace engine {
+namespace {
+std::atomic<long long> g_live{0};
+std::atomic<long long> g_liveBytes{0};
+}  // namespace
 
 Texture::Texture(int width, int height, std::string name)
     : Object(std::move(name)), width_(std::max(0, width)), height_(std::max(0, height)) {
     pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+    ++g_live;
+    g_liveBytes += static_cast<long long>(pixels_.size());
 }
+
+Texture::~Texture() {
+    --g_live;
+    g_liveBytes -= static_cast<long long>(pixels_.size());
+}
+
+long long Texture::LiveCount() { return g_live; }
+long long Texture::LiveBytes() { return g_liveBytes; }
 
 void Texture::Reinitialize(int width, int height) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
+    g_liveBytes -= static_cast<long long>(pixels_.size());
     pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+    g_liveBytes += static_cast<long long>(pixels_.size());
     ++version_;
 }
 

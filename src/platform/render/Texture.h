@@ -18,7 +18,12 @@ enum class TextureWrapMode { Repeat = 0, Clamp = 1 };
 class Texture : public Object {
 public:
     Texture(int width, int height, std::string name = {});
-    ~Texture() override = default;
+    ~Texture() override;
+
+    // Pictures alive now and the bytes of their pixels, over every thread (what
+    // a long run's memory checks watch for growth).
+    static long long LiveCount();
+    static long long LiveBytes();
 
     int width() const { return width_; }
     int height() const { return height_; }
