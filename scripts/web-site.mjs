@@ -32,9 +32,12 @@ function putVersioned(name, bytes, folder = '') {
 }
 
 // The game's own files, named as the page's loader asks for them.
-const files = {};
-for (const name of ['burl.js', 'burl.wasm', 'burl.data'])
-  files[name] = putVersioned(name, fs.readFileSync(path.join(buildDir, name)));
+const files = {}, sizes = {};
+for (const name of ['burl.js', 'burl.wasm', 'burl.data']) {
+  const bytes = fs.readFileSync(path.join(buildDir, name));
+  files[name] = putVersioned(name, bytes);
+  sizes[name] = bytes.length;  // the loading screen's bar
+}
 // Faces the page fetches when the player's language or a text needs them (by their path in the game).
 const faces = {};
 for (const pair of fonts) {
@@ -72,7 +75,7 @@ const version = hashOf(Buffer.from(JSON.stringify({ files, faces, icons, page: f
 
 const page = fs.readFileSync(path.join(buildDir, 'burl.html'), 'utf8')
   .replace('src="burl.js"', `src="${files['burl.js']}"`)
-  .replace('/*burl-build*/null', JSON.stringify({ version, files, faces }));
+  .replace('/*burl-build*/null', JSON.stringify({ version, files, sizes, faces }));
 if (!page.includes(files['burl.js']) || !page.includes(version)) {
   console.error('web-site: the page has no place for the build\'s files (src="burl.js", /*burl-build*/null)');
   process.exit(1);
