@@ -81,3 +81,30 @@ TEST(SdkWiringScenario, ALevelWithoutScrapingStartsWithItsCut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SdkWiringScenario, TheInstallStoreIsFoundAtStartUpAndKept) {
+    struct Case {
+        const char* installer;
+        const char* storedOldName;  // "" none
+        const char* stored;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"", "", "Unknown", "Install store: Unknown, not live"},  // side-loaded, as on a desktop or in a browser
+        {"com.android.vending", "", "GooglePlay", "Install store: GooglePlay, live"},
+        {"com.android.vending", "AmazonAppStore", "", "Install store: AmazonAppStore, live"},  // the older key wins
+    };
+    for (const Case& c : cases) {
+        auto o = burltest::ConsentedLaunch();
+        if (*c.storedOldName) o.prefsAtStart.push_back({"BRASKLYTICS_STORENAME", engine::PrefValue::String(c.storedOldName)});
+        o.platformSetup = [&c](engine::DefaultPlatformInfo& p) { p.SetInstallerPackage(std::string(c.installer)); };
+        burltest::GameHarness g(o);
+        ASSERT_TRUE(g.RunUntilMenu());
+        EXPECT_EQ(engine::Prefs::GetString("INSTALLED_STORENAME", ""), c.stored) << c.installer;
+        EXPECT_EQ(g.log().Count(std::string("[INFO]Kelm/StartUp: ") + c.logged), 1) << c.installer;
+    }
+}
+
+}  // namespace

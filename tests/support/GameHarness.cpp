@@ -122,6 +122,7 @@ GameHarness::GameHarness(GameHarnessOptions options) : options_(std::move(option
     Kelm::Core::SdkServices::SetConsentForm(&consentForm_);
     Kelm::Core::SdkServices::SetSocial(&social_);
     Kelm::Core::SdkServices::SetAttribution(&attribution_);
+    if (options_.platformSetup) options_.platformSetup(platform_);
     Kelm::Core::SdkServices::SetPlatform(&platform_);
     Kelm::Core::SdkServices::SetLinks(&links_);
     Kelm::Core::SdkServices::SetRemoteConfig(remoteConfig_.get());

@@ -3,6 +3,7 @@
 // scripted remote configuration, memory analytics and recording haptics.
 // One GameHarness is one launch; pass the preferences of a launch to the next
 // to play a second launch on the same device.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -82,6 +83,8 @@ struct GameHarnessOptions {
     engine::AnalyticsService* analyticsService = nullptr;
     // The device's haptics (a real backend, say); null: haptics(), the recording one.
     engine::HapticsService* hapticsService = nullptr;
+    // Facts of the device the SDK reads as it starts (its installer, say), set before the launch.
+    std::function<void(engine::DefaultPlatformInfo&)> platformSetup;
 };
 
 class GameHarness {

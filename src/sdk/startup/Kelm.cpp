@@ -31,6 +31,7 @@
 #include "sdk/RoutineRunner.h"
 #include "sdk/SdkServices.h"
 #include "sdk/Settings.h"
+#include "sdk/utilities/DeviceUtils.h"
 
 namespace Kelm::Core {
 
@@ -128,6 +129,11 @@ void Kelm::StartUp() {
         });
         if (auto* review = KelmReview::Instance()) review->FetchReviewInfo();
         CreateInfoDialogPanel();
+        // The store the game was installed from, found once and kept ("INSTALLED_STORENAME"):
+        // a build side-loaded on a desktop or opened in a browser has none ("Unknown").
+        const std::string store = Utilities::Utils::DeviceUtils::StoreName();
+        Log::Info("Install store: " + store + (Utilities::Utils::DeviceUtils::IsAppLive() ? ", live" : ", not live"),
+                  "StartUp");
     } catch (const std::exception& e) {
         Log::Exception(e, "Awake");
     }
