@@ -33,6 +33,8 @@
 #include "ui/UIManager.h"
 #include "ads/AdManager.h"
 #include "ads/KelmAds.h"
+#include "analytics/RateUsPanelMiddle.h"
+#include "app/ReviewSheet.h"
 #include "consent/GDPRWindowController.h"
 #include "economy/ChestSlot.h"
 #include "economy/UIPaletteItem.h"
@@ -465,6 +467,39 @@ bool AutoplayBot::PlayRefillPopup() {
     return false;  // neither: the bot goes on with another can
 }
 
+bool AutoplayBot::PlayReview() {
+    using Kelm::UI::RateUS::RateUsPanelMiddle;
+    RateUsPanelMiddle* panel = RateUsPanelMiddle::instance;
+    ReviewSheet* sheet = gameObject()->scene()->FindObjectOfType<ReviewSheet>();
+    const bool panelOpen = panel && panel->IsOpen();
+    if (!panelOpen && !sheet) {
+        reviewDecided_ = false;
+        return false;
+    }
+    if (fingerDown_) Lift();
+    if (!reviewDecided_) {
+        reviewDecided_ = true;
+        reviewYes_ = Chance(0.75);
+        screenTime_ = 0.0f;
+    }
+    if (sheet) {
+        // Some stars and a submit, or now and then not now.
+        if (!reviewYes_) {
+            Tap(sheet->notNowButton, "said not now to the review sheet");
+        } else if (sheet->rating() == 0) {
+            const int stars = 3 + static_cast<int>(rng_() % 3);
+            Tap(sheet->stars[static_cast<std::size_t>(stars - 1)], "gave the game " + std::to_string(stars) + " stars");
+        } else {
+            Tap(sheet->submitButton, "submitted the review");
+        }
+        return true;
+    }
+    // The panel: its yes leads on to the sheet after a little animation (its buttons shrink away).
+    Tap(reviewYes_ ? panel->_yesButton : panel->_noButton,
+        reviewYes_ ? "said yes to rating the game" : "said no to rating the game");
+    return true;
+}
+
 bool AutoplayBot::PlayScreens() {
     // A video plays over everything: the bot watches it to its end.
     if (Kelm::Core::KelmAds::Instance().IsRewardedShowing()) {
@@ -472,6 +507,7 @@ bool AutoplayBot::PlayScreens() {
         screenTime_ = 0.0f;
         return true;
     }
+    if (PlayReview()) return true;
     if (PlaySettingsPopup()) return true;
     if (PlayOrder() || PlayStore() || PlayColorShop() || PlayChestRoom()) {
         if (fingerDown_) Lift();

@@ -62,6 +62,7 @@ private:
     bool PlayOffers();
     bool PlaySettingsPopup();
     bool PlayRefillPopup();
+    bool PlayReview();  // the rate-us panel and the store's review sheet
     bool PressClose(BaseUIPanel* panel);
     bool Chance(double p);
     // Presses when the screen has been looked at long enough; true when the press landed.
@@ -101,6 +102,7 @@ private:
     float consentSeen_ = 0.0f;       // seconds the consent window has been up
     int canShift_ = 0;               // cans skipped because they ran dry
     bool refillAsked_ = false;       // the picked can's refill was asked for
+    bool reviewDecided_ = false, reviewYes_ = false;  // this prompt's answer
     engine::WeakRef<ColorPickButton> selectedCan_;
     engine::WeakRef<PaintManager> paintAlive_;
     engine::EventHandle layerHandle_{};

@@ -18,6 +18,7 @@
 #include "app/AdServices.h"
 #include "app/AutoplayBot.h"
 #include "app/DeviceReport.h"
+#include "app/ReviewSheet.h"
 #include "app/RunRecorder.h"
 #include "app/RunSummary.h"
 #include "platform/audio/SoundPlayer.h"
@@ -126,6 +127,8 @@ int RunGame(const AppOptions& opt) {
     analytics->SetAnalyticsCollectionEnabled(engine::Prefs::GetInt("cons", 0) > 0);
     engine::ScriptedPushMessagingService push;
     engine::ScriptedReviewService review;
+    // There is no store app here: the review sheet is a screen of the game's own.
+    review.SetPresenter([](std::function<void()> closed) { ReviewSheet::Show(std::move(closed)); });
     Kelm::Analytics::AnalyticsServices::SetAnalytics(analytics.get());
     Kelm::Analytics::AnalyticsServices::SetPush(&push);
     Kelm::Analytics::AnalyticsServices::SetReview(&review);

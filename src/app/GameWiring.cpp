@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "ads/AdManager.h"
+#include "analytics/KelmReview.h"
 #include "debug/DebugGameControls.h"
 #include "debug/SROptions.h"
 #include "economy/OfferManager.h"
@@ -94,6 +95,15 @@ void WireGame(GameManager& game, FirebaseController& fetcher) {
         auto* g = weak.get();
         return g ? LevelTags(*g) : PellamSDK::Analytics::AnalyticsParameters{};
     };
+
+    // Back on the menu after a level: the rate-us prompt when it is due ("rate_us_type"
+    // says whether the SDK's panel asks first or the store's review sheet opens).
+    game.OnCurrentGameStateChanged.Subscribe([last = GameState::None](GameState state) mutable {
+        const bool levelDone = state == GameState::Menu && last == GameState::Finish;
+        last = state;
+        if (!levelDone) return;
+        if (auto* review = Kelm::Core::KelmReview::Instance(); review && review->ShouldShowThisLevel()) review->Show();
+    });
 
     // Never freed: the debug options keep it for the whole run, exit included.
     static auto* debugControls = new GameDebugControls();

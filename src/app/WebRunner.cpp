@@ -18,6 +18,7 @@
 #include "app/AutoplayBot.h"
 #include "app/GameScene.h"
 #include "app/DeviceReport.h"
+#include "app/ReviewSheet.h"
 #include "app/SdkSetup.h"
 #include "app/StateShots.h"
 #include "consent/GDPRWindowController.h"
@@ -397,6 +398,7 @@ int RunBurlWeb(int, char**) {
     g->analytics->SetAnalyticsCollectionEnabled(engine::Prefs::GetInt("cons", 0) > 0);
     Kelm::Analytics::AnalyticsServices::SetAnalytics(g->analytics.get());
     Kelm::Analytics::AnalyticsServices::SetPush(&g->push);
+    g->review.SetPresenter([](std::function<void()> closed) { ReviewSheet::Show(std::move(closed)); });
     Kelm::Analytics::AnalyticsServices::SetReview(&g->review);
     g->services.remoteConfig = g->remote.get();
     g->services.analytics = g->analytics.get();

@@ -2,13 +2,16 @@
 // events and user record, and the screens' answers as the game's events.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "analytics/RateUsPanelMiddle.h"
 #include "app/AutoplayBot.h"
+#include "app/ReviewSheet.h"
 #include "app/RunRecorder.h"
 #include "game/GameState.h"
 #include "platform/storage/Prefs.h"
@@ -104,6 +107,50 @@ TEST(SdkWiringScenario, TheInstallStoreIsFoundAtStartUpAndKept) {
         ASSERT_TRUE(g.RunUntilMenu());
         EXPECT_EQ(engine::Prefs::GetString("INSTALLED_STORENAME", ""), c.stored) << c.installer;
         EXPECT_EQ(g.log().Count(std::string("[INFO]Kelm/StartUp: ") + c.logged), 1) << c.installer;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The rate-us prompt is due once four levels are done ("rate_us_show_level"):
+// by "rate_us_type" the SDK's panel asks first (0) or the store's sheet opens
+// at once (any other value). The bot answers whichever comes.
+TEST(SdkWiringScenario, TheReviewOpensAfterTheFourthLevelAsItsTypeSays) {
+    for (const char* type : {"1", "0"}) {
+        SCOPED_TRACE(std::string("rate_us_type ") + type);
+        burltest::GameHarness g(burltest::ConsentedLaunch({{"rate_us_type", type}, {"OrderLevelFrequency", "100"}}));
+        g.review().SetPresenter([](std::function<void()> closed) { ReviewSheet::Show(std::move(closed)); });
+        ASSERT_TRUE(g.RunUntilMenu());
+        AutoplayBot* bot = AddAutoplayBot(g.h().scene());
+        int panelSeenAt = -1, sheetSeenAt = -1;  // levels done when each first showed
+        auto watch = [&] {
+            auto* panel = Kelm::UI::RateUS::RateUsPanelMiddle::instance;
+            if (panelSeenAt < 0 && panel && panel->IsOpen()) panelSeenAt = bot->levelsPlayed();
+            if (sheetSeenAt < 0 && g.h().scene().FindObjectOfType<ReviewSheet>()) sheetSeenAt = bot->levelsPlayed();
+        };
+        ASSERT_TRUE(g.h().RunUntil(
+            [&] {
+                watch();
+                return bot->levelsPlayed() >= 6 && g.state() == GameState::Menu;
+            },
+            900.0));
+        EXPECT_EQ(engine::Prefs::GetInt("Kelm.RateUsShown", 0), 1);
+        if (std::string(type) == "0") {
+            // The panel at the menu after level 4; the player's answer is reported.
+            EXPECT_EQ(panelSeenAt, 3) << "it opens as level 4 ends, before the bot counts it";
+            ASSERT_EQ(g.analytics().Count("rate_us_choice"), 1);
+            const bool yes = IntParam(g.analytics().EventsNamed("rate_us_choice")[0], "choice") == 1;
+            EXPECT_EQ(sheetSeenAt >= 0, yes) << "the sheet follows a yes only";
+        } else {
+            EXPECT_EQ(panelSeenAt, -1);
+            EXPECT_EQ(sheetSeenAt, 3);
+            EXPECT_EQ(g.analytics().Count("rate_us_choice"), 0);
+        }
+        // Answered and gone: the game went on for two more levels.
+        EXPECT_EQ(g.h().scene().FindObjectOfType<ReviewSheet>(), nullptr);
+        EXPECT_EQ(g.log().Count("Store review: review sheet shown"), sheetSeenAt >= 0 ? 1 : 0);
     }
 }
 

@@ -31,6 +31,12 @@ void ScriptedReviewService::LaunchReviewFlow(const ReviewInfo& info, std::functi
     if (code == ReviewErrorCode::NoError && openTickets_.erase(info.id) == 0) code = ReviewErrorCode::InvalidRequest;
     if (code == ReviewErrorCode::NoError) ++sheetsShown_;
     Log::Info(std::string("Store review: review sheet launched; answer ") + ReviewErrorCodeName(code));
+    if (code == ReviewErrorCode::NoError && presenter_) {
+        presenter_([onDone = std::move(onDone)] {
+            if (onDone) onDone(ReviewErrorCode::NoError);
+        });
+        return;
+    }
     FrameDelay::Post(
         latencyFrames_, [code, onDone = std::move(onDone)] {
             if (onDone) onDone(code);
