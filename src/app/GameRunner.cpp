@@ -135,6 +135,12 @@ int RunGame(const AppOptions& opt) {
     GameServices services;
     services.remoteConfig = remote.get();
     services.analytics = analytics.get();
+    // A headless run's game time passes in a blink: the remote settings get their ten real seconds.
+    if (opt.headless) {
+        services.remoteWaitClock = [] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
+    }
     // Sound: the sound card with a window, nothing headless (the player still keeps its state).
     // The card is opened once the window shows the menu (SDL's audio must not
     // start while the window's thread starts SDL's video).

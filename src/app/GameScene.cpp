@@ -146,6 +146,7 @@ void BuildGameManager(engine::Scene& scene, const GameContent& content, SceneRoo
 void BuildFetcher(engine::Scene& scene, const GameServices& services, SceneRoots& roots) {
     roots.fetcher = Asleep(scene, "FirebaseController")->AddComponent<FirebaseController>();
     roots.fetcher->remoteConfig = services.remoteConfig;
+    roots.fetcher->waitClock = services.remoteWaitClock;
     roots.fetcher->analytics = services.analytics;
     roots.fetcher->currentConsent = services.currentConsent;
 }

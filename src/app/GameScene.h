@@ -24,6 +24,8 @@ struct GameServices {
     const GameContent* content = nullptr;                 // null: the content folder, loaded once per run
     // The player's consent when the tuning service starts; null: the stored answer.
     std::function<bool()> currentConsent;
+    // The clock the remote settings' 10-second limit counts; null: game time.
+    std::function<double()> remoteWaitClock;
     // The performance check is skipped in scenes without the meter.
     bool withFpsCalculator = true;
 };

@@ -218,6 +218,11 @@ void FirebaseController::OnDefaultsRegistered() {
 
 void FirebaseController::FetchDataAsync() {
     engine::Log::Info("Fetching data...");
+    // The answer comes over the network in real time: from here the wait is counted on that clock.
+    if (waitClock) {
+        fetchSentAt_ = waitClock();
+        timerAtFetch_ = _timer;
+    }
     engine::WeakRef<FirebaseController> self(this);
     remoteConfig->Fetch(0.0, [self](engine::RemoteConfigTaskOutcome outcome) {
         if (auto* me = self.get()) me->FetchComplete(outcome);
@@ -308,7 +313,11 @@ void FirebaseController::SetValues() {
 void FirebaseController::Update() {
     if (_isCompleted) return;
     if (!IsReady && _timer <= kLoadingTimeLimit) {
-        _timer += engine::Time::deltaTime();
+        if (waitClock && fetchSentAt_) {
+            _timer = timerAtFetch_ + static_cast<float>(waitClock() - *fetchSentAt_);
+        } else {
+            _timer += engine::Time::deltaTime();
+        }
         return;
     }
     IsReady = true;

@@ -4,6 +4,7 @@
 // activated at start-up. Loading is never held up for more than 10 seconds:
 // whatever the service does, GameManager hears LoadingFinished once.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -74,6 +75,10 @@ public:
     // The player's current data-processing consent, asked when the service is
     // found usable. Without it the stored answer ("cons" == 1) is used.
     std::function<bool()> currentConsent;
+    // Seconds on the clock the 10-second limit counts while a fetch is out (real
+    // seconds, where game time runs ahead of them as in a headless run); unset, or
+    // with nothing asked of the service yet: game time.
+    std::function<double()> waitClock;
     // Told when the remote step ends (set before the first frame; null: nobody).
     GameManager* gameManager = nullptr;
 
@@ -82,6 +87,8 @@ public:
     bool isFirebaseInitialized = false;
     bool IsReady = false;        // the remote step has finished, successfully or not
     float _timer = 0.0f;         // seconds waited so far
+    std::optional<double> fetchSentAt_;  // the wait clock's reading when the fetch went out
+    float timerAtFetch_ = 0.0f;          // seconds waited before it
     bool _isCompleted = false;   // loading has been signalled
     bool _isRemoteFetched = false;
 
