@@ -200,7 +200,11 @@ LevelData* LevelManager::CalculateCurrentLevelData(bool includePremium) {
 }
 
 bool LevelManager::IsCurrentLevelPremium() {
-    auto* level = CalculateCurrentLevelData(true);
+    // The level on the board. Working it out again would draw another level in
+    // random mode (and take a number from the game's generator), so a premium
+    // level played would not always be the one counted.
+    const LevelData* level = CurrentLevelInstance.levelData ? CurrentLevelInstance.levelData
+                                                             : CalculateCurrentLevelData(true);
     return level && level->levelId >= LevelData::kPremiumIdStart;
 }
 

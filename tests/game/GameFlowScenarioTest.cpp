@@ -260,3 +260,27 @@ TEST(GameFlowScenario, NextUnplayedOrderSkipsPlayedOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Past the end of the level order every level is drawn at random: a premium
+// level played is counted as one, and only then.
+TEST(GameFlowScenario, RandomLevelsCountThePremiumOnesThatWerePlayed) {
+    GameHarnessOptions o;
+    o.prefsAtStart = {{"cons", engine::PrefValue::Int(1)},
+                      {"SaveData", engine::PrefValue::String(R"({"currentLevel":500,"playedPremiumLevelCount":50})")}};
+    GameHarness g(o);
+    ASSERT_TRUE(g.RunUntilMenu());
+    int premiumPlayed = 0;
+    g.game()->OnCurrentGameStateChanged.Subscribe([&](GameState s) {
+        const LevelData* level = g.levels()->CurrentLevelInstance.levelData;
+        if (s == GameState::Scrape && level && level->IsPremium()) ++premiumPlayed;
+    });
+    const int countedBefore = g.data().PlayedPremiumLevelCount;
+    for (int i = 0; i < 24; ++i) ASSERT_TRUE(g.PlayLevel()) << i;
+    EXPECT_TRUE(g.levels()->IsRandomLevel);
+    EXPECT_GT(premiumPlayed, 0) << "24 draws without a premium level: the test shows nothing";
+    EXPECT_EQ(g.data().PlayedPremiumLevelCount - countedBefore, premiumPlayed);
+}
+
+}  // namespace
