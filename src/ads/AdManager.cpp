@@ -147,8 +147,10 @@ void AdManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const engin
 void AdManager::OnRewardedAdReceivedRewardEvent(const std::string&, const engine::AdInfo&) {
     rewardedAvailable = false;
     LogAdEvent("video_ads_watch", rewardedPlacement, "success", LevelParameters());
+    const std::string placement = rewardedPlacement;
     rewardedPlacement.clear();
     engine::Log::Info("*************REWARDED VIDEO REWARDED**********");
+    OnRewardEarned.Invoke(placement);
 }
 
 void AdManager::OnRewardedAdHiddenEvent(const std::string&, const engine::AdInfo&) {

@@ -19,6 +19,7 @@ public:
     static bool rewardedAvailable;         // a rewarded video is loaded and ready
     static std::string rewardedPlacement;  // placement of the video being shown; "" when none
     static engine::Event<> OnRewardedReady;  // a rewarded video has loaded
+    static inline engine::Event<std::string> OnRewardEarned;  // a video watched to its end, with its placement
     // The tags of the level being played that the watch events carry
     // ("level_number", ...). The game lives above the ads: the app points this
     // at the game's own list. Unset, the events go without them.

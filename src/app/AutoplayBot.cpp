@@ -320,6 +320,12 @@ bool AutoplayBot::PlayOrder() {
     }
     if (screenTime_ < kScreenPause + ChallengePanel::kSlideDuration) return true;  // the card slides in first
     if (acceptOrder_) {
+        // Now and then the video accept, when one is to be had; else the free one.
+        if (!orderVideoTried_ && PellamSDK::Ads::AdManager::rewardedAvailable && Chance(0.5) &&
+            Tap(order->acceptChallengeBtn, "accepted the customer's order for a video")) {
+            orderVideoTried_ = true;
+            return true;
+        }
         if (Tap(order->freeAcceptChallengeBtn, "accepted the customer's order")) return true;
         // The video accept: without a video to be had, the order is refused after all.
         if (!orderVideoTried_ && PellamSDK::Ads::AdManager::rewardedAvailable &&
@@ -343,6 +349,13 @@ bool AutoplayBot::PlayStore() {
         storeVisitBought_ = 1;
         if (Tap(store->unlockRandomButton, "bought an item in the store")) return true;
     }
+    // The free coins, for a video, once a visit.
+    if (storeVisitBought_ == 1 && screenTime_ >= kScreenPause) {
+        storeVisitBought_ = 2;
+        if (PellamSDK::Ads::AdManager::rewardedAvailable &&
+            Tap(store->rewardCurrencyButton, "took the store's free coins for a video"))
+            return true;
+    }
     if (Tap(store->closeButton, "closed the store")) return true;
     return true;
 }
@@ -364,6 +377,14 @@ bool AutoplayBot::PlayColorShop() {
                 screenTime_ = 0.0f;
                 return true;
             }
+        // None the coins pay for: a video refills one (the button shows only then).
+        if (PellamSDK::Ads::AdManager::rewardedAvailable)
+            for (UIPaletteItem* row : rows)
+                if (row->fillWithVideoButton && engine::EventSystem::Press(row->fillWithVideoButton)) {
+                    Say("refilled palette " + std::to_string(row->paletteIndex + 1) + " in the colour shop for a video");
+                    screenTime_ = 0.0f;
+                    return true;
+                }
     }
     if (Tap(shop->closeButton, "closed the colour shop")) return true;
     return true;

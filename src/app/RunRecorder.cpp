@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "ads/AdManager.h"
 #include "economy/ChestRoomPanel.h"
 #include "economy/ChestSlot.h"
 #include "game/GameData.h"
@@ -47,11 +48,15 @@ void RunRecorder::Start() {
         });
     videos_ = std::make_shared<VideoCounter>();
     engine::Log::AddSink(videos_);
+    rewardHandle_ = PellamSDK::Ads::AdManager::OnRewardEarned.Subscribe([self](std::string placement) {
+        if (auto* me = self.get()) ++me->tally_.videosByPlacement[placement.empty() ? "(none)" : placement];
+    });
 }
 
 void RunRecorder::OnDestroy() {
     if (ChestRoomPanel* room = roomAlive_.get()) room->OnPanelShown.Unsubscribe(chestHandle_);  // may be gone first
     if (videos_) engine::Log::RemoveSink(videos_);
+    PellamSDK::Ads::AdManager::OnRewardEarned.Unsubscribe(rewardHandle_);
 }
 
 int RunRecorder::Coins() const { return data_ ? data_->Currency : 0; }

@@ -36,6 +36,7 @@ public:
         int chestRoomVisits = 0, chestsOpened = 0;
         int sprayCansEarned = 0;
         int videosWatched = 0;
+        std::map<std::string, int> videosByPlacement;  // videos watched to the end, by placement
         std::map<std::string, int> statesVisited;  // entries into each state
         // What the frames cost, by the state they were played in (from the first
         // frame after loading; the start-up frames before are not counted).
@@ -78,6 +79,7 @@ private:
     engine::WeakRef<ChestRoomPanel> roomAlive_;
     engine::EventHandle chestHandle_{};
     std::shared_ptr<class VideoCounter> videos_;
+    engine::EventHandle rewardHandle_{};
 };
 
 RunRecorder* AddRunRecorder(engine::Scene& scene);

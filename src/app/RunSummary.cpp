@@ -20,6 +20,9 @@ std::string RunSummaryJson(const RunRecorder& recorder, long long frames, double
     j["chestsOpened"] = t.chestsOpened;
     j["sprayCansEarned"] = t.sprayCansEarned;
     j["videosWatched"] = t.videosWatched;
+    nlohmann::ordered_json byPlacement = nlohmann::ordered_json::object();
+    for (const auto& [placement, count] : t.videosByPlacement) byPlacement[placement] = count;
+    j["videosByPlacement"] = byPlacement;
     nlohmann::ordered_json states = nlohmann::ordered_json::object();
     for (const auto& [name, count] : t.statesVisited) states[name] = count;
     j["statesVisited"] = states;

@@ -1,8 +1,12 @@
 // What the publisher's dashboard sees of a played game: the SDK's level
 // events and user record, and the screens' answers as the game's events.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,14 +19,22 @@
 #include "app/RunRecorder.h"
 #include "game/GameState.h"
 #include "platform/storage/Prefs.h"
+#include "support/BurlProgram.h"
 #include "support/GameHarness.h"
 #include "support/StageDriver.h"
+#include "support/TempDir.h"
 
 namespace {
 
 long long IntParam(const engine::AnalyticsEvent& e, const char* name) {
     const auto* p = e.Find(name);
     return p && p->IsInt() ? std::get<long long>(p->value) : -1;
+}
+
+int CountLines(const std::string& text, const std::string& line) {
+    int n = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+    return n;
 }
 
 nlohmann::json StoredUser() { return nlohmann::json::parse(engine::Prefs::GetString("Kelm.AnalyticsUserData", "{}")); }
@@ -152,6 +164,56 @@ TEST(SdkWiringScenario, TheReviewOpensAfterTheFourthLevelAsItsTypeSays) {
         EXPECT_EQ(g.h().scene().FindObjectOfType<ReviewSheet>(), nullptr);
         EXPECT_EQ(g.log().Count("Store review: review sheet shown"), sheetSeenAt >= 0 ? 1 : 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The whole program, as a publisher's test device plays it: thirty seeded
+// levels with tuning that makes dye run out (and refills too dear to pay).
+TEST(SdkWiringScenario, ThirtyLevelsReachTheDashboardWithEveryVideoPlacement) {
+    namespace fs = std::filesystem;
+    burltest::TempDir dir{"burl-thirty"};
+    const fs::path data = dir.path / "data", tuning = dir.path / "tuning.json";
+    {
+        std::ofstream f(tuning);
+        f << R"({"ReduceColorAmount": "60", "PaletteRefillCost": "100000", "OrderAcceptWithRewarded": "1"})";
+    }
+    const fs::path out = dir.path / "out.txt";
+    const int status = burltest::RunBurlProgram({"--headless", "--autoplay", "--levels", "30", "--seed", "1",
+                                                 "--remote-config", tuning.string(), "--data-dir", data.string()},
+                                                out, 300);
+    const std::string text = burltest::ReadFile(out);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text.substr(text.size() > 3000 ? text.size() - 3000 : 0);
+
+    std::map<std::string, int> events;
+    std::ifstream analytics(data / "analytics.jsonl");
+    for (std::string line; std::getline(analytics, line);) ++events[nlohmann::json::parse(line).value("name", "")];
+    EXPECT_EQ(events["level_event"], 60);  // a start and a success a level
+    for (const char* name : {"offer_event", "order_event", "no_thanks_event"}) EXPECT_GE(events[name], 1) << name;
+    EXPECT_GE(events["WoodStoreBuy"] + events["SprayStoreBuy"] + events["BrushStoreBuy"], 1);
+
+    // What the device keeps: the SDK's level count, the prompt shown once, the store it came from.
+    const int dumped = burltest::RunBurlProgram({"prefs", "dump", "--data-dir", data.string()}, dir.path / "prefs.json", 60);
+    ASSERT_TRUE(WIFEXITED(dumped) && WEXITSTATUS(dumped) == 0);
+    const auto prefs = nlohmann::json::parse(burltest::ReadFile(dir.path / "prefs.json"));
+    const auto user = nlohmann::json::parse(prefs.value("Kelm.AnalyticsUserData", std::string("{}")));
+    for (const char* key : {"PlayCount", "Progress", "SuccessfulLevels"}) EXPECT_EQ(user.value(key, -1), 30) << key;
+    EXPECT_EQ(prefs.value("Kelm.RateUsShown", 0), 1);
+    EXPECT_EQ(prefs.value("INSTALLED_STORENAME", ""), "Unknown");
+    EXPECT_EQ(CountLines(text, "Store review: review sheet shown"), 1);
+
+    // Every placement a player is offered a video at, counted in the summary.
+    const auto summary = nlohmann::json::parse(text.substr(text.rfind("{\"levels\"")));
+    const auto& placements = summary["videosByPlacement"];
+    int sum = 0;
+    for (const char* placement : {"StoreColorFill", "PopupColorFill", "ChestRoom", "StoreFreeGold", "OfferEarnDouble",
+                                  "OrderRewarded"}) {
+        EXPECT_GE(placements.value(placement, 0), 1) << placement << " in " << placements.dump();
+        sum += placements.value(placement, 0);
+    }
+    EXPECT_EQ(sum, summary["videosWatched"].get<int>()) << placements.dump();
 }
 
 }  // namespace
