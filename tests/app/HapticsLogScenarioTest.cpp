@@ -3,7 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "economy/OfferPanel.h"
+#include "game/GameData.h"
+#include "game/GameManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/storage/Prefs.h"
 #include "stages/ScrapeManager.h"
 #include "support/GameHarness.h"
@@ -18,6 +22,13 @@ namespace {
 
 using burltest::GameHarness;
 using burltest::StageDriver;
+
+// The log lines of this launch that start with `start`.
+int Count(GameHarness& g, const std::string& start) {
+    int n = 0;
+    for (const std::string& line : g.log().Texts()) n += line.rfind(start, 0) == 0;
+    return n;
+}
 
 // The desktop's haptics as the program sets them up: without a controller that
 // rumbles, each pulse is a debug line, and the vibration switch stops them.
@@ -35,11 +46,7 @@ protected:
         g->StepSeconds(0.5);
     }
 
-    int Lines(const std::string& start) const {
-        int n = 0;
-        for (const std::string& line : g->log().Texts()) n += line.rfind(start, 0) == 0;
-        return n;
-    }
+    int Lines(const std::string& start) const { return Count(*g, start); }
     // One second of the finger across a fresh row of bark.
     void ScrapeRow(StageDriver& d, float z) {
         ScrapeManager* s = g->scrape();
@@ -88,6 +95,48 @@ TEST_F(HapticsLogScenario, ScrapingLogsLightPulsesOnlyWhileTheSwitchIsOn) {
     EXPECT_GE(Lines(light), felt + 5);
     for (const engine::LogLine& line : g->log().Lines())
         if (line.text.rfind("Haptic: ", 0) == 0) EXPECT_EQ(line.type, engine::LogType::Debug);
+}
+
+
+// After a sale the coins fly to the counter and one in four ticks as it lands:
+// on a phone with the switch on, in the log here; with the switch off, nothing.
+TEST(HapticsSaleScenario, TheCoinsOfASaleTickOnlyWhileTheSwitchIsOn) {
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "switch on" : "switch off");
+#ifdef BURL_HAVE_GL
+        engine::SdlHapticsService service;
+        service.Attach();
+#else
+        engine::LogHapticsService service;
+#endif
+        auto o = burltest::ConsentedLaunch();
+        o.hapticsService = &service;
+        if (!on) o.prefsAtStart.push_back({"Haptic", engine::PrefValue::Int(0)});
+        GameHarness g(o);
+        ASSERT_TRUE(g.RunUntilMenu());
+        auto* offers = g.h().scene().FindObjectOfType<OfferPanel>(true);
+        ASSERT_NE(offers, nullptr);
+        g.game()->StartGameplay();
+        for (int guard = 0; guard < 10 && g.state() != GameState::Finish; ++guard) {
+            g.StepFrames(1);
+            if (g.state() != GameState::Finish) g.FinishCurrentStage();
+        }
+        ASSERT_TRUE(g.h().RunUntil([&] { return offers->isShown; }, 15.0));
+        g.StepSeconds(1.1);
+        const int before = Count(g, "Haptic: selection (6 ms)");
+        const int coins = g.data().Currency;
+        ASSERT_TRUE(g.h().Press("Canvas/OfferPanel/OfferCard/AcceptButton"));
+        g.StepSeconds(5.1);
+        ASSERT_TRUE(g.h().Press("Canvas/OfferPanel/NoThanksButton"));
+        ASSERT_TRUE(g.h().RunUntil([&] { return g.state() == GameState::Menu; }, 10.0));
+        g.StepSeconds(2.0);  // the last coins land
+        EXPECT_GT(g.data().Currency, coins);
+        const int ticks = Count(g, "Haptic: selection (6 ms)") - before;
+        if (on)
+            EXPECT_GT(ticks, 0);
+        else
+            EXPECT_EQ(ticks, 0);
+    }
 }
 
 }  // namespace
