@@ -20,6 +20,7 @@
 #include "platform/math/Camera.h"
 #include "platform/paint/DecalPainter.h"
 #include "platform/paint/PaintableTexture.h"
+#include "platform/render/ShadowPlane.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PlaneCollider.h"
@@ -72,6 +73,10 @@ struct StageLayout {
     // What the tools glide over off the piece: the table top at the blank's top height.
     static constexpr Vec3 glideSurface{0.0f, 0.1f, 0.0f};
     static constexpr Vec2 glideSize{8.0f, 8.0f};
+    // Where shadows fall: the table under the blank (a blank is 0.2 thick, its
+    // top at the glide height) and, for the tools, the glide height itself.
+    static constexpr Vec3 shadowGround{0.0f, -0.1f, 0.0f};
+    static constexpr float groundShadowDarkness = 0.4f, toolShadowDarkness = 0.3f;
 
     // Scrape stage.
     static constexpr Vec3 scrapeLayer{0.0f, 0.1015f, 0.0f};
@@ -311,6 +316,15 @@ void BuildGlideSurface(Scene& scene, WakeList& wake) {
     table->SetLayer(StageSceneParts::kGlideLayer);
     table->AddComponent<engine::PlaneCollider>(L::glideSize);
     wake.push_back(table);
+    // The shadows: the blank's on the table round it, a tool's on the piece (or the table) under it.
+    auto* ground = Asleep(scene, "ShadowGround");
+    ground->transform().SetPosition(L::shadowGround);
+    ground->AddComponent<engine::ShadowPlane>()->SetDarkness(L::groundShadowDarkness);
+    wake.push_back(ground);
+    auto* top = Asleep(scene, "ShadowTop");
+    top->transform().SetPosition(L::glideSurface);
+    top->AddComponent<engine::ShadowPlane>()->SetDarkness(L::toolShadowDarkness);
+    wake.push_back(top);
 }
 
 // The bark layer with its mask and brush, and the scraper (hidden until the stage).

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -18,6 +19,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/ShadowPlane.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/UiPictures.h"
 #include "platform/render/gl/GlCanvasRenderer.h"
@@ -273,6 +275,14 @@ bool GlRenderer::Render(Scene& scene, int framebufferWidth, int framebufferHeigh
     drawCalls_ = 0;
     textures_->Sweep();
     meshes_->Sweep();
+    // The planes that take shadows, while the engine keeps shadows on (a slow device's verdict turns them off).
+    shadowPlanes_.clear();
+    if (const Engine* engine = Engine::Current(); !engine || engine->ShadowsEnabled()) {
+        for (const ShadowPlane* plane : scene.FindObjectsOfType<ShadowPlane>(false))
+            if (plane->isActiveAndEnabled() && plane->darkness() > 0.0f)
+                shadowPlanes_.emplace_back(plane->transform().position().y, plane->darkness());
+        std::sort(shadowPlanes_.begin(), shadowPlanes_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    }
 
     std::vector<Camera*> cameras;
     for (Camera* c : Camera::allCameras())
@@ -364,6 +374,7 @@ bool GlRenderer::Render(Scene& scene, int framebufferWidth, int framebufferHeigh
 
 void GlRenderer::DrawScreenCameras(Scene& scene, std::vector<ScreenView>& screens, unsigned framebuffer, int width,
                                    int height) {
+    shadowsDrawn_ = 0;
     bool cleared = false;
     for (ScreenView& s : screens) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -556,6 +567,13 @@ std::uint64_t GlRenderer::ViewSignature(Camera& camera, const std::vector<DrawIt
     v.Add(width);
     v.Add(height);
     v.Add(lightDirection_);
+    if (!camera.targetTexture() && !shadowPlanes_.empty()) {
+        v.Add(shadowDirection_);
+        for (const auto& [height, darkness] : shadowPlanes_) {
+            v.Add(height);
+            v.Add(darkness);
+        }
+    }
     for (const DrawItem& item : items) {
         // Lines and particles keep no version to compare: a view with any of them is drawn every frame.
         if (item.kind != DrawItem::Kind::Mesh) return 0;
@@ -615,12 +633,19 @@ void GlRenderer::RenderCamera(Scene& scene, Camera& camera, int targetWidth, int
     const std::vector<DrawItem>& items = *prepared;
 
     glEnable(GL_DEPTH_TEST);
+    // Shadows fall on the screen's view only, over what is solid and under what is see-through.
+    bool shadowsDue = !camera.targetTexture() && !shadowPlanes_.empty();
     for (const DrawItem& item : items) {
+        if (shadowsDue && item.queue >= kTransparentQueue) {
+            DrawShadows(items, viewProjection);
+            shadowsDue = false;
+        }
         if (item.kind == DrawItem::Kind::Mesh)
             DrawMesh(item, viewProjection);
         else
             DrawFlat(item, camera, viewProjection);
     }
+    if (shadowsDue) DrawShadows(items, viewProjection);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
 }
@@ -686,6 +711,84 @@ void GlRenderer::DrawMesh(const DrawItem& item, const Mat4& viewProjection) {
                    reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(std::uint32_t)));
     glBindVertexArray(0);
     ++drawCalls_;
+}
+
+// Each casting mesh is flattened along the light onto the highest plane at or
+// below its lowest point (within 3 cm: a tool's foot may dip into what it works
+// on) and drawn there dark and see-through. Only the faces that keep their
+// turn when flattened are drawn (those the light falls on): for a solid they
+// tile its shadow once, so no part of it darkens twice. The depth test keeps
+// the shadow off what stands in front; the depth it writes keeps a second
+// mesh from darkening the same spot of a plane again.
+void GlRenderer::DrawShadows(const std::vector<DrawItem>& items, const Mat4& viewProjection) {
+    const Vec3 light = glm::normalize(shadowDirection_);
+    if (!(light.y < -0.05f)) return;  // a light along the planes casts no shadow on them
+    world_->Use();
+    glUniformMatrix4fv(world_->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix3fv(world_->Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(glm::mat3(1.0f)));
+    glUniform4f(world_->Uniform("uMainST"), 1.0f, 1.0f, 0.0f, 0.0f);
+    glUniform1i(world_->Uniform("uMode"), 0);
+    glUniform1i(world_->Uniform("uLit"), 0);
+    glUniform1i(world_->Uniform("uOpaque"), 0);
+    glUniform1f(world_->Uniform("uCutoff"), -1.0f);
+    for (int unit = 0; unit < 3; ++unit) {
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+        glBindTexture(GL_TEXTURE_2D, textures_->White());
+    }
+    glActiveTexture(GL_TEXTURE0);
+    SetBlend(true);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);  // in front of the surface the plane lies on
+    for (const DrawItem& item : items) {
+        if (item.kind != DrawItem::Kind::Mesh) continue;
+        auto* renderer = static_cast<MeshRenderer*>(item.component);
+        if (!renderer->castShadows()) continue;
+        const Bounds& b = renderer->mesh()->bounds();
+        float lowest = 1e30f, highest = -1e30f;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 local(corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
+                             corner & 4 ? b.max().z : b.min().z);
+            const float y = Vec3(item.model * Vec4(local, 1.0f)).y;
+            lowest = std::min(lowest, y);
+            highest = std::max(highest, y);
+        }
+        const std::pair<float, float>* plane = nullptr;
+        for (const auto& p : shadowPlanes_)
+            if (p.first <= lowest + 0.03f) {
+                plane = &p;
+                break;
+            }
+        // Something lying on the plane (a paint layer on the piece) has its shadow right under itself.
+        if (!plane || highest - plane->first < 0.005f) continue;
+        const GlMeshCache::Buffers* buffers = meshes_->Prepare(*renderer->mesh());
+        if (!buffers || item.subMesh >= static_cast<int>(buffers->subMeshes.size())) continue;
+        const GlMeshCache::Range range = buffers->subMeshes[static_cast<std::size_t>(item.subMesh)];
+        if (range.count == 0) continue;
+        // p' = p - light * (p.y - h) / light.y: every point slides along the light down to the plane.
+        const float h = plane->first;
+        Mat4 flatten(1.0f);
+        flatten[1][0] = -light.x / light.y;
+        flatten[1][1] = 0.0f;
+        flatten[1][2] = -light.z / light.y;
+        flatten[3][0] = light.x / light.y * h;
+        flatten[3][1] = h;
+        flatten[3][2] = light.z / light.y * h;
+        const Mat4 model = flatten * item.model;
+        // A mirrored model turns every face; the faces to keep turn with them.
+        const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
+        SetCull(mirrored ? 1 : 2);
+        glUniformMatrix4fv(world_->Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+        glUniform4f(world_->Uniform("uColor"), 0.0f, 0.0f, 0.0f, plane->second);
+        glBindVertexArray(buffers->vao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(std::uint32_t)));
+        glBindVertexArray(0);
+        ++drawCalls_;
+        ++shadowsDrawn_;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlRenderer::DrawFlat(const DrawItem& item, Camera& camera, const Mat4& viewProjection) {

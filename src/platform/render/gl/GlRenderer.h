@@ -105,6 +105,12 @@ public:
 
     // World direction the light travels in (normalised on use).
     void SetLightDirection(const Vec3& direction) { lightDirection_ = direction; }
+    // The direction shadows are cast in: the light's, from higher up, so a
+    // shadow stays close under what casts it (normalised on use).
+    void SetShadowDirection(const Vec3& direction) { shadowDirection_ = direction; }
+
+    // Meshes whose shadow lay on a plane when the screen's cameras were last drawn.
+    int shadowsDrawn() const { return shadowsDrawn_; }
 
     // Counters for tests and the debug overlay.
     long long textureUploads() const;
@@ -132,6 +138,8 @@ private:
     // A digest of everything a camera's picture depends on; 0 when it cannot be known.
     std::uint64_t ViewSignature(Camera& camera, const std::vector<DrawItem>& items, int width, int height) const;
     void DrawMesh(const DrawItem& item, const Mat4& viewProjection);
+    // The shadows of the casting meshes among items on the scene's shadow planes.
+    void DrawShadows(const std::vector<DrawItem>& items, const Mat4& viewProjection);
     void DrawFlat(const DrawItem& item, Camera& camera, const Mat4& viewProjection);
 
     std::unique_ptr<GlProgram> world_;
@@ -142,9 +150,13 @@ private:
     std::unique_ptr<GlCanvasRenderer> canvas_;
     SpriteLookup sprites_;
     Vec3 lightDirection_{-0.3f, -0.5f, 1.0f};
+    Vec3 shadowDirection_{0.3f, -1.0f, -0.4f};
+    // This frame's shadow planes (world height, darkness), highest first; none while shadows are off.
+    std::vector<std::pair<float, float>> shadowPlanes_;
     bool ready_ = false;
     std::string error_;
     int drawCalls_ = 0;
+    int shadowsDrawn_ = 0;
     struct TargetView {
         std::uint64_t view = 0;     // ViewSignature of the last picture drawn into the target
         std::uint64_t version = 0;  // the target's version right after it was read back
