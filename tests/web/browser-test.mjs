@@ -696,6 +696,65 @@ async function checkVibrationSwitch({ page, status, until, tap, shot, dragPath, 
   await until('the stage again', (x) => x.state === 'Scrape' && !x.at.panelVibration, 5000);
 }
 
+// ---------- frame pacing: long tasks and frame intervals, as the page saw them ----------
+// Installed before the page's own scripts: every long task (over 50 ms on the main thread)
+// and the time of every animation frame, so the test can say how smooth a stretch of play was.
+const PACING_SCRIPT = () => {
+  const pacing = { longTasks: [], frames: [], marks: {} };
+  window.__burlPacing = pacing;
+  try {
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) pacing.longTasks.push({ start: e.startTime, ms: e.duration });
+    }).observe({ type: 'longtask', buffered: true });
+  } catch { /* a browser without long-task timing: none listed */ }
+  const tick = (t) => {
+    pacing.frames.push(t);
+    if (pacing.frames.length > 20000) pacing.frames.splice(0, 10000);
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+};
+
+const percentile = (sorted, p) => (sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))] : 0);
+
+// The page's frame intervals between two of its marks (performance.now() times), and its
+// long tasks after the first frame, each named by the stretch of play it fell in.
+async function reportPacing(page, stretches) {
+  const p = await page.evaluate(() => ({ ...window.__burlPacing, firstFrameAt: window.burlFirstFrameAt }));
+  const out = { stretches: {}, longTasks: [] };
+  for (const [name, [from, to]] of Object.entries(stretches)) {
+    const a = p.marks[from], b = p.marks[to];
+    if (a === undefined || b === undefined) continue;
+    const t = p.frames.filter((x) => x >= a && x <= b);
+    const gaps = [];
+    for (let i = 1; i < t.length; ++i) gaps.push(t[i] - t[i - 1]);
+    gaps.sort((x, y) => x - y);
+    const fig = { frames: gaps.length, p50: percentile(gaps, 0.5), p95: percentile(gaps, 0.95), max: gaps.length ? gaps[gaps.length - 1] : 0 };
+    out.stretches[name] = fig;
+    log(`pacing: ${name}: ${fig.frames} frame intervals, p50 ${fig.p50.toFixed(1)} ms, p95 ${fig.p95.toFixed(1)} ms, longest ${fig.max.toFixed(1)} ms`);
+  }
+  const marks = Object.entries(p.marks).sort((x, y) => x[1] - y[1]);
+  const during = (at) => {
+    let name = 'load';
+    for (const [m, t] of marks) if (t <= at) name = m;
+    return name;
+  };
+  for (const lt of p.longTasks)
+    if (lt.start + lt.ms > (p.firstFrameAt || 0)) out.longTasks.push({ ...lt, during: during(lt.start) });
+  const byStretch = {};
+  for (const lt of out.longTasks) {
+    const b = (byStretch[lt.during] ||= { n: 0, longest: 0, total: 0 });
+    ++b.n;
+    b.total += lt.ms;
+    b.longest = Math.max(b.longest, lt.ms);
+  }
+  log(`pacing: ${out.longTasks.length} long task(s) after the first frame` +
+    (out.longTasks.length ? ': ' + Object.entries(byStretch).map(([k, b]) =>
+      `${k} ${b.n} (longest ${b.longest.toFixed(0)} ms, mean ${(b.total / b.n).toFixed(0)} ms)`).join('; ') : ''));
+  return out;
+}
+const markPacing = (page, name) => page.evaluate((n) => { window.__burlPacing.marks[n] = performance.now(); }, name);
+
 // ---------- the run ----------
 // The start-up log states the browser's own facts once: its platform, the page's
 // canvas, the whole screen in device pixels at 96 dpi times the pixel ratio, the
@@ -805,6 +864,7 @@ async function main() {
       foreign.push(url);
       return route.abort();
     });
+    await context.addInitScript(PACING_SCRIPT);
     const page = await context.newPage();
     const consoleErrors = [];
     page.on('console', (m) => {
@@ -910,18 +970,22 @@ async function main() {
     }
     const startCoins = s.coins, startLevel = s.level;
     // The frame rate on the menu, over the last whole second, after it has settled.
+    await markPacing(page, 'menu');
     await sleep(2200);
+    await markPacing(page, 'menu-end');
     s = await status();
     log(`menu: ${s.stepsPerSecond.toFixed(1)} frames/s stepped, ${s.drawsPerSecond.toFixed(1)} drawn (an unchanged frame is not drawn again)`);
     check(s.stepsPerSecond >= 50, `the menu runs at the display's rate (${s.stepsPerSecond.toFixed(1)} frames/s)`);
 
     // 4. Play, then scrape.
+    await markPacing(page, 'entering the stage');
     await tap(s.at.play);
     s = await until('the scrape stage', (x) => x.state === 'Scrape' || (x.at && (x.at.storeClose || x.at.orderRefuse)), 15000);
     while (s.state !== 'Scrape') {
       await clearScreens(s);
       s = await until('the scrape stage', (x) => x.state === 'Scrape' || (x.at && (x.at.storeClose || x.at.orderRefuse)), 15000);
     }
+    await markPacing(page, 'scrape');
     await sleep(1600);  // the camera moves to the blank
     s = await until('the bark', (x) => x.at && x.at.bark, 5000);
     const seen = await Promise.all(s.at.barkSeen.map(toPage));
@@ -962,6 +1026,7 @@ async function main() {
     check(s.state !== 'Scrape' || (s.scraped > 0.25 && s.scraped < 0.9), 'half the rows scrape about half the bark');
     check(changedDragged > 12 && changedDragged > 2.5 * changedOther,
       'the wood shows where the finger dragged, the bark stays where it did not');
+    await markPacing(page, 'scraping');
     for (let round = 0; round < 4; ++round) {
       s = await status();
       if (s.state !== 'Scrape') break;
@@ -969,6 +1034,7 @@ async function main() {
       await sleep(300);
     }
     s = await until('the cut stage', (x) => x.state === 'Cut', 8000);
+    await markPacing(page, 'cut');
     log(`scraped; ${s.stepsPerSecond.toFixed(1)} frames/s while scraping`);
     const scrapeBuzzes = (await vibrationsOf(page)).slice(vibrationsBeforeScrape);
     log(`vibration: ${scrapeBuzzes.length} calls while scraping`);
@@ -985,6 +1051,7 @@ async function main() {
     const red = stats(buttonImg, rectPoly(buttonAt, 6), PHONE.scale);
     check(red.r > red.g + 40 && red.r > red.b + 40, `the red laser button is on the screen (${red.r.toFixed(0)},${red.g.toFixed(0)},${red.b.toFixed(0)})`);
     await touch('touchStart', buttonAt);
+    await markPacing(page, 'cutting');
     let cutShot = false;
     const cutEnd = Date.now() + 60000;
     while (Date.now() < cutEnd) {
@@ -997,6 +1064,7 @@ async function main() {
       await sleep(150);
     }
     await touch('touchEnd', buttonAt);
+    await markPacing(page, 'cut-end');
     check(s.state !== 'Cut', 'holding the button cuts the piece out (the stage ends)');
 
     // 6. Paint every layer: a can, a spray over the stencil, confirm.
@@ -1005,6 +1073,7 @@ async function main() {
       await clearScreens(s);
       s = await until('the paint stage', (x) => x.state === 'Paint', 15000);
     }
+    await markPacing(page, 'paint');
     let layersDone = 0, firstLayerChecked = false;
     const paintEnd = Date.now() + 90000;
     while (Date.now() < paintEnd) {
@@ -1054,6 +1123,7 @@ async function main() {
       await sleep(500);
     }
     check(layersDone >= 1, `layers sprayed: ${layersDone}`);
+    await markPacing(page, 'sell');
 
     // 7. Finish and sell: the offers come; the first is taken.
     const vibrationsBeforeSale = (await vibrationsOf(page)).length;
@@ -1092,6 +1162,16 @@ async function main() {
     log(`vibration: ${saleBuzzes.length} calls at the sale, ${buzzes(saleBuzzes, SELECTION)} of them as coins arrived`);
     check(buzzes(saleBuzzes, SELECTION) > 0, 'the coins arriving at the counter after the sale tick on the phone');
     const leftCoins = s.coins, leftLevel = s.level;
+
+    // How smooth the level was: frame intervals over stretches without screenshots (a
+    // screenshot holds the page's frames), and every long task after the first frame. These
+    // are figures to read, not limits: a busy two-core machine moves them.
+    await reportPacing(page, {
+      'idle menu': ['menu', 'menu-end'],
+      'scraping (rows dragged)': ['scraping', 'cut'],
+      'cutting (button held, one screenshot)': ['cutting', 'cut-end'],
+      'painting (with two screenshots)': ['paint', 'sell'],
+    });
 
     // 8. A reload finds what was left: no consent question, the same coins and level.
     await page.reload();
