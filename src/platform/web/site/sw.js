@@ -55,7 +55,9 @@ self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;
   const url = new URL(request.url);
-  if (request.mode === 'navigate' && url.origin === scope.origin) event.respondWith(page(request));
+  const isPage = url.origin === scope.origin && (url.pathname === scope.pathname || url.pathname === scope.pathname + 'index.html');
+  if (request.mode === 'navigate' && isPage) event.respondWith(page(request));
   else if (isBuildFile(url)) event.respondWith(buildFile(request));
-  // Anything else (the collector, the settings server, the reachability probe) goes past.
+  // Anything else (the collector, the settings server, the reachability probe, another page of
+  // the server such as its certificate) goes past.
 });
