@@ -509,14 +509,17 @@ async function checkNoBrowserGestures({ page, cdp, status }) {
 }
 
 // With the network cut, a reload starts the game from the kept files and a level plays to the
-// scrape stage, with the screen held awake (let go while the page is hidden); the level's events
-// wait in the page's queue and reach the collector once the network is back.
+// scrape stage, with the screen held awake (let go while the page is hidden, and on the menu
+// after the first level); the level's events wait in the page's queue and reach the collector
+// once the network is back.
 // While the network is cut the browser itself logs each request that could not go out
 // ("Failed to load resource: net::ERR_INTERNET_DISCONNECTED": the reachability probe, a batch
 // of events whose back-off ran out) as a console error; those, and only those, are the cut's.
-async function checkOfflinePlay({ page, context, status, tap, until, clearScreens, collected, setHidden, shot, consoleErrors }) {
+async function checkOfflinePlay({ page, context, status, tap, until, clearScreens, collected, setHidden, shot, consoleErrors, lockAfterLevel }) {
   const version = await page.evaluate(() => window.Burl.build());
   const errorsBefore = consoleErrors.length;
+  check(lockAfterLevel.taken >= 1 && !lockAfterLevel.wanted && !lockAfterLevel.held,
+    `the screen was held awake in the level and let go on the menu after it (taken ${lockAfterLevel.taken} time(s))`);
   const menuLock = await page.evaluate(() => window.Burl.wakeLock());
   check(!menuLock.wanted && !menuLock.held, 'on the menu the screen is not held awake');
   await context.setOffline(true);
@@ -1155,6 +1158,7 @@ async function main() {
     await sleep(1000);
     s = await status();
     const finishImg = await shot('menu-after-level');
+    const lockAfterLevel = await page.evaluate(() => window.Burl.wakeLock());  // checked with the phone-app checks
     check(colourCount(finishImg) > 20, 'the menu is drawn again after the level');
     check(s.level === startLevel + 1, `the level moved on (${startLevel} -> ${s.level})`);
     check(s.coins > startCoins, `the sale paid coins (${startCoins} -> ${s.coins})`);
@@ -1220,7 +1224,7 @@ async function main() {
     await checkServiceWorker({ page });
     await checkInstallable({ page, cdp });
     await checkNoBrowserGestures({ page, cdp, status });
-    await checkOfflinePlay({ page, context, status, tap, until, clearScreens, collected, setHidden, shot, consoleErrors });
+    await checkOfflinePlay({ page, context, status, tap, until, clearScreens, collected, setHidden, shot, consoleErrors, lockAfterLevel });
     await checkNewBuildTakesOver({ page, until, restartServer });
 
     await checkVibrationSwitch({ page, status, until, tap, shot, dragPath, clearScreens, toPage });
