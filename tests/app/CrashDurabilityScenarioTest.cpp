@@ -126,12 +126,19 @@ TEST(CrashDurabilityScenario, KillNineAtRandomMomentsNeverLosesFlushedProgress) 
     const int atStart = onDisk;
     std::uniform_int_distribution<int> waitMs(20, longestWaitMs);
 
-    const auto budget = std::chrono::seconds(40);
+    // One run killed after waitFor (or, with untilLevelDone, once the bot has
+    // announced a level), then the store checked as a player's next launch
+    // would find it.
     int kills = 0, announced = 0;
-    while (kills < maxKills && std::chrono::steady_clock::now() - started < budget) {
+    auto killOnce = [&](int waitForMs, bool untilLevelDone) {
         pid_t pid = StartBurl(dir.path, err, kills + 1);
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs(rng)));
+        if (untilLevelDone) {
+            for (int waited = 0; waited < 30000 && CountOf(ReadFile(err), "Autoplay: level done (") == 0; waited += 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(waitForMs));
+        }
         ASSERT_EQ(kill(pid, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -143,14 +150,14 @@ TEST(CrashDurabilityScenario, KillNineAtRandomMomentsNeverLosesFlushedProgress) 
         announced = onDisk + levelsThisRun;
         if (!fs::exists(db)) {
             EXPECT_EQ(levelsThisRun, 0);
-            continue;
+            return;
         }
         StoreState s = ReadStore(db);
         ASSERT_EQ(s.integrity, "ok");
         if (!s.hasSave) {
             EXPECT_EQ(onDisk, 0);
             EXPECT_EQ(levelsThisRun, 0);
-            continue;
+            return;
         }
         ASSERT_TRUE(s.save) << "the stored save does not parse";
         EXPECT_GE(s.save->GeneralLevelCount, onDisk) << "progress went back";
@@ -158,6 +165,19 @@ TEST(CrashDurabilityScenario, KillNineAtRandomMomentsNeverLosesFlushedProgress) 
         onDisk = s.save->GeneralLevelCount;
         for (auto& e : fs::directory_iterator(dir.path))
             EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
+    };
+
+    const auto budget = std::chrono::seconds(40);
+    while (kills < maxKills && std::chrono::steady_clock::now() - started < budget) {
+        killOnce(waitMs(rng), false);
+        if (testing::Test::HasFatalFailure()) return;
+    }
+    // On a busy machine every random moment may fall before the bot's first
+    // level: one last run is killed just after a level is announced, so the
+    // check always sees progress made between kills.
+    if (!kSanitizerBuild && onDisk == atStart) {
+        killOnce(0, true);
+        if (testing::Test::HasFatalFailure()) return;
     }
     EXPECT_GE(kills, minKills);
     if (!kSanitizerBuild) {
