@@ -118,8 +118,11 @@ void ParticleSystem::FireBursts(float from, float to) {
 }
 
 void ParticleSystem::Simulate(float dt) {
-    if (!gameObject()) return;
-    Vec3 here = transform().position();
+    // Idle with nothing in flight: nothing moves and nothing is emitted, so the
+    // emitter's place is not even looked up (Play takes it afresh).
+    if (!gameObject() || (!playing_ && particles_.empty())) return;
+    // Read once a frame: emission, distance and the trail all use this one place.
+    const Vec3 here = transform().position();
     if (paused_ || !(dt > 0.0f)) {
         lastPosition_ = here;
         return;
