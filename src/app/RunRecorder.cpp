@@ -97,11 +97,11 @@ void RunRecorder::CountFrameCost() {
     // This frame is not over yet: the one before is the last one timed whole.
     const engine::FrameCost& cost = engine->lastFrameCost();
     const std::string state = GameStateName(static_cast<GameState>(costState_));
-    tally_.frameCosts[state].Add(cost.total());
+    tally_.frameCosts[state].Add(cost.cpu);
     auto& slowest = tally_.slowestFrames;
-    if (slowest.size() == kSlowestKept && cost.total() <= slowest.back().cost.total()) return;
+    if (slowest.size() == kSlowestKept && cost.cpu <= slowest.back().cost.cpu) return;
     Tally::SlowFrame f{engine::Time::frameCount() - 1, state, cost};
-    auto at = std::find_if(slowest.begin(), slowest.end(), [&f](const Tally::SlowFrame& s) { return s.cost.total() < f.cost.total(); });
+    auto at = std::find_if(slowest.begin(), slowest.end(), [&f](const Tally::SlowFrame& s) { return s.cost.cpu < f.cost.cpu; });
     slowest.insert(at, std::move(f));
     if (slowest.size() > kSlowestKept) slowest.pop_back();
 }

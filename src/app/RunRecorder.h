@@ -38,8 +38,8 @@ public:
         int videosWatched = 0;
         std::map<std::string, int> videosByPlacement;  // videos watched to the end, by placement
         std::map<std::string, int> statesVisited;  // entries into each state
-        // What the frames cost, by the state they were played in (from the first
-        // frame after loading; the start-up frames before are not counted).
+        // What the frames cost in processor time, by the state they were played in (from
+        // the first frame after loading; the start-up frames before are not counted).
         std::map<std::string, engine::FrameCostTally> frameCosts;
         struct SlowFrame {
             long long frame = 0;

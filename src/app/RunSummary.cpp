@@ -26,7 +26,8 @@ std::string RunSummaryJson(const RunRecorder& recorder, long long frames, double
     nlohmann::ordered_json states = nlohmann::ordered_json::object();
     for (const auto& [name, count] : t.statesVisited) states[name] = count;
     j["statesVisited"] = states;
-    // Milliseconds to the microsecond, per state and for the slowest frames of the run.
+    // Milliseconds of processor time to the microsecond, per state and for the slowest
+    // frames of the run (their parts on the wall clock).
     auto ms = [](double seconds) { return std::round(seconds * 1e6) / 1000.0; };
     nlohmann::ordered_json costs = nlohmann::ordered_json::object();
     for (const auto& [name, tally] : t.frameCosts)
@@ -39,7 +40,7 @@ std::string RunSummaryJson(const RunRecorder& recorder, long long frames, double
     for (const auto& f : t.slowestFrames)
         slowest.push_back({{"frame", f.frame},
                            {"state", f.state},
-                           {"ms", ms(f.cost.total())},
+                           {"ms", ms(f.cost.cpu)},
                            {"logic", ms(f.cost.logic)},
                            {"layout", ms(f.cost.layout)},
                            {"draw", ms(f.cost.draw)}});

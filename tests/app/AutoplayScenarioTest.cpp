@@ -122,9 +122,9 @@ TEST(AutoplayRunScenario, ARunTalliesWhatWasPlayedAndTheSameSeedReplaysIt) {
         EXPECT_NEAR(row.at("max").get<double>(), c.max() * 1000.0, 0.0005);
     }
     ASSERT_EQ(t.slowestFrames.size(), RunRecorder::kSlowestKept);
-    EXPECT_DOUBLE_EQ(t.slowestFrames.front().cost.total(), dearest);
+    EXPECT_DOUBLE_EQ(t.slowestFrames.front().cost.cpu, dearest);
     for (std::size_t i = 1; i < t.slowestFrames.size(); ++i)
-        EXPECT_GE(t.slowestFrames[i - 1].cost.total(), t.slowestFrames[i].cost.total());
+        EXPECT_GE(t.slowestFrames[i - 1].cost.cpu, t.slowestFrames[i].cost.cpu);
     EXPECT_EQ(summary.at("slowestFrames").size(), RunRecorder::kSlowestKept);
     EXPECT_EQ(summary.at("slowestFrames")[0].at("frame").get<long long>(), t.slowestFrames.front().frame);
 

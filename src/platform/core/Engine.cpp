@@ -42,6 +42,10 @@ Engine::~Engine() {
 void Engine::Step(double unscaledDt) {
     using Clock = std::chrono::steady_clock;
     auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+    // The processor time is read once a frame, at its end: a frame's share is what
+    // the thread used since the last frame ended (in a window, the swap and the
+    // wait for the next frame's events too). The first frame counts from here.
+    if (lastFrameCpuEnd_ < 0.0) lastFrameCpuEnd_ = ThreadCpuSeconds();
     const auto begun = Clock::now();
     inFrame_ = true;
     Time::BeginFrame(unscaledDt);
@@ -68,6 +72,9 @@ void Engine::Step(double unscaledDt) {
     lastFrameCost_.logic = seconds(begun, updated) + seconds(drawn, ended);
     lastFrameCost_.layout = seconds(updated, laidOut);
     lastFrameCost_.draw = seconds(laidOut, drawn);
+    const double cpuEnded = ThreadCpuSeconds();
+    lastFrameCost_.cpu = cpuEnded - lastFrameCpuEnd_;
+    lastFrameCpuEnd_ = cpuEnded;
 }
 
 void Engine::SetPaused(bool paused) {

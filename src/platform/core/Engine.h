@@ -54,6 +54,7 @@ private:
     bool quitDone_ = false;
     bool shadowsEnabled_ = true;
     FrameCost lastFrameCost_;
+    double lastFrameCpuEnd_ = -1.0;  // the thread's processor time when the last Step ended
 };
 
 }  // namespace engine

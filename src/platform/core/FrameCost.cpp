@@ -1,7 +1,9 @@
 #include "platform/core/FrameCost.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace engine {
 namespace {
@@ -12,6 +14,14 @@ constexpr double kFirst = 1e-6;
 constexpr double kGrowth = 1.02;
 const double kLogGrowth = std::log(kGrowth);
 }  // namespace
+
+double ThreadCpuSeconds() {
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+#endif
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 int FrameCostTally::Bucket(double seconds) {
     if (!(seconds > kFirst)) return 0;

@@ -92,6 +92,9 @@ TEST(FrameCostTest, EachStepTimesItsLogicLayoutAndDrawing) {
     EXPECT_GE(c.layout, 0.001);
     EXPECT_GE(c.draw, 0.003);
     EXPECT_DOUBLE_EQ(c.total(), c.logic + c.layout + c.draw);
+    // The spinning is processor time of this thread (a busy machine can only take some away).
+    EXPECT_GT(c.cpu, 0.0);
+    EXPECT_LE(c.cpu, c.total() + 0.001);
 }
 
 }  // namespace
