@@ -491,7 +491,7 @@ bool AutoplayBot::PlayRefillPopup() {
 bool AutoplayBot::PlayReview() {
     using Kelm::UI::RateUS::RateUsPanelMiddle;
     RateUsPanelMiddle* panel = RateUsPanelMiddle::instance;
-    ReviewSheet* sheet = gameObject()->scene()->FindObjectOfType<ReviewSheet>();
+    ReviewSheet* sheet = ReviewSheet::Current();
     const bool panelOpen = panel && panel->IsOpen();
     if (!panelOpen && !sheet) {
         reviewDecided_ = false;

@@ -47,6 +47,12 @@ constexpr Color kLine{0.95f, 0.93f, 0.90f, 1.0f};
 
 }  // namespace
 
+ReviewSheet* ReviewSheet::Current() {
+    ReviewSheet* sheet = current_.get();
+    if (!sheet || sheet->IsDestroyPending() || sheet->gameObject()->IsDestroyPending()) return nullptr;
+    return sheet->gameObject()->activeInHierarchy() ? sheet : nullptr;
+}
+
 ReviewSheet* ReviewSheet::Show(std::function<void()> onClosed) {
     using L = SheetLayout;
     auto* running = engine::Engine::Current();
@@ -75,6 +81,7 @@ ReviewSheet* ReviewSheet::Show(std::function<void()> onClosed) {
     words("Hint", L::hint, "Tap a star to rate it", L::hintFontSize, uiwidgets::kInk);
 
     auto* sheetScreen = root->gameObject()->AddComponent<ReviewSheet>();
+    current_ = engine::WeakRef<ReviewSheet>(sheetScreen);
     sheetScreen->onClosed_ = std::move(onClosed);
     engine::WeakRef<ReviewSheet> self(sheetScreen);
     for (int i = 0; i < kStars; ++i) {

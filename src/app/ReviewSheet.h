@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class Button;
@@ -22,6 +23,8 @@ public:
     // Opens the sheet in the running scene; onClosed runs once, when it goes.
     // Without a running scene it closes at once.
     static ReviewSheet* Show(std::function<void()> onClosed);
+    // The sheet showing now; null when none is (no search of the scene needed).
+    static ReviewSheet* Current();
 
     std::vector<engine::Button*> stars;     // one to five, left to right
     std::vector<engine::GameObject*> lit;   // the gold face of each star
@@ -37,4 +40,5 @@ private:
 
     int rating_ = 0;
     std::function<void()> onClosed_;
+    static inline engine::WeakRef<ReviewSheet> current_;
 };
