@@ -5,6 +5,7 @@
 
 #include "ads/AdManager.h"
 #include "analytics/KelmReview.h"
+#include "app/ReviewSheet.h"
 #include "debug/DebugGameControls.h"
 #include "debug/SROptions.h"
 #include "economy/OfferManager.h"
@@ -102,7 +103,10 @@ void WireGame(GameManager& game, FirebaseController& fetcher) {
         const bool levelDone = state == GameState::Menu && last == GameState::Finish;
         last = state;
         if (!levelDone) return;
-        if (auto* review = Kelm::Core::KelmReview::Instance(); review && review->ShouldShowThisLevel()) review->Show();
+        auto* review = Kelm::Core::KelmReview::Instance();
+        if (!review || !review->ShouldShowThisLevel()) return;
+        if (review->RateUsPanel) DressRateUsPanel(*review->RateUsPanel);
+        review->Show();
     });
 
     // Never freed: the debug options keep it for the whole run, exit included.

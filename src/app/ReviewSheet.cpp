@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "analytics/RateUsPanelMiddle.h"
 #include "app/UiColours.h"
 #include "app/UiWidgets.h"
 #include "game/GamePictures.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageShape.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -46,6 +48,14 @@ constexpr Color kSheet{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kLine{0.95f, 0.93f, 0.90f, 1.0f};
 
 }  // namespace
+
+void DressRateUsPanel(Kelm::UI::RateUS::RateUsPanelMiddle& panel) {
+    engine::Transform* card = panel.panelRoot ? panel.panelRoot->transform().Find("Card") : nullptr;
+    if (!card || card->gameObject()->GetComponent<engine::ImageShape>()) return;  // dressed already
+    uiwidgets::Card(card->gameObject(), uiwidgets::kPaper);
+    for (engine::Button* b : {panel._yesButton, panel._noButton})
+        if (b) uiwidgets::Shaped(b->gameObject(), engine::UiShape::Button, uiwidgets::ButtonRadius(150.0f));
+}
 
 ReviewSheet* ReviewSheet::Current() {
     ReviewSheet* sheet = current_.get();

@@ -16,6 +16,14 @@ class GameObject;
 class Text;
 }  // namespace engine
 
+namespace Kelm::UI::RateUS {
+class RateUsPanelMiddle;
+}
+
+// Gives the SDK's rate-us panel the game's look: its card shaded and rounded,
+// its answers as the game's buttons. The panel's layout and words stay its own.
+void DressRateUsPanel(Kelm::UI::RateUS::RateUsPanelMiddle& panel);
+
 class ReviewSheet : public engine::Component {
 public:
     static constexpr int kStars = 5;
