@@ -6,7 +6,9 @@ namespace engine {
 
 void LogHapticsService::PlayPreset(int preset) {
     if (!enabled_) return;
-    if (const haptics::Preset* p = haptics::Find(preset)) haptics::LogPulse(*p);
+    if (const haptics::Preset* p = haptics::Find(preset)) Play(*p);
 }
+
+void LogHapticsService::Play(const haptics::Preset& preset) { haptics::LogPulse(preset); }
 
 }  // namespace engine

@@ -22,13 +22,10 @@ EM_JS(int, burl_vibrate, (const int* pattern, int count), {
 
 }  // namespace
 
-void WebHapticsService::PlayPreset(int preset) {
-    if (!enabled_) return;
-    const haptics::Preset* p = haptics::Find(preset);
-    if (!p) return;
-    const auto pattern = haptics::Pattern(*p);
+void WebHapticsService::Play(const haptics::Preset& preset) {
+    const auto pattern = haptics::Pattern(preset);
     const bool felt = burl_vibrate(pattern.data(), static_cast<int>(pattern.size())) != 0;
-    haptics::LogPulse(*p, felt ? "" : "(the browser does not vibrate)");
+    haptics::LogPulse(preset, felt ? "" : "(the browser does not vibrate)");
 }
 
 }  // namespace engine

@@ -3,18 +3,13 @@
 // call (navigator.vibrate) as its pattern of buzzes and pauses. A browser
 // without the call (or one that refuses it) feels nothing; every pulse is
 // also a debug line of the log.
-#include "platform/services/HapticsService.h"
+#include "platform/haptics/LogHapticsService.h"
 
 namespace engine {
 
-class WebHapticsService : public HapticsService {
-public:
-    void PlayPreset(int preset) override;
-    void SetHapticsEnabled(bool enabled) override { enabled_ = enabled; }
-    bool HapticsEnabled() const override { return enabled_; }
-
-private:
-    bool enabled_ = true;
+class WebHapticsService : public LogHapticsService {
+protected:
+    void Play(const haptics::Preset& preset) override;
 };
 
 }  // namespace engine

@@ -89,19 +89,16 @@ bool SdlHapticsService::Rumble(float low, float high, int ms) {
     return false;
 }
 
-void SdlHapticsService::PlayPreset(int preset) {
-    if (!enabled_) return;
-    const haptics::Preset* p = haptics::Find(preset);
-    if (!p) return;
+void SdlHapticsService::Play(const haptics::Preset& preset) {
     if (FindDevice()) {
-        if (Rumble(p->lowMotor, p->highMotor, haptics::DurationMs(*p))) {
-            haptics::LogPulse(*p, "on " + deviceName_);
+        if (Rumble(preset.lowMotor, preset.highMotor, haptics::DurationMs(preset))) {
+            haptics::LogPulse(preset, "on " + deviceName_);
             return;
         }
         Log::Info("Haptics: " + deviceName_ + " stopped answering; pulses go to the debug log");
         CloseDevice();
     }
-    haptics::LogPulse(*p);
+    LogHapticsService::Play(preset);
 }
 
 }  // namespace engine

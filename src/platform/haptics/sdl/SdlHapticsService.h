@@ -8,14 +8,14 @@
 // Main thread only.
 #include <string>
 
-#include "platform/services/HapticsService.h"
+#include "platform/haptics/LogHapticsService.h"
 
 struct _SDL_GameController;
 struct _SDL_Haptic;
 
 namespace engine {
 
-class SdlHapticsService : public HapticsService {
+class SdlHapticsService : public LogHapticsService {
 public:
     SdlHapticsService() = default;
     SdlHapticsService(const SdlHapticsService&) = delete;
@@ -27,19 +27,17 @@ public:
     bool Attach();
     void Detach();
 
-    void PlayPreset(int preset) override;
-    void SetHapticsEnabled(bool enabled) override { enabled_ = enabled; }
-    bool HapticsEnabled() const override { return enabled_; }
-
     // The device pulses rumble on; empty while they go to the log.
     const std::string& DeviceName() const { return deviceName_; }
+
+protected:
+    void Play(const haptics::Preset& preset) override;
 
 private:
     bool FindDevice();  // true when a device that rumbles is open
     void CloseDevice();
     bool Rumble(float low, float high, int ms);
 
-    bool enabled_ = true;
     bool attached_ = false;
     int devicesSeen_ = -1;  // joysticks + haptic devices at the last look
     _SDL_GameController* controller_ = nullptr;
