@@ -21,12 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#ifdef BURL_HAVE_GL
-#include <GLES3/gl3.h>
-#include <SDL.h>
-
-#include "platform/render/gl/GlWindow.h"
-#endif
+#include "support/BareWindow.h"
 
 #include <algorithm>
 #include <chrono>
@@ -171,17 +166,8 @@ struct BareWindowMode {
     BareWindowMode() {
         const char* mode = std::getenv("BURL_BENCH_BARE_WINDOW");
         if (!mode || std::string(mode) != "60") return;
-        engine::GlWindow::PrepareProcess();
-        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) _exit(1);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                                              SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
-        SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-        if (!context) _exit(1);
+        SDL_Window* window = OpenBareWindow(true);
+        if (!window) _exit(1);
         SDL_GL_SetSwapInterval(1);
         bool told = false;
         auto next = Clock::now();
@@ -189,9 +175,7 @@ struct BareWindowMode {
             SDL_Event e;
             while (SDL_PollEvent(&e))
                 if (e.type == SDL_QUIT) _exit(0);  // SDL turns the SIGTERM that stops it into this
-            glClearColor(0.25f, 0.16f, 0.09f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            SDL_GL_SwapWindow(window);
+            PresentBareFrame(window);
             if (!told) {
                 std::fprintf(stderr, "First frame presented\n");
                 std::fflush(stderr);

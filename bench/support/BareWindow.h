@@ -1,0 +1,34 @@
+#pragma once
+// The floor the window benchmarks measure the game against: an SDL window
+// with an OpenGL ES 3 context at the game's 540 x 960, cleared to the
+// loading screen's brown. asGame opens it the way the game opens its own
+// (EGL on X11, no session bus launched for it). Null when it cannot open.
+#ifdef BURL_HAVE_GL
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include "platform/render/gl/GlWindow.h"
+
+inline SDL_Window* OpenBareWindow(bool asGame) {
+    if (asGame) {
+        engine::GlWindow::PrepareProcess();
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window || !SDL_GL_CreateContext(window)) return nullptr;
+    return window;
+}
+
+// One cleared frame presented.
+inline void PresentBareFrame(SDL_Window* window) {
+    glClearColor(0.25f, 0.16f, 0.09f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
+}
+#endif
