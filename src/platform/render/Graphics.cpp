@@ -227,51 +227,6 @@ bool CpuHasAvx2() {
     return has;
 }
 
-// The masked blend of same-size pictures, two texels a step with their eight
-// channels side by side: the same single-precision operations, in the same
-// order, as the one-texel loop in Graphics::Blit. A byte becomes b / 255.0f by
-// a correctly rounded division, which is how the table of those values is
-// made. Returns how many texels it did (an even count); the caller does the rest.
-__attribute__((target("avx2"))) std::size_t BlendPairsAvx2(std::uint8_t* out, const std::uint8_t* ps,
-                                                           const std::uint8_t* ms, const std::uint8_t* gs,
-                                                           std::size_t texels, bool inverted, Vec3 tint) {
-    const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256 zero = _mm256_setzero_ps();
-    const __m256 k255 = _mm256_set1_ps(255.0f);
-    const __m256 half = _mm256_set1_ps(0.5f);
-    const __m256 rgbMask = _mm256_castsi256_ps(_mm256_setr_epi32(-1, -1, -1, 0, -1, -1, -1, 0));
-    const __m256 alphaOne = _mm256_setr_ps(0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f);
-    const __m256 tintv = _mm256_setr_ps(tint.x, tint.y, tint.z, 1.0f, tint.x, tint.y, tint.z, 1.0f);
-    // Dwords 0 and 4 (each texel's packed bytes) to the bottom.
-    const __m256i gather = _mm256_setr_epi32(0, 4, 0, 0, 0, 0, 0, 0);
-    // Two texels, b[c] / 255 per channel.
-#define BURL_UNIT2(b) \
-    _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)))), k255)
-    const std::size_t pairs = texels / 2 * 2;
-    for (std::size_t i = 0; i < pairs; i += 2) {
-        std::uint8_t* d = out + i * 4;
-        __m256 pv = BURL_UNIT2(ps + i * 4);
-        // Each texel's mask alpha across its four channels; no mask is all hole.
-        __m256 m = ms ? _mm256_permute_ps(BURL_UNIT2(ms + i * 4), _MM_SHUFFLE(3, 3, 3, 3)) : one;
-        if (inverted) {
-            m = _mm256_sub_ps(one, m);
-            __m256 t = tintv;
-            if (gs) t = _mm256_mul_ps(t, _mm256_or_ps(_mm256_and_ps(BURL_UNIT2(gs + i * 4), rgbMask), alphaOne));
-            pv = _mm256_mul_ps(pv, t);
-        }
-        const __m256 q = _mm256_mul_ps(pv, m);
-        const __m256 keep = _mm256_sub_ps(one, _mm256_permute_ps(q, _MM_SHUFFLE(3, 3, 3, 3)));
-        __m256 r = _mm256_add_ps(q, _mm256_mul_ps(BURL_UNIT2(d), keep));
-        r = _mm256_min_ps(_mm256_max_ps(r, zero), one);
-        const __m256i words = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(r, k255), half));
-        const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(words, words), _mm256_setzero_si256());
-        const __m128i two = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(packed, gather));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), two);
-    }
-#undef BURL_UNIT2
-    return pairs;
-}
-
 __attribute__((target("avx2"))) std::size_t MixRowsAvx2(float* out, const float* r0, const float* r1, std::size_t n,
                                                         float wy0, float wy) {
     const __m256 a = _mm256_set1_ps(wy0), b = _mm256_set1_ps(wy), unit = _mm256_set1_ps(1.0f / 255.0f);
@@ -283,11 +238,15 @@ __attribute__((target("avx2"))) std::size_t MixRowsAvx2(float* out, const float*
     return i;
 }
 
-// One destination row of the masked blend, two texels a step: the paint from
+// One destination row of the masked blend, two texels a step with their eight
+// channels side by side: the paint from
 // its bytes (`pb`, when of the destination's size) or its sampled row (`pr`),
 // the mask's alpha from its sampled row (`mr`) or bytes (`mb`) or none, the
 // grain likewise (`gr`, `gb`). The same operations, in the same order, as the
-// one-texel loop. Returns how many texels it did (an even count).
+// one-texel loop in Graphics::Blit; a byte becomes b / 255.0f by a correctly
+// rounded division, which is how the table of those values is made. Returns
+// how many texels it did (an even count); the caller does the rest. Pictures
+// all of one size pass their whole area as one row of bytes.
 __attribute__((target("avx2"))) std::size_t BlendRowAvx2(std::uint8_t* d, std::size_t texels, const std::uint8_t* pb,
                                                          const float* pr, const float* mr, const std::uint8_t* mb,
                                                          const float* gr, const std::uint8_t* gb, bool inverted,
@@ -428,7 +387,8 @@ void Graphics::Blit(const Texture& srcIn, RenderTexture& dst, const Material* ma
         };
         std::size_t start = 0;
 #ifdef BURL_BLEND_AVX2
-        if (CpuHasAvx2()) start = BlendPairsAvx2(out, ps, ms, gs, texels, inverted, tint);
+        if (CpuHasAvx2())
+            start = BlendRowAvx2(out, texels, ps, nullptr, nullptr, ms, nullptr, gs, inverted, tint);
 #endif
         for (std::size_t i = start; i < texels; ++i) {
             std::uint8_t* d = out + i * 4;
