@@ -358,91 +358,9 @@ void Graphics::Blit(const Texture& srcIn, RenderTexture& dst, const Material* ma
     const Texture* detailTex =
         material && rule == BlitRule::AlphaMaskInverted ? material->GetTexture("_DetailMap") : nullptr;
     auto sameSize = [dw, dh](const Texture* t) { return !t || (t->width() == dw && t->height() == dh); };
-    if (rule != BlitRule::Copy && sameSize(src) && sameSize(maskTex) && sameSize(detailTex)) {
-        // Every input at the destination's size: read texels straight, with the
-        // same arithmetic, in the same order, as the general loop below.
-        Vec3 tint(1.0f);
-        if (rule == BlitRule::AlphaMaskInverted) {
-            const Color c = material->GetColor("_Color", Color::White());
-            tint = Vec3(c.r, c.g, c.b);
-        }
-        std::uint8_t* out = dst.MutableData();
-        const std::uint8_t* ps = src->data();
-        const std::uint8_t* ms = maskTex ? maskTex->data() : nullptr;
-        const std::uint8_t* gs = detailTex ? detailTex->data() : nullptr;
-        const std::size_t texels = static_cast<std::size_t>(dw) * dh;
-        const bool inverted = rule == BlitRule::AlphaMaskInverted;
-#if defined(__SSE2__)
-        // One texel a step, its four channels side by side: the same single-
-        // precision operations on each channel as the loop below.
-        const __m128 one = _mm_set1_ps(1.0f);
-        const __m128 zero = _mm_setzero_ps();
-        const __m128 k255 = _mm_set1_ps(255.0f);
-        const __m128 half = _mm_set1_ps(0.5f);
-        const __m128 rgbMask = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-        const __m128 alphaOne = _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f);
-        const __m128 tintv = _mm_setr_ps(tint.x, tint.y, tint.z, 1.0f);
-        auto unit = [](const std::uint8_t* b) {  // b[c] / 255 per channel, from kUnit
-            return _mm_setr_ps(kUnit.v[b[0]], kUnit.v[b[1]], kUnit.v[b[2]], kUnit.v[b[3]]);
-        };
-        std::size_t start = 0;
-#ifdef BURL_BLEND_AVX2
-        if (CpuHasAvx2())
-            start = BlendRowAvx2(out, texels, ps, nullptr, nullptr, ms, nullptr, gs, inverted, tint);
-#endif
-        for (std::size_t i = start; i < texels; ++i) {
-            std::uint8_t* d = out + i * 4;
-            __m128 pv = unit(ps + i * 4);
-            float m = ms ? kUnit.v[ms[i * 4 + 3]] : 1.0f;
-            if (inverted) {
-                m = 1.0f - m;
-                __m128 t = tintv;
-                if (gs) t = _mm_mul_ps(t, _mm_or_ps(_mm_and_ps(unit(gs + i * 4), rgbMask), alphaOne));
-                pv = _mm_mul_ps(pv, t);  // alpha times 1: unchanged
-            }
-            const __m128 q = _mm_mul_ps(pv, _mm_set1_ps(m));  // colour * m, and k = alpha * m
-            const __m128 keep = _mm_sub_ps(one, _mm_shuffle_ps(q, q, _MM_SHUFFLE(3, 3, 3, 3)));
-            __m128 r = _mm_add_ps(q, _mm_mul_ps(unit(d), keep));
-            r = _mm_min_ps(_mm_max_ps(r, zero), one);  // UnitToByte's clamp (max picks 0 over NaN)
-            const __m128i bytes = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(r, k255), half));
-            const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), _mm_setzero_si128());
-            const std::int32_t word = _mm_cvtsi128_si32(packed);
-            std::memcpy(d, &word, 4);
-        }
-        dst.MarkModified();
-        return;
-#endif
-        for (std::size_t i = 0; i < texels; ++i) {
-            std::uint8_t* d = out + i * 4;
-            const std::uint8_t* p = ps + i * 4;
-            float m = ms ? kUnit.v[ms[i * 4 + 3]] : 1.0f;
-            float cx = kUnit.v[p[0]], cy = kUnit.v[p[1]], cz = kUnit.v[p[2]];
-            if (inverted) {
-                m = 1.0f - m;
-                float tx = tint.x, ty = tint.y, tz = tint.z;
-                if (gs) {
-                    tx *= kUnit.v[gs[i * 4 + 0]];
-                    ty *= kUnit.v[gs[i * 4 + 1]];
-                    tz *= kUnit.v[gs[i * 4 + 2]];
-                }
-                cx *= tx;
-                cy *= ty;
-                cz *= tz;
-            }
-            const float k = kUnit.v[p[3]] * m;
-            const float keep = 1.0f - k;
-            d[0] = UnitToByte(cx * m + kUnit.v[d[0]] * keep);
-            d[1] = UnitToByte(cy * m + kUnit.v[d[1]] * keep);
-            d[2] = UnitToByte(cz * m + kUnit.v[d[2]] * keep);
-            d[3] = UnitToByte(k + kUnit.v[d[3]] * keep);
-        }
-        dst.MarkModified();
-        return;
-    }
-
     if (rule != BlitRule::Copy) {
-        // Some input is of another size: each is read a row at a time at the
-        // destination's size (those of its size straight from their bytes).
+        // Each input is read a row at a time at the destination's size: those
+        // of its size straight from their bytes, the others sampled.
         Vec3 tint(1.0f);
         if (rule == BlitRule::AlphaMaskInverted) {
             const Color c = material->GetColor("_Color", Color::White());
