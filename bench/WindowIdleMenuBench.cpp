@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "support/BareWindow.h"
+#include "support/ReturningPlayer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -131,21 +132,6 @@ double CoresWhileRunning(const std::vector<std::string>& args, const std::string
     drain.join();
     if (log) std::fclose(log);
     return cores;
-}
-
-constexpr const char* kClosedLoopback = "http://127.0.0.1:9/generate_204";
-
-// A data folder of a player who answered the consent window on an earlier launch.
-const std::string& ReturningPlayer() {
-    static const std::string folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "burl-bench-idle-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return std::string();
-        const std::string command =
-            std::string(BURL_PROGRAM) + " --headless --seconds 2 --data-dir " + pattern + " >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0) return std::string();
-        return pattern;
-    }();
-    return folder;
 }
 
 bool HaveDisplay(benchmark::State& state) {

@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include "support/BareWindow.h"
+#include "support/ReturningPlayer.h"
 
 #include <chrono>
 #include <cstdio>
@@ -96,19 +97,6 @@ Launch Run(const std::vector<std::string>& args, std::string program = BURL_PROG
     int status = 0;
     if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) launch.exitCode = WEXITSTATUS(status);
     return launch;
-}
-
-constexpr const char* kClosedLoopback = "http://127.0.0.1:9/generate_204";
-
-// A data folder of a player who answered the consent window on an earlier launch.
-const std::string& ReturningPlayer() {
-    static const std::string folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "burl-bench-window-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return std::string();
-        Run({"--headless", "--seconds", "2", "--data-dir", pattern});
-        return pattern;
-    }();
-    return folder;
 }
 
 void Launched(benchmark::State& state, bool toMenu) {
