@@ -1,18 +1,15 @@
 #include "analytics/KelmReview.h"
 
-#include <memory>
-
 #include <fmt/format.h>
 
-#include "analytics/AnalyticsServices.h"
 #include "analytics/KelmAnalytics.h"
 #include "analytics/RateUsPanelMiddle.h"
 #include "analytics/events/RateUsImpressionEvent.h"
 #include "platform/core/GameObject.h"
-#include "platform/routine/RoutineScheduler.h"
 #include "sdk/Constants.h"
 #include "sdk/EngineStorage.h"
 #include "sdk/KelmGameConfig.h"
+#include "sdk/KelmHost.h"
 #include "sdk/Log.h"
 
 namespace Kelm::Core {
@@ -85,57 +82,8 @@ void KelmReview::OnNoButtonClicked() {
         analytics->LogRateUsChoice(analytics->GetUserData().AmountSession, _lastShowedLevel, 0);
 }
 
-void KelmReview::FetchReviewInfo() { engine::StartRoutine(*this, GetReviewInfoAndroid()); }
-void KelmReview::StartAndroidReview() { engine::StartRoutine(*this, StartReview()); }
-
-engine::Routine KelmReview::GetReviewInfoAndroid() {
-    _reviewManager = Analytics::AnalyticsServices::Review();
-    if (!_reviewManager) {
-        Log::Error(engine::ReviewErrorCodeName(engine::ReviewErrorCode::StoreNotFound), "GetReviewInfoAndroid");
-        co_return;
-    }
-    // The answer lands in shared state: the routine may be gone by the time it comes.
-    struct Answer {
-        bool done = false;
-        engine::ReviewErrorCode code = engine::ReviewErrorCode::NoError;
-        std::optional<engine::ReviewInfo> info;
-    };
-    auto answer = std::make_shared<Answer>();
-    _reviewManager->RequestReviewFlow([answer](engine::ReviewErrorCode c, std::optional<engine::ReviewInfo> i) {
-        answer->code = c;
-        answer->info = std::move(i);
-        answer->done = true;
-    });
-    while (!answer->done) co_await engine::NextFrame();
-    if (answer->code != engine::ReviewErrorCode::NoError) {
-        Log::Error(engine::ReviewErrorCodeName(answer->code), "GetReviewInfoAndroid");
-        co_return;
-    }
-    _reviewInfo = std::move(answer->info);
-}
-
-engine::Routine KelmReview::StartReview() {
-    if (!_reviewInfo || !_reviewManager) {
-        Log::Warn("StartReview - No Review Info", "StartReview");
-        co_return;
-    }
-    engine::ReviewInfo ticket = *_reviewInfo;
-    struct Answer {
-        bool done = false;
-        engine::ReviewErrorCode code = engine::ReviewErrorCode::NoError;
-    };
-    auto answer = std::make_shared<Answer>();
-    _reviewManager->LaunchReviewFlow(ticket, [answer](engine::ReviewErrorCode c) {
-        answer->code = c;
-        answer->done = true;
-    });
-    while (!answer->done) co_await engine::NextFrame();
-    _reviewInfo.reset();
-    if (answer->code != engine::ReviewErrorCode::NoError) {
-        Log::Info(std::string("StartReview - ") + engine::ReviewErrorCodeName(answer->code), "StartReview");
-        co_return;
-    }
-    engine::StartRoutine(*this, GetReviewInfoAndroid());
+void KelmReview::StartAndroidReview() {
+    if (auto* kelm = KelmHost::Obtain()) kelm->StartAndroidReview();
 }
 
 }  // namespace Kelm::Core

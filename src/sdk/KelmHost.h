@@ -27,6 +27,8 @@ public:
     virtual void InitAppsFlyer() = 0;
     virtual KelmCommandBuffer& GetCommandBuffer() = 0;
     virtual void ShowInfoDialogPanel(const std::string& message) = 0;
+    // The rate-us prompt hands the player to the store's review sheet here.
+    virtual void StartAndroidReview() = 0;
 
     static KelmHost* Current();
     static KelmHost* Obtain();

@@ -77,11 +77,10 @@ TEST(RateUsScenario, DecisionLogLineNamesEveryInput) {
 
 // Type 0: the SDK's panel. Yes: the choice, the animation, then the store sheet.
 TEST(RateUsScenario, PanelYesSendsTheChoiceThenOpensTheStoreSheet) {
-    SdkLaunch launch({{User(1, 4)}, "1.0.0", true, {{"rate_us_type", "0"}}});
+    SdkLaunch launch({{User(1, 4)}, "1.0.0", true, {{"rate_us_type", "0"}}, true});
     auto* review = KelmReview::Instance();
-    review->FetchReviewInfo();
     launch.h().StepFrames(3);
-    ASSERT_TRUE(review->HasReviewInfo());
+    ASSERT_TRUE(launch.kelm().HasReviewInfo()) << "the start-up fetches a ticket";
     ASSERT_TRUE(review->ShouldShowThisLevel());
     review->Show();
     EXPECT_EQ(engine::Prefs::GetInt(Constants::RateUs, 0), 1);
@@ -111,13 +110,14 @@ TEST(RateUsScenario, PanelYesSendsTheChoiceThenOpensTheStoreSheet) {
     EXPECT_FALSE(panel->IsOpen());
     launch.h().StepFrames(4);
     EXPECT_EQ(launch.review().SheetsShown(), 1);
-    EXPECT_TRUE(review->HasReviewInfo()) << "a fresh ticket is fetched for a later review";
+    EXPECT_TRUE(launch.kelm().HasReviewInfo()) << "a fresh ticket is fetched for a later review";
+    EXPECT_EQ(launch.review().RequestCalls(), 2);
 }
 
 TEST(RateUsScenario, PanelNoClosesAndSendsTheChoiceWithoutASheet) {
-    SdkLaunch launch({{User(1, 4)}, "1.0.0", true, {{"rate_us_type", "0"}}});
+    SdkLaunch launch({{User(1, 4)}, "1.0.0", true, {{"rate_us_type", "0"}}, true});
     auto* review = KelmReview::Instance();
-    review->FetchReviewInfo();
+    launch.h().StepFrames(3);
     review->Show();
     ASSERT_TRUE(launch.h().Press("_Kelm_RateUsPanelMiddle/RateUsCanvas/Card/NoButton"));
     EXPECT_FALSE(review->RateUsPanel->IsOpen());
@@ -129,9 +129,8 @@ TEST(RateUsScenario, PanelNoClosesAndSendsTheChoiceWithoutASheet) {
 
 // Any other type: straight to the store's sheet, no panel, no choice event.
 TEST(RateUsScenario, OtherTypesOpenTheStoreSheetDirectly) {
-    SdkLaunch launch({{User(1, 4)}});
+    SdkLaunch launch({{User(1, 4)}, "1.0.0", true, {}, true});
     auto* review = KelmReview::Instance();
-    review->FetchReviewInfo();
     launch.h().StepFrames(3);
     review->Show();
     EXPECT_FALSE(review->RateUsPanel->IsOpen());
@@ -144,24 +143,25 @@ TEST(RateUsScenario, OtherTypesOpenTheStoreSheetDirectly) {
 TEST(RateUsScenario, ReviewServiceErrorsAreLoggedAndTheFlowGoesOn) {
     {
         SdkLaunch launch;
-        auto* review = KelmReview::Instance();
-        review->StartAndroidReview();  // nothing fetched yet
-        EXPECT_TRUE(launch.h().log().Contains("[WARN]Kelm/StartReview: StartReview - No Review Info"));
         launch.review().SetRequestError(engine::ReviewErrorCode::ServiceUnavailable);
-        review->FetchReviewInfo();
+        auto& kelm = launch.StartKelm();
         launch.h().StepFrames(3);
         EXPECT_TRUE(launch.h().log().Contains("[ERROR]Kelm/GetReviewInfoAndroid: ServiceUnavailable"));
-        EXPECT_FALSE(review->HasReviewInfo());
+        EXPECT_FALSE(kelm.HasReviewInfo());
+        kelm.StartAndroidReview();  // the start-up's fetch brought no ticket
+        EXPECT_TRUE(launch.h().log().Contains("[WARN]Kelm/StartReview: StartReview - No Review Info"));
+        launch.h().StepFrames(3);
+        EXPECT_EQ(launch.review().LaunchCalls(), 0);
     }
-    SdkLaunch launch;
-    auto* review = KelmReview::Instance();
-    review->FetchReviewInfo();
+    SdkLaunch launch({{}, "1.0.0", true, {}, true});
+    auto& kelm = launch.kelm();
     launch.h().StepFrames(3);
+    ASSERT_TRUE(kelm.HasReviewInfo());
     launch.review().SetLaunchError(engine::ReviewErrorCode::NetworkError);
-    review->StartAndroidReview();
+    kelm.StartAndroidReview();
     launch.h().StepFrames(3);
     EXPECT_TRUE(launch.h().log().Contains("[INFO]Kelm/StartReview: StartReview - NetworkError"));
-    EXPECT_FALSE(review->HasReviewInfo()) << "a ticket is used once, even when the launch fails";
+    EXPECT_FALSE(kelm.HasReviewInfo()) << "a ticket is used once, even when the launch fails";
     EXPECT_EQ(launch.review().RequestCalls(), 1) << "no new ticket after a failed review";
 }
 

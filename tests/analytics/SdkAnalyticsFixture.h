@@ -29,7 +29,9 @@
 #include "sdk/Log.h"
 #include "sdk/SdkServices.h"
 #include "sdk/Settings.h"
+#include "sdk/startup/Kelm.h"
 #include "support/Harness.h"
+#include "support/SdkHarness.h"
 
 namespace analyticstest {
 
@@ -52,6 +54,7 @@ public:
         std::string appVersion = "1.0.0";
         bool createAnalytics = true;
         std::map<std::string, std::string> remote = {};  // activated remote-configuration values
+        bool startKelm = false;  // the SDK object's start-up too (it fetches the store's review ticket)
     };
 
     explicit SdkLaunch(Options options) {
@@ -73,6 +76,7 @@ public:
         Kelm::Internal::GameConfig::KelmGameConfig::Instance().Init();
         harness_->scene().CreateObject("EventSystem")->AddComponent<engine::EventSystem>();  // presses reach the SDK's panel
         if (options.createAnalytics) Create();
+        if (options.startKelm) StartKelm();
     }
     SdkLaunch() : SdkLaunch(Options{}) {}
     ~SdkLaunch() {
@@ -89,6 +93,9 @@ public:
     }
 
     Kelm::Core::KelmAnalytics& sdk() { return *Kelm::Core::KelmAnalytics::instance; }
+    // Creates the SDK object; its start-up runs now.
+    Kelm::Core::Kelm& StartKelm() { return *Kelm::Core::Kelm::Instance(); }
+    Kelm::Core::Kelm& kelm() { return *Kelm::Core::Kelm::instance; }
     burltest::Harness& h() { return *harness_; }
     engine::AnalyticsMemoryBackend& events() { return events_; }
     engine::ScriptedPushMessagingService& push() { return push_; }
@@ -117,6 +124,7 @@ public:
 
 private:
     static void Reset() {
+        burltest::ResetSdkProcessState();
         Kelm::Core::KelmAnalytics::instance = nullptr;
         Kelm::Core::KelmReview::instance = nullptr;
         Kelm::UI::RateUS::RateUsPanelMiddle::instance = nullptr;

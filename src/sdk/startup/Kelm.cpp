@@ -1,8 +1,10 @@
 #include "sdk/startup/Kelm.h"
 
+#include <memory>
 #include <stdexcept>
 
 #include "ads/KelmAds.h"
+#include "analytics/AnalyticsServices.h"
 #include "analytics/KelmAnalytics.h"
 #include "analytics/KelmReview.h"
 #include "analytics/StaticGameEventParameters.h"
@@ -16,6 +18,7 @@
 #include "platform/core/MainThread.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/routine/RoutineScheduler.h"
 #include "platform/services/AttributionService.h"
 #include "platform/services/DebugConsoleService.h"
 #include "platform/services/PlatformInfo.h"
@@ -127,7 +130,8 @@ void Kelm::StartUp() {
         KelmAds::Instance().AdsRequested.Subscribe([self] {
             if (auto* k = self.get()) k->AdsRequested();
         });
-        if (auto* review = KelmReview::Instance()) review->FetchReviewInfo();
+        KelmReview::Instance();  // the rate-us prompt's object lives from start-up
+        FetchReviewInfo();
         CreateInfoDialogPanel();
         // The store the game was installed from, found once and kept ("INSTALLED_STORENAME"):
         // a build side-loaded on a desktop or opened in a browser has none ("Unknown").
@@ -305,6 +309,59 @@ void Kelm::ShowInfoDialogPanel(const std::string& message) {
         return;
     }
     _infoDialogPanel->ShowInfoMessage(message);
+}
+
+void Kelm::FetchReviewInfo() { engine::StartRoutine(*this, GetReviewInfoAndroid()); }
+void Kelm::StartAndroidReview() { engine::StartRoutine(*this, StartReview()); }
+
+engine::Routine Kelm::GetReviewInfoAndroid() {
+    _reviewManager = Analytics::AnalyticsServices::Review();
+    if (!_reviewManager) {
+        Log::Error(engine::ReviewErrorCodeName(engine::ReviewErrorCode::StoreNotFound), "GetReviewInfoAndroid");
+        co_return;
+    }
+    // The answer lands in shared state: the routine may be gone by the time it comes.
+    struct Answer {
+        bool done = false;
+        engine::ReviewErrorCode code = engine::ReviewErrorCode::NoError;
+        std::optional<engine::ReviewInfo> info;
+    };
+    auto answer = std::make_shared<Answer>();
+    _reviewManager->RequestReviewFlow([answer](engine::ReviewErrorCode c, std::optional<engine::ReviewInfo> i) {
+        answer->code = c;
+        answer->info = std::move(i);
+        answer->done = true;
+    });
+    while (!answer->done) co_await engine::NextFrame();
+    if (answer->code != engine::ReviewErrorCode::NoError) {
+        Log::Error(engine::ReviewErrorCodeName(answer->code), "GetReviewInfoAndroid");
+        co_return;
+    }
+    _reviewInfo = std::move(answer->info);
+}
+
+engine::Routine Kelm::StartReview() {
+    if (!_reviewInfo || !_reviewManager) {
+        Log::Warn("StartReview - No Review Info", "StartReview");
+        co_return;
+    }
+    engine::ReviewInfo ticket = *_reviewInfo;
+    struct Answer {
+        bool done = false;
+        engine::ReviewErrorCode code = engine::ReviewErrorCode::NoError;
+    };
+    auto answer = std::make_shared<Answer>();
+    _reviewManager->LaunchReviewFlow(ticket, [answer](engine::ReviewErrorCode c) {
+        answer->code = c;
+        answer->done = true;
+    });
+    while (!answer->done) co_await engine::NextFrame();
+    _reviewInfo.reset();
+    if (answer->code != engine::ReviewErrorCode::NoError) {
+        Log::Info(std::string("StartReview - ") + engine::ReviewErrorCodeName(answer->code), "StartReview");
+        co_return;
+    }
+    engine::StartRoutine(*this, GetReviewInfoAndroid());
 }
 
 void Kelm::ToggleSRDebugger(bool enabled) {

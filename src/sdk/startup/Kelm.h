@@ -10,6 +10,10 @@
 // settings screen's consent calls (ShowGDPR, ShowCMP, NeedShowCMPButton) and
 // the information toast (ShowInfoDialogPanel). The SDK's ad service and
 // analytics, which this object starts, reach it back through KelmHost.
+//
+// It also holds the store's review ticket: one is asked for in advance (at
+// start-up and after every finished review) and used once when the review
+// sheet is launched (StartAndroidReview, also what the rate-us prompt calls).
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +21,7 @@
 #include "platform/core/Event.h"
 #include "platform/routine/Routine.h"
 #include "platform/routine/RoutineScheduler.h"
+#include "platform/services/ReviewService.h"
 #include "sdk/AdUnitType.h"
 #include "sdk/AutoSingletonMono.h"
 #include "sdk/KelmCommandBuffer.h"
@@ -72,6 +77,14 @@ public:
 
     void CreateInfoDialogPanel();
     void ShowInfoDialogPanel(const std::string& message) override;
+
+    // The store review: fetch a ticket ahead of time; launch the sheet with it.
+    engine::Routine GetReviewInfoAndroid();
+    engine::Routine StartReview();
+    void StartAndroidReview() override;  // starts StartReview on this object
+    void FetchReviewInfo();              // starts GetReviewInfoAndroid on this object
+    void ShowRateUs(bool /*force*/) {}    // the SDK's public entry: deliberately does nothing
+    bool HasReviewInfo() const { return _reviewInfo.has_value(); }
     Components::InfoDialogPanel* InfoDialog() const { return _infoDialogPanel; }
 
     void ToggleSRDebugger(bool enabled);
@@ -114,6 +127,8 @@ private:
 
     KelmCommandBuffer _cmdBuffer;
     Components::InfoDialogPanel* _infoDialogPanel = nullptr;
+    engine::ReviewService* _reviewManager = nullptr;
+    std::optional<engine::ReviewInfo> _reviewInfo;
     bool _initialConsentFlowCompleted = false;
     bool initialized_ = false;
     bool consentAnswerHeld_ = false;
