@@ -13,7 +13,10 @@
 #include "game/GameManager.h"
 #include "game/GameState.h"
 #include "game/LevelManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/render/ShadowPlane.h"
 #include "stages/CutManager.h"
 #include "stages/FinishManager.h"
 #include "stages/PaintManager.h"
@@ -107,6 +110,15 @@ void WireGame(GameManager& game, FirebaseController& fetcher) {
         if (!review || !review->ShouldShowThisLevel()) return;
         if (review->RateUsPanel) DressRateUsPanel(*review->RateUsPanel);
         review->Show();
+    });
+
+    // The finished piece is lifted off the table and turns in front of the
+    // finish's backdrop, which hides the table: no shadow falls while it shows.
+    game.OnCurrentGameStateChanged.Subscribe([weak = engine::WeakRef<GameManager>(&game)](GameState state) {
+        auto* g = weak.get();
+        if (!g || !g->gameObject() || !g->gameObject()->scene()) return;
+        for (engine::ShadowPlane* plane : g->gameObject()->scene()->FindObjectsOfType<engine::ShadowPlane>(true))
+            plane->SetEnabled(state != GameState::Finish);
     });
 
     // Never freed: the debug options keep it for the whole run, exit included.
