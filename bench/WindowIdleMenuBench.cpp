@@ -175,13 +175,11 @@ struct BareWindowMode {
 
 void BareWindow60(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) {
+    const std::string self = ThisProgram();
+    if (self.empty()) {
         state.SkipWithError("cannot find this program");
         return;
     }
-    self[n] = '\0';
     double cores = 0;
     for (auto _ : state) {
         cores = CoresWhileRunning({}, self, "First frame presented", "BURL_BENCH_BARE_WINDOW=60");

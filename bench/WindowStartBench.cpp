@@ -152,13 +152,11 @@ void Bare(benchmark::State& state, const char* mode) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
     }
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) {
+    const std::string self = ThisProgram();
+    if (self.empty()) {
         state.SkipWithError("cannot find this program");
         return;
     }
-    self[n] = '\0';
     for (auto _ : state) {
         const std::string setting = std::string("BURL_BENCH_BARE_WINDOW=") + mode;
         Launch l = Run({}, self, setting.c_str());

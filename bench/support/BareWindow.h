@@ -1,14 +1,27 @@
 #pragma once
-// The floor the window benchmarks measure the game against: an SDL window
-// with an OpenGL ES 3 context at the game's 540 x 960, cleared to the
-// loading screen's brown. asGame opens it the way the game opens its own
-// (EGL on X11, no session bus launched for it). Null when it cannot open.
+// The floor the window benchmarks measure the game against: the benchmark
+// program started again as a bare window.
+#include <string>
+
+#include <unistd.h>
+
+// This benchmark program's own path, to start it again as the bare window;
+// empty when it cannot be read.
+inline std::string ThisProgram() {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    return n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string();
+}
+
 #ifdef BURL_HAVE_GL
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include "platform/render/gl/GlWindow.h"
 
+// An SDL window with an OpenGL ES 3 context at the game's 540 x 960. asGame
+// opens it the way the game opens its own (EGL on X11, no session bus
+// launched for it). Null when it cannot open.
 inline SDL_Window* OpenBareWindow(bool asGame) {
     if (asGame) {
         engine::GlWindow::PrepareProcess();
@@ -25,7 +38,7 @@ inline SDL_Window* OpenBareWindow(bool asGame) {
     return window;
 }
 
-// One cleared frame presented.
+// One frame cleared to the loading screen's brown, presented.
 inline void PresentBareFrame(SDL_Window* window) {
     glClearColor(0.25f, 0.16f, 0.09f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
