@@ -62,29 +62,8 @@ double Brightness(const Block& b) {
     return sum / static_cast<double>(std::max<std::size_t>(1, b.rgba.size() / 4) * 3);
 }
 
-class CraftButtonsRender : public ::testing::Test {
+class CraftButtonsRender : public burltest::GameOnScreenTest {
 protected:
-    static void SetUpTestSuite() {
-        burltest::OpenGameRenderWindow("Burl craft buttons test", window_, renderer_, skip_);
-    }
-    static void TearDownTestSuite() { burltest::CloseRenderWindow(window_, renderer_); }
-    void SetUp() override {
-        if (!window_) GTEST_SKIP() << "no window: " << skip_;
-        g_ = std::make_unique<burltest::GameHarness>(burltest::ConsentedLaunch());
-        window_->UpdateScreenSize();
-        ASSERT_TRUE(g_->RunUntilMenu());
-        g_->StepSeconds(0.5);
-    }
-    void TearDown() override {
-        if (g_) g_->h().engine().SetRenderHook({});
-        g_.reset();
-    }
-    void Draw(int frames = 2) {
-        const int w = window_->drawableWidth(), h = window_->drawableHeight();
-        g_->h().engine().SetRenderHook([w, h](engine::Scene& s) { renderer_->Render(s, w, h); });
-        g_->h().StepFrames(frames);
-        g_->h().engine().SetRenderHook({});
-    }
     // The screen pixels of a box.
     static Block Grab(engine::RectTransform* rt) {
         Vec3 corners[4];
@@ -93,16 +72,8 @@ protected:
         return Read(x, y, static_cast<int>(std::lround(corners[2].x)) - x,
                     static_cast<int>(std::lround(corners[2].y)) - y);
     }
-
-    static std::unique_ptr<engine::GlWindow> window_;
-    static std::unique_ptr<engine::GlRenderer> renderer_;
-    static std::string skip_;
-    std::unique_ptr<burltest::GameHarness> g_;
 };
 
-std::unique_ptr<engine::GlWindow> CraftButtonsRender::window_;
-std::unique_ptr<engine::GlRenderer> CraftButtonsRender::renderer_;
-std::string CraftButtonsRender::skip_;
 
 // Cans made from the paint panel's own template, on a canvas of their own over
 // the menu: a plain backdrop, so only the can's look is compared.
@@ -145,7 +116,7 @@ TEST_F(CraftButtonsRender, PaintCansShowTheirDyeAndTheSelectedOneAgainstReferenc
     row.cans[3]->Toggle()->SetIsOn(true);
     // The dry can's refill button has the shared button look, not the can's: left out here.
     row.cans[2]->colorShopButton->gameObject()->SetActive(false);
-    Draw();
+    DrawFrames();
     std::vector<Block> shown;
     for (int i = 0; i < 4; ++i) {
         shown.push_back(Grab(row.spots[i]));
@@ -181,7 +152,7 @@ TEST_F(CraftButtonsRender, TheDyeOnScreenRisesWithTheColoursFullness) {
     const float fullness[] = {1.0f, 0.75f, 0.5f, 0.25f, 0.05f, 0.0f};
     CanRow row = MakeCans(g_->h().scene(), panel->colorPickButtonTemplate, 6, kRed);
     for (int i = 0; i < 6; ++i) row.cans[i]->SetFullness(fullness[i]);
-    Draw();
+    DrawFrames();
     for (int i = 0; i < 6; ++i) {
         auto* dye = row.cans[i]->sprayCanColoredBody->gameObject()->GetComponent<engine::RectTransform>();
         Vec3 corners[4];
@@ -229,7 +200,7 @@ TEST_F(CraftButtonsRender, TheCutButtonIsRoundAndSinksAndGlowsWhileHeld) {
 
     // Only the button: the screens' words over the table are not part of its look.
     g_->h().Find("Canvas")->SetActive(false);
-    Draw();
+    DrawFrames();
     Block up = Read(x, y, w, h);
     ExpectLikeReference(up, "cut-button");
     // Round: the corners of its box show the table, the middle shows the red cap.
@@ -238,7 +209,7 @@ TEST_F(CraftButtonsRender, TheCutButtonIsRoundAndSinksAndGlowsWhileHeld) {
     EXPECT_LT(middle[1], 110);
 
     button->OnTouchDown();
-    Draw();
+    DrawFrames();
     Block held = Read(x, y, w, h);
     ExpectLikeReference(held, "cut-button-held");
     button->OnTouchUp();

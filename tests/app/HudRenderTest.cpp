@@ -64,31 +64,20 @@ TEST(HudRenderTest, TheHandIsDrawnOverTheBarkForAFreshPlayerOnly) {
 // The stage display's card as the player sees it over each craft stage, held
 // against reference pictures in tests/app/reference/ (drawn again with
 // BURL_UPDATE_REFERENCES=1 after a change to its look).
-class HudLookRender : public ::testing::Test {
+class HudLookRender : public burltest::GameOnScreenTest {
 protected:
-    static void SetUpTestSuite() {
-        burltest::OpenGameRenderWindow("Burl stage display test", window_, renderer_, skip_);
-    }
-    static void TearDownTestSuite() { burltest::CloseRenderWindow(window_, renderer_); }
     void SetUp() override {
-        if (!window_) GTEST_SKIP() << "no window: " << skip_;
-        g_ = std::make_unique<burltest::GameHarness>(burltest::ConsentedLaunch());
-        window_->UpdateScreenSize();
-        ASSERT_TRUE(g_->RunUntilMenu());
-        g_->StepSeconds(0.5);
-        d_ = std::make_unique<burltest::StageDriver>(*g_);
+        GameOnScreenTest::SetUp();
+        if (g_) d_ = std::make_unique<burltest::StageDriver>(*g_);
     }
     void TearDown() override {
-        if (g_) g_->h().engine().SetRenderHook({});
         d_.reset();
-        g_.reset();
+        GameOnScreenTest::TearDown();
     }
     // Draws a few frames and reads back the card's box on the screen.
     burltest::ScreenBlock Card() {
+        DrawFrames(2);
         const int w = window_->drawableWidth(), h = window_->drawableHeight();
-        g_->h().engine().SetRenderHook([w, h](engine::Scene& s) { renderer_->Render(s, w, h); });
-        g_->h().StepFrames(2);
-        g_->h().engine().SetRenderHook({});
         engine::GameObject* card = g_->h().Find("Canvas/StageHud/Card");
         EXPECT_TRUE(card && card->activeInHierarchy()) << "the stage display is not shown";
         if (!card) return {};
@@ -106,16 +95,9 @@ protected:
         g_->h().StepFrames(1);
     }
 
-    static std::unique_ptr<engine::GlWindow> window_;
-    static std::unique_ptr<engine::GlRenderer> renderer_;
-    static std::string skip_;
-    std::unique_ptr<burltest::GameHarness> g_;
     std::unique_ptr<burltest::StageDriver> d_;
 };
 
-std::unique_ptr<engine::GlWindow> HudLookRender::window_;
-std::unique_ptr<engine::GlRenderer> HudLookRender::renderer_;
-std::string HudLookRender::skip_;
 
 // How two shots of the card differ, by the measures the reference comparison uses.
 struct Apart {

@@ -18,6 +18,7 @@
 #include "platform/input/Screen.h"
 #include "platform/render/gl/Screenshot.h"
 #include "support/GameHarness.h"
+#include "support/StageDriver.h"
 
 namespace burltest {
 
@@ -145,6 +146,37 @@ void ExpectLikeReference(const ScreenBlock& shown, const std::string& name, Refe
     const double pixels = std::max(1.0, static_cast<double>(w) * h);
     EXPECT_LT(sum / (pixels * 3), tolerance.meanDifference) << name << " looks different from its reference";
     EXPECT_LT(far / pixels, tolerance.farShare) << name << " has pixels far from its reference";
+}
+
+std::unique_ptr<engine::GlWindow> GameOnScreenTest::window_;
+std::unique_ptr<engine::GlRenderer> GameOnScreenTest::renderer_;
+std::string GameOnScreenTest::skip_;
+
+void GameOnScreenTest::SetUpTestSuite() {
+    const auto* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+    OpenGameRenderWindow(std::string("Burl ") + (suite ? suite->name() : "render test"), window_, renderer_, skip_);
+}
+
+void GameOnScreenTest::TearDownTestSuite() { CloseRenderWindow(window_, renderer_); }
+
+void GameOnScreenTest::SetUp() {
+    if (!window_) GTEST_SKIP() << "no window: " << skip_;
+    g_ = std::make_unique<GameHarness>(ConsentedLaunch());
+    window_->UpdateScreenSize();
+    ASSERT_TRUE(g_->RunUntilMenu());
+    g_->StepSeconds(0.5);
+}
+
+void GameOnScreenTest::TearDown() {
+    if (g_) g_->h().engine().SetRenderHook({});
+    g_.reset();
+}
+
+void GameOnScreenTest::DrawFrames(int frames) {
+    const int w = window_->drawableWidth(), h = window_->drawableHeight();
+    g_->h().engine().SetRenderHook([w, h](engine::Scene& s) { renderer_->Render(s, w, h); });
+    g_->h().StepFrames(frames);
+    g_->h().engine().SetRenderHook({});
 }
 
 }  // namespace burltest

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/GlWindow.h"
 
@@ -34,6 +36,23 @@ void OpenGameRenderWindow(const std::string& title, std::unique_ptr<engine::GlWi
 
 // The renderer before its window, then the screen back to its default size.
 void CloseRenderWindow(std::unique_ptr<engine::GlWindow>& window, std::unique_ptr<engine::GlRenderer>& renderer);
+
+// A suite that draws the whole game in one window it opens for all its tests:
+// each test starts a consented game on the menu, half a second in; DrawFrames
+// shows it on the window for a few frames. Skips when no window opens.
+class GameOnScreenTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+    void DrawFrames(int frames = 2);
+
+    static std::unique_ptr<engine::GlWindow> window_;
+    static std::unique_ptr<engine::GlRenderer> renderer_;
+    static std::string skip_;
+    std::unique_ptr<GameHarness> g_;
+};
 
 // BURL_RENDER_TEST_SHOTS=<folder> keeps the last frame of the running test
 // (w x h pixels of the back buffer) as <folder>/<suite>.<test>.png.
